@@ -1,0 +1,234 @@
+// The door framework's context: the caller record, the framework's state and the
+// platform services, with every framework operation as a method. One Door per run; the
+// game holds a reference to it. CloseDoor and ErrorTrap never return: they throw
+// DoorExit, which only main catches, so tests can watch an exit without the process
+// ending.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "dropfile/caller_record.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/errors.h"
+#include "platform/keyboard.h"
+#include "platform/line.h"
+#include "platform/text_reader.h"
+
+namespace trivarch {
+
+// How the program ends: 0 CloseDoor, 1 ErrorTrap, 2 an expected start-up failure.
+struct DoorExit {
+  int code;
+};
+
+struct DoorIdentity {
+  std::string DoorTitle;    // "Trivarch "
+  std::string DoorId;       // "TRVA"
+  std::string DoorVersion;  // "8.20 "
+};
+
+struct DoorState {
+  int16 CursorRow = 1, CursorCol = 1;  // the caller's cursor as tracked, 1..23 / 1..80
+  std::string LastInput;
+  bool MarkupOffOnce = false;
+  bool NoNewLineOnce = false;
+  int16 DoorStartMinute = 0;
+  int16 NowMinute = 0;
+  int16 MinutesInDoor = 0;
+  int16 TimeAdjust = 0;
+  int32 LastKeyTime = 0;
+  int16 KeyboardTimeoutSeconds = 300;
+  bool ChatActive = false;
+  bool HelpShown = false;
+  int16 FossilMode = 0;
+  int16 IrqNumber = 0;
+  std::string BbsProgramName, SysopFirst, SysopLast, SysopName;
+};
+
+// DoorPrint's arguments after the text; every field 0 unless given.
+struct PrintOptions {
+  int fg = 0, bg = 0, blink = 0, beep = 0, row = 0, col = 0, newLine = 0, centre = 0,
+      letterCase = 0, markup = 0;
+};
+
+// GetInput's arguments; every field 0 / empty unless given.
+struct InputOptions {
+  int maxLen = 0;
+  int32 timeLimit = 0;
+  int echoFg = 0, echoBg = 0, autoReturn = 0;
+  std::string prompt = "";
+  int promptFg = 0, promptBg = 0, row = 0, col = 0, echo = 0;
+};
+
+// DrawBox's arguments.
+struct BoxOptions {
+  int top = 0, left = 0, bottom = 0, right = 0, style = 0, frameFg = 0, frameBg = 0,
+      fillFg = 0, fillBg = 0, fillChar = 0, shadowBg = -1;
+  std::string title = "";
+  int titleFg = 0, titleBg = 0;
+};
+
+// What OpenDoor asks of the platform when the call is not local: a line on COM n, or
+// the line the BBS handed over on standard input/output ("/FD").
+struct LineRequest {
+  int comPort = 0;
+  bool fossil = false;
+  int irq = 0;
+};
+struct OpenedLine {
+  std::unique_ptr<Line> line;
+  bool fossilSignature = false;  // the handed-over line answered like a FOSSIL driver
+};
+using LineOpener = std::function<OpenedLine(const LineRequest&)>;
+
+// Something besides the line and keyboard that ends a call when it fires (the BBS's
+// hang-up signals).
+class HangupWatch {
+ public:
+  virtual ~HangupWatch() = default;
+  virtual bool Raised() = 0;
+  virtual int WaitFd() const = 0;
+};
+
+struct DoorServices {
+  Clock& clock;
+  Console& console;
+  Keyboard& keyboard;
+  LineOpener openLine = nullptr;       // used by OpenDoor for a remote call
+  HangupWatch* hangup = nullptr;
+  std::function<std::optional<std::string>(const std::string&)> getenv = nullptr;  // null: ::getenv
+  int dosMajorVersion = 7;
+  std::function<void()> runShell = nullptr;  // the sysop's F5 shell; null: none
+};
+
+class Door {
+ public:
+  Door(DoorServices services, DoorIdentity identity, std::vector<std::string> args);
+  ~Door();
+
+  DoorState state;
+  CallerRecord caller;
+  DropFileType dropFileType = DropFileType::kNone;
+  std::string DropFilePath;
+  DoorIdentity identity;
+
+  // The command line after the program name, words joined by blanks, as typed and in
+  // upper case (the DOS run time delivered it upper-cased; the switches are tested on
+  // that, while paths keep their case).
+  const std::string& commandLine() const { return commandLine_; }
+  const std::string& commandLineUpper() const { return commandLineUpper_; }
+  bool localCommandLine() const;  // "LOCAL" on the command line
+  // The configuration file as left by OpenDoor, positioned after the framework's lines;
+  // null when none was opened.
+  TextReader* config() { return config_ ? &*config_ : nullptr; }
+  void CloseConfig() { config_.reset(); }
+  // The configuration path (first word of the command line) as typed.
+  const std::string& configPath() const { return configPath_; }
+
+  Clock& clock() { return services_.clock; }
+  Console& console() { return services_.console; }
+  Line* line() { return line_; }
+  std::optional<std::string> Env(const std::string& name) const;
+
+  // Runs `body` as the program's top level: a run-time fault goes to ErrorTrap, and the
+  // exit that ends every call becomes the returned exit code (-1 when `body` returns).
+  int RunToExit(const std::function<void()>& body);
+
+  // --- start-up ---
+  void OpenDoor();
+  void DetectGraphics();
+
+  // --- output ---
+  std::pair<std::string, std::string> AnsiColour(int fg, int bg) const;
+  void DoorPrint(std::string_view text, const PrintOptions& options = {});
+  // Clears both screens in background `bg` brought into 0..7; returns that background.
+  int ClearScreen(int bg = 0);
+  void NewLines(int count);
+  void ClearToEol(int row, int col, int bg);
+  // Bytes to the caller (not the local screen); a lost carrier ends the call.
+  void SendRemote(std::string_view bytes);
+
+  // --- input and time ---
+  void GetInput(const InputOptions& options);
+  void CheckTimeLimits(int32& lastKeyTime);
+  [[noreturn]] void CarrierLost();
+  int32 SecondsOfDay();
+  void AccountTime();
+  // The DOS program's wait of n seconds (n x 18 ticks).
+  void Wait(int seconds) { services_.clock.WaitSeconds(seconds); }
+  // A wait of n seconds that a local key ends early.
+  void WaitOrKey(int seconds);
+
+  // --- status line and sysop keys ---
+  void StatusLine();
+  void SysopHelp();
+  void SysopKey(const std::string& key);
+  void SaveScreen(Console::Screen& screen) const { screen = services_.console.Save(); }
+  void RestoreScreen(const Console::Screen& screen);
+
+  // --- prompts, files and boxes ---
+  void PressEnter();
+  void PressEnterOrExit();
+  void ShowFile(std::string_view fileName, int pauseAfter, int clearFirst);
+  void DrawBox(const BoxOptions& box);
+
+  // --- exit ---
+  [[noreturn]] void CloseDoor(std::string_view mode);
+  [[noreturn]] void ErrorTrap(int errorCode, int errorPlace);
+  // A line the next ErrorTrap shows under the error text (what exactly went wrong).
+  void SetErrorDetail(std::string detail) { errorDetail_ = std::move(detail); }
+  // The large "ERROR!" banner of "#" characters from row 8, column 20 (local screen).
+  void DrawErrorBanner();
+  // Text of an error code as the error trap shows it.
+  static std::string ErrorText(int errorCode);
+  // Appends an error's line to TESSEL.ERR without ending the call (faults the game
+  // recovers from, such as an empty question bank, still reach the sysop's error log).
+  void LogError(int errorCode, int errorPlace);
+  // The TESSEL.ERR line for an error at a time.
+  static std::string ErrorLogLine(int errorCode, int errorPlace, const LocalTime& when);
+
+  // What the door said last on the local screen as it ended ("Returning you to DOS", an
+  // error text), for main to repeat on the sysop's terminal once the screen is restored.
+  const std::string& exitMessage() const { return exitMessage_; }
+
+  // Lets tests put a line in place without OpenDoor; the test keeps it.
+  void AttachLine(Line& line) { line_ = &line; }
+
+ private:
+  bool CarrierGone();
+  bool HangupRaised();
+  void WaitForActivity(int timeoutMs);
+  int MsUntilDue(int32 inputStart, int32 timeLimit);
+  void PortRefresh();
+  void ShowFossilMessage();
+  void OpenLine();
+  void ReleaseLine();
+  void ReadConfigFile();
+  void ReadDropFile();
+  void Chat();
+  void ShellToDos();
+  void SwitchLocalDisplay();
+  void LocalPrint(int row, int col, std::string_view text, std::uint8_t attr);
+  [[noreturn]] void StartupFailure(const std::vector<std::string>& lines);
+
+  DoorServices services_;
+  std::vector<std::string> args_;
+  std::string commandLine_, commandLineUpper_, configPath_;
+  std::optional<TextReader> config_;
+  std::unique_ptr<Line> ownedLine_;  // the line OpenDoor opened
+  Line* line_ = nullptr;             // the caller's line; null in a local call
+  bool carrierGone_ = false;     // the call is ending: nothing more goes to the line
+  bool closing_ = false;         // inside CloseDoor / ErrorTrap
+  std::string exitMessage_;
+  std::string errorDetail_;
+};
+
+}  // namespace trivarch

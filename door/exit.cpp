@@ -1,0 +1,183 @@
+// The two ways out of the door: CloseDoor (goodbye, drop file written back, exit 0) and
+// ErrorTrap (the fault shown and logged to TESSEL.ERR, nothing written back, exit 1).
+#include <cmath>
+#include <new>
+#include <string>
+#include <system_error>
+
+#include "door/door.h"
+#include "dropfile/formats.h"
+#include "dropfile/normalise.h"
+#include "platform/dos_files.h"
+
+namespace trivarch {
+
+namespace {
+
+// Blanks that centre a text of `length` characters without ANSI: (80 - L) / 2 rounded
+// to the nearest whole number, a half to the even neighbour.
+std::string CentringBlanks(std::size_t length) {
+  const double l = static_cast<double>(std::min<std::size_t>(length, 78));
+  return std::string(static_cast<std::size_t>(std::nearbyint((80.0 - l) / 2.0)), ' ');
+}
+
+std::string SignedField(int n) {
+  return (n >= 0 ? " " + std::to_string(n) : std::to_string(n)) + " ";
+}
+
+}  // namespace
+
+void Door::CloseDoor(std::string_view mode) {
+  closing_ = true;
+  config_.reset();
+  Console& con = services_.console;
+
+  if (localCommandLine()) {
+    con.NewLine();
+    con.Write("Returning you to DOS");
+    con.NewLine();
+    exitMessage_ = "Returning you to DOS";
+  } else {
+    if (UpperCase(mode) == "Y") {
+      NewLines(1);
+      const std::string title = identity.DoorTitle;
+      const std::string goodbye = "Thank you for using ^" + title + "^";
+      if (caller.AnsiInUse != 0) {
+        DoorPrint(goodbye, {.fg = 14, .newLine = 1, .centre = 1, .markup = 1});
+      } else {
+        DoorPrint(CentringBlanks(20 + title.size()) + goodbye,
+                  {.fg = 14, .newLine = 1, .markup = 1});
+      }
+      NewLines(1);
+      const std::string bbs = Trim(state.BbsProgramName);
+      const std::string reload = "Please wait while |" + bbs + "| reloads.";
+      if (caller.AnsiInUse != 0) {
+        DoorPrint(reload, {.fg = 11, .centre = 1, .markup = 1});
+      } else {
+        DoorPrint(CentringBlanks(18 + state.BbsProgramName.size() + 9) + reload,
+                  {.fg = 11, .markup = 1});
+      }
+      DoorPrint(" ", {.fg = 15, .newLine = 1});
+    }
+
+    const DropFileFormat* format = FormatForType(dropFileType);
+    if (format == nullptr) {
+      con.Write("\a");
+      con.ClearWindow(Attr(7, 0));
+      DrawErrorBanner();
+      con.PutText(20, 20, "Error writing System File!!", Attr(15, 0));
+      con.Present();
+      Wait(4);
+    } else if (format->write != nullptr) {
+      DropFileContext context{caller, DropFilePath, services_.clock.Now(), state.TimeAdjust,
+                              state.SysopName};
+      format->write(context);
+    }
+  }
+
+  if (caller.LocalMode == 0 && line_) line_->Drain();
+  ReleaseLine();
+  con.Present();
+  throw DoorExit{0};
+}
+
+// Closes the port: the line is put back as the BBS handed it over.
+void Door::ReleaseLine() {
+  line_ = nullptr;
+  ownedLine_.reset();
+}
+
+int Door::RunToExit(const std::function<void()>& body) {
+  try {
+    try {
+      body();
+    } catch (const DoorError& e) {
+      ErrorTrap(e.code, e.place);
+    } catch (const std::bad_alloc&) {
+      ErrorTrap(error_code::kOutOfMemory, 0);
+    } catch (const std::system_error&) {
+      ErrorTrap(error_code::kDeviceUnavailable, 0);
+    }
+  } catch (const DoorExit& exit) {
+    return exit.code;
+  }
+  return -1;
+}
+
+std::string Door::ErrorText(int code) {
+  switch (code) {
+    case 1: return "NEXT without FOR";
+    case 2: return "Syntax Error";
+    case 3: return "RETURN without GOSUB";
+    case 4: return "Out of DATA";
+    case 5: return "Illegal Function Call";
+    case 6: return "Overflow";
+    case 7: return "Out of Memory";
+    case 9: return "Subscript out of range";
+    case 10: return "Duplicate Definition";
+    case 11: return "Division by Zero";
+    case 13: return "Type Mismatch";
+    case 14: return "Out of String Space";
+    case 24: return "Device Timeout";
+    case 26: return "FOR without NEXT";
+    case 29: return "WHILE without WEND";
+    case 30: return "WEND without WHILE";
+    case 50: return "FIELD overflow";
+    case 52: return "Bad File Number";
+    case 53: return "File not found";
+    case 54: return "Bad File Mode";
+    case 55: return "File already OPEN";
+    case 57: return "Device I/O Error";
+    case 58: return "File Already Exists";
+    case 61: return "Disk Full";
+    case 62: return "Input Past End";
+    case 63: return "Bad record number";
+    case 64: return "Bad file name";
+    case 68: return "Device unavailable";
+    case 70: return "Permission denied";
+    case 75: return "Path/File access error";
+    case 76: return "Path not found";
+    default: return "Undefined error";
+  }
+}
+
+std::string Door::ErrorLogLine(int code, int place, const LocalTime& when) {
+  return "Tessel: ERROR # " + SignedField(code) + " in Line" + SignedField(place) + " ON " +
+         when.MmDdYyyy() + " AT " + when.HhMmSs();
+}
+
+void Door::LogError(int code, int place) {
+  AppendTextLine("TESSEL.ERR", ErrorLogLine(code, place, services_.clock.Now()), 0);
+}
+
+void Door::ErrorTrap(int code, int place) {
+  closing_ = true;
+  carrierGone_ = true;  // nothing more goes to the caller
+  if (place >= 10 && place <= 70 && place % 10 == 0) {
+    caller.LocalMode = 1;
+    caller.LocalDisplay = -1;
+  }
+  const std::string text = ErrorText(code);
+  Console& con = services_.console;
+  con.SetWindow(1, 25);
+  con.ClearWindow(Attr(7, 0));
+  con.SetWindow(1, 23);
+  con.Write("\a");
+  DrawErrorBanner();
+  con.PutText(20, 20, text, Attr(12, 0, true));
+  con.PutText(20, 20 + static_cast<int>(text.size()), "  Aborting.......", Attr(15, 0));
+  if (!errorDetail_.empty()) con.PutText(22, 20, errorDetail_, Attr(15, 0));
+  con.GotoRowCol(23, 1);
+  WaitOrKey(2);
+  try {
+    LogError(code, place);
+  } catch (const DoorError&) {
+    // The error log itself cannot be written: the fault is still on the screen.
+  }
+  exitMessage_ = text + "  Aborting.......";
+  if (!errorDetail_.empty()) exitMessage_ += "\n" + errorDetail_;
+  ReleaseLine();
+  throw DoorExit{1};
+}
+
+}  // namespace trivarch

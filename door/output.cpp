@@ -1,0 +1,145 @@
+// Everything the caller sees goes through here, to the line and to the local screen at
+// once, with the caller's cursor tracked and set explicitly before every write.
+#include <algorithm>
+#include <cctype>
+
+#include "door/door.h"
+#include "door/markup.h"
+
+namespace trivarch {
+
+namespace {
+constexpr char kEsc = 27;
+const std::string kReset = std::string(1, kEsc) + "[0m";
+constexpr std::uint8_t kLocalTextAttr = 0x0F;  // 15 on 0
+}  // namespace
+
+std::pair<std::string, std::string> Door::AnsiColour(int fg, int bg) const {
+  auto parts = AnsiColourOf(fg, bg, caller.ColourAllowed != 0);
+  return {parts.fg, parts.bg};
+}
+
+void Door::SendRemote(std::string_view bytes) {
+  if (carrierGone_ || !line_ || bytes.empty()) return;
+  line_->Send(bytes);
+  if (line_->CarrierLost()) {
+    if (closing_) {
+      carrierGone_ = true;
+    } else {
+      CarrierLost();
+    }
+  }
+}
+
+void Door::DoorPrint(std::string_view text, const PrintOptions& o) {
+  if (o.row != 0) state.CursorRow = static_cast<int16>(o.row);
+  if (o.col != 0) state.CursorCol = static_cast<int16>(o.col);
+
+  std::string cased(text);
+  if (o.letterCase == 1) {
+    for (char& c : cased) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  } else if (o.letterCase == -1) {
+    for (char& c : cased) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+
+  const bool interpret = o.markup != 0 && !state.MarkupOffOnce;
+  MarkedUpText w = InterpretMarkup(cased, o.fg, o.bg, o.blink != 0, interpret,
+                                   caller.ColourAllowed != 0);
+
+  state.CursorRow = std::clamp<int16>(state.CursorRow, 1, 23);
+  state.CursorCol = std::clamp<int16>(state.CursorCol, 1, 80);
+  if (o.centre == 1 && w.plain.size() <= 80) {
+    const int s = 80 - static_cast<int>(w.plain.size());
+    state.CursorCol = static_cast<int16>(s < 2 ? 1 : s / 2);
+  }
+
+  std::string out;
+  if (caller.AnsiInUse != 0) {
+    out = std::string(1, kEsc) + "[" + std::to_string(state.CursorRow) + ";" +
+          std::to_string(state.CursorCol) + "f";
+    out += caller.ColourAllowed != 0 ? w.coloured : w.plain;
+    out += kReset;
+  } else {
+    out = w.plain;
+  }
+
+  if (caller.LocalDisplay != 0) {
+    Console& con = services_.console;
+    con.GotoRowCol(state.CursorRow, state.CursorCol);
+    con.Write(out);
+  }
+  if (caller.LocalMode == 0) {
+    if (o.beep != 0) out.push_back(7);
+    SendRemote(out);
+  }
+
+  state.CursorCol = static_cast<int16>(
+      std::min<int>(80, state.CursorCol + static_cast<int>(w.plain.size())));
+  if (o.newLine != 0) NewLines(1);
+  services_.console.SetTextAttr(kLocalTextAttr);
+  state.MarkupOffOnce = false;
+}
+
+int Door::ClearScreen(int bg) {
+  state.CursorRow = 1;
+  state.CursorCol = 1;
+  if (bg >= 8 && bg <= 15) {
+    bg -= 8;
+  } else if (bg >= 16 && bg <= 23) {
+    bg -= 16;
+  } else if (bg >= 24 && bg <= 31) {
+    bg -= 24;
+  } else if (bg >= 32 || bg < 0) {
+    bg = 0;
+  }
+  auto [fgPart, bgPart] = AnsiColour(15, bg);
+  const std::string s = fgPart + bgPart + std::string(1, kEsc) + "[2J";
+  if (caller.LocalMode == 0) SendRemote(caller.AnsiInUse != 0 ? s : std::string("\f"));
+  if (caller.LocalDisplay != 0) {
+    Console& con = services_.console;
+    con.GotoRowCol(1, 1);
+    // The local copy leaves out the line end DOS wrote after the sequence: it would
+    // move (or at row 23 scroll) the sysop's screen away from the caller's.
+    if (caller.AnsiInUse != 0) {
+      con.Write(s);
+    } else {
+      con.ClearWindow(Attr(15, bg));
+    }
+    StatusLine();
+  }
+  return bg;
+}
+
+void Door::NewLines(int count) {
+  if (count <= 0) return;
+  for (int i = 0; i < count; ++i) {
+    if (caller.LocalMode == 0) SendRemote("\r\n");
+    if (caller.LocalDisplay != 0) services_.console.NewLine();
+    state.CursorRow = static_cast<int16>(state.CursorRow + 1);
+    if (state.CursorRow > 23) {
+      state.CursorRow = 23;
+      // The caller's screen has a row more than ours: keep its last row free too.
+      if (state.LastInput != "\r" && caller.LocalMode == 0) SendRemote("\r\n");
+    }
+  }
+  state.CursorCol = 1;
+}
+
+void Door::ClearToEol(int row, int col, int bg) {
+  if (row < 1 || row > 23 || col < 1 || col > 80) return;
+  auto [fgPart, bgPart] = AnsiColour(15, bg);
+  const std::string s = fgPart + bgPart + std::string(1, kEsc) + "[0K";
+  if (caller.LocalDisplay != 0) {
+    Console& con = services_.console;
+    con.GotoRowCol(row, col);
+    con.Write(s);
+  }
+  if (caller.LocalMode == 0) {
+    DoorPrint("", {.row = row, .col = col});
+    SendRemote(s);
+  }
+  DoorPrint("", {.row = state.CursorRow, .col = state.CursorCol});
+  services_.console.GotoRowCol(state.CursorRow, state.CursorCol);
+}
+
+}  // namespace trivarch

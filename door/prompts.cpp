@@ -1,0 +1,49 @@
+// The two pause prompts on the caller's bottom row.
+#include "door/door.h"
+
+namespace trivarch {
+
+void Door::PressEnter() {
+  if (state.CursorRow == 23) NewLines(1);
+  const int16 row = state.CursorRow, col = state.CursorCol;
+  if (caller.AnsiInUse != 0) {
+    ClearToEol(23, 1, 0);
+    DoorPrint(" Press (%}ENTER}) to Continue ", {.fg = 12, .row = 23, .centre = 1, .markup = 1});
+  } else {
+    if (state.CursorRow < 23) NewLines(1);
+    DoorPrint(std::string(27, ' ') + " Press (ENTER) to Continue ", {.fg = 15});
+  }
+  state.NoNewLineOnce = true;
+  GetInput({.maxLen = 80, .promptFg = 11});
+  if (caller.AnsiInUse != 0) {
+    ClearToEol(23, 1, 0);
+    state.CursorRow = row;
+    state.CursorCol = col;
+  }
+}
+
+void Door::PressEnterOrExit() {
+  if (state.CursorRow == 23) {
+    NewLines(1);
+  } else {
+    ClearToEol(23, 1, 0);
+  }
+  const int16 row = state.CursorRow, col = state.CursorCol;
+  if (caller.AnsiInUse != 0) {
+    DoorPrint(" Press (%}ENTER}) to Continue or (%}E}) to Exit ",
+              {.fg = 12, .row = 23, .centre = 1, .markup = 1});
+  } else {
+    if (state.CursorRow < 23) NewLines(1);
+    DoorPrint(std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit",
+              {.fg = 15, .newLine = 1});
+  }
+  state.NoNewLineOnce = true;
+  GetInput({.maxLen = 1, .echoFg = 10, .autoReturn = 1, .promptFg = 11});
+  if (caller.AnsiInUse != 0) {
+    ClearToEol(23, 1, 0);
+    state.CursorRow = row;
+    state.CursorCol = col;
+  }
+}
+
+}  // namespace trivarch

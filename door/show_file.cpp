@@ -1,0 +1,69 @@
+// Showing a text or ANSI file to the caller: plain files page every 21 lines; files that
+// move the cursor (animations) go out whole.
+#include <algorithm>
+#include <cctype>
+
+#include "door/door.h"
+#include "dropfile/normalise.h"
+#include "platform/dos_files.h"
+
+namespace trivarch {
+
+namespace {
+
+bool IsAnimationLine(const std::string& line) {
+  const std::string upper = UpperCase(line);
+  for (const char* seq : {"\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D", "\x1b[S"}) {
+    if (upper.find(seq) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void Door::ShowFile(std::string_view fileName, int pauseAfter, int clearFirst) {
+  const std::string name = Trim(fileName);
+  if (name.empty() || !DosFileExists(name)) {
+    NewLines(1);
+    DoorPrint("File not found!", {.fg = 12, .beep = 1, .newLine = 1, .centre = 1});
+    Wait(2);
+    return;
+  }
+  if (clearFirst == 1) {
+    ClearScreen(0);
+  } else {
+    DoorPrint("", {.fg = 15, .row = 1, .col = 1});
+  }
+  const std::vector<std::string> lines = ReadTextLines(name, 0);
+  Console& con = services_.console;
+  if (std::any_of(lines.begin(), lines.end(), IsAnimationLine)) {
+    std::string text;
+    for (const auto& l : lines) text += l;
+    if (caller.LocalDisplay != 0) {
+      con.Write(text);
+      con.NewLine();
+    }
+    if (caller.LocalMode == 0) SendRemote(text + std::string(1, '\0'));
+    state.CursorRow = static_cast<int16>(std::clamp<std::size_t>(lines.size(), 1, 23));
+  } else {
+    int shown = 0;
+    for (const auto& l : lines) {
+      if (caller.LocalDisplay != 0) {
+        con.SetTextAttr(Attr(15, 0));
+        con.Write(l);
+        con.NewLine();
+      }
+      if (caller.LocalMode == 0) SendRemote(l + std::string(1, '\0') + "\r\n");
+      state.CursorRow = static_cast<int16>(std::min(23, state.CursorRow + 1));
+      state.CursorCol = 1;
+      if (++shown % 21 == 0) {
+        PressEnterOrExit();
+        if (UpperCase(state.LastInput) == "E") break;
+        ClearScreen(0);
+      }
+    }
+  }
+  if (pauseAfter == 1) PressEnter();
+}
+
+}  // namespace trivarch

@@ -1,0 +1,194 @@
+// OpenDoor: from the moment the BBS starts the door to the moment it can talk to the
+// caller. DetectGraphics: does the caller's terminal speak ANSI?
+#include <algorithm>
+#include <string>
+
+#include "door/door.h"
+#include "dropfile/formats.h"
+#include "dropfile/normalise.h"
+#include "platform/dos_files.h"
+
+namespace trivarch {
+
+namespace {
+
+// Replaces the first occurrence of a token (matched in upper case) by a value, exactly.
+void SubstituteToken(std::string& text, const std::string& token,
+                     const std::optional<std::string>& value) {
+  const auto at = UpperCase(text).find(token);
+  if (at == std::string::npos) return;
+  text.replace(at, token.size(), value.value_or(""));
+}
+
+// The switches are the words after the configuration path.
+std::string SwitchText(const std::vector<std::string>& args) {
+  std::string text;
+  for (std::size_t i = 1; i < args.size(); ++i) text += " " + args[i];
+  return UpperCase(text);
+}
+
+}  // namespace
+
+void Door::StartupFailure(const std::vector<std::string>& lines) {
+  Console& con = services_.console;
+  con.Write("\a");
+  con.NewLine();
+  for (const auto& l : lines) {
+    con.Write(l);
+    con.NewLine();
+  }
+  exitMessage_.clear();
+  for (const auto& l : lines) exitMessage_ += l + "\n";
+  con.Present();
+  Wait(3);
+  throw DoorExit{2};
+}
+
+void Door::OpenDoor() {
+  Console& con = services_.console;
+  if (services_.dosMajorVersion < 3) {
+    con.Write("\a");
+    con.ClearWindow(Attr(7, 0));
+    con.NewLine();
+    con.Write("This program requires the use of DOS 3.x and above!!");
+    con.Write("\a");
+    Wait(3);
+    CloseDoor("N");
+  }
+
+  const LocalTime now = services_.clock.Now();
+  state.TimeAdjust = 0;
+  state.DoorStartMinute = static_cast<int16>(now.MinuteOfDay());
+  state.LastKeyTime = now.SecondsOfDay();
+  state.CursorRow = state.CursorCol = 1;
+  state.NoNewLineOnce = false;
+  state.ChatActive = false;
+
+  // The switches come after the path (a Linux path has slashes of its own).
+  const std::string switches = SwitchText(args_);
+  const auto slash = switches.find_first_of("/*");
+  if (slash != std::string::npos) {
+    if (switches.find("%IRQ%") != std::string::npos) {
+      state.IrqNumber = TextToInt16(Env("IRQ").value_or(""));
+    } else {
+      state.IrqNumber = TextToInt16(switches.substr(slash + 1, 2));
+    }
+  }
+  if (switches.find("/FD") != std::string::npos) state.FossilMode = 1;
+
+  if (localCommandLine()) {
+    SetLocalProfile(caller, now);
+    dropFileType = DropFileType::kNone;
+    state.BbsProgramName = "Local";
+  } else {
+    if (Trim(configPath_).empty()) {
+      con.Write("\a");
+      con.ClearWindow(Attr(7, 0));
+      DrawErrorBanner();
+      con.PutText(20, 20, "No Configuration file has been specified!", Attr(15, 0));
+      exitMessage_ = "No Configuration file has been specified!";
+      con.Present();
+      Wait(3);
+      throw DoorExit{2};
+    }
+    ReadConfigFile();
+    ReadDropFile();
+  }
+
+  NormaliseCaller(caller);
+  // With the line handed over on standard input/output the caller is never at our
+  // keyboard, whatever port the drop file names: only LOCAL makes a call local.
+  if (state.FossilMode != 0 && !localCommandLine()) caller.LocalMode = 0;
+
+  StatusLine();
+  state.CursorRow = static_cast<int16>(std::clamp(con.cursorRow(), 1, 23));
+  state.CursorCol = static_cast<int16>(std::clamp(con.cursorCol(), 1, 80));
+  if (caller.LocalMode == 1) return;
+  OpenLine();
+}
+
+void Door::ReadConfigFile() {
+  TextReader reader(ReadWholeFile(Trim(configPath_), 0));
+  std::string dropPath = Trim(reader.ReadLine());
+  SubstituteToken(dropPath, "%PCBDRIVE%", Env("PCBDRIVE"));
+  SubstituteToken(dropPath, "%PCBDIR%", Env("PCBDIR"));
+  SubstituteToken(dropPath, "%PCBNODE%", Env("PCBNODE"));
+  SubstituteToken(dropPath, "%WCNODEID%", Env("WCNODEID"));
+  DropFilePath = dropPath;
+  state.BbsProgramName = Trim(reader.ReadLine());
+  state.SysopFirst = Trim(reader.ReadLine());
+  state.SysopLast = Trim(reader.ReadLine());
+  state.SysopName = state.SysopFirst + " " + state.SysopLast;
+  config_ = std::move(reader);
+}
+
+void Door::ReadDropFile() {
+  const DropFileFormat* format = FindDropFileFormat(UpperCase(DropFilePath));
+  if (format == nullptr) {
+    StartupFailure({"Configuration error!  You must specify the path to one of the following:",
+                    "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,",
+                    "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, or TRIBBS.SYS."});
+  }
+  dropFileType = format->type;
+  if (format->read == nullptr) {
+    SetErrorDetail(std::string(format->name) + " drop files are not supported yet.");
+    ErrorTrap(error_code::kBadFileMode, format->place);
+  }
+  if (!DosFileExists(DropFilePath)) {
+    Console& con = services_.console;
+    con.ClearWindow(Attr(7, 0));
+    con.Write("\a");
+    con.PutText(19, 20, "Error reading System File!!", Attr(12, 0));
+    con.Present();
+    Wait(3);
+    ErrorTrap(error_code::kFileNotFound, format->place);
+  }
+  DropFileContext context{caller, DropFilePath, services_.clock.Now(), state.TimeAdjust,
+                          state.SysopName};
+  format->read(context);
+}
+
+void Door::OpenLine() {
+  if (!services_.openLine) throw DoorError(error_code::kDeviceUnavailable, 0, "no line");
+  OpenedLine opened = services_.openLine(
+      {.comPort = caller.ComPort, .fossil = state.FossilMode != 0, .irq = state.IrqNumber});
+  ownedLine_ = std::move(opened.line);
+  line_ = ownedLine_.get();
+  if (state.FossilMode != 0 && !opened.fossilSignature) ShowFossilMessage();
+}
+
+void Door::DetectGraphics() {
+  if (caller.LocalMode == 1) {
+    caller.AnsiInUse = -1;
+    return;
+  }
+  if (!line_) return;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    line_->Purge();
+    SendRemote("\x1b[6n");
+    // The answer ends the wait as soon as its "[" arrives; without one the full two
+    // seconds pass.
+    const std::int64_t until = services_.clock.MonotonicMs() + Clock::TicksToMs(2 * 18);
+    for (;;) {
+      bool answered = false;
+      while (line_->CharsWaiting()) {
+        if (line_->ReadChar() == '[') answered = true;
+      }
+      if (CarrierGone()) CarrierLost();
+      if (answered) {
+        caller.AnsiInUse = -1;
+        line_->Purge();
+        return;
+      }
+      const std::int64_t left = until - services_.clock.MonotonicMs();
+      if (left <= 0) break;
+      std::vector<int> fds;
+      if (line_->WaitFd() >= 0) fds.push_back(line_->WaitFd());
+      if (services_.hangup && services_.hangup->WaitFd() >= 0)
+        fds.push_back(services_.hangup->WaitFd());
+      services_.clock.WaitForInput(fds, static_cast<int>(left));
+    }
+  }
+}
+
+}  // namespace trivarch

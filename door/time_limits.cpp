@@ -1,0 +1,81 @@
+// The caller's limits: time left on the BBS, the keyboard inactivity limit, the carrier,
+// and the periodic port refresh.
+#include <string>
+
+#include "door/door.h"
+
+namespace trivarch {
+
+void Door::AccountTime() {
+  const LocalTime now = services_.clock.Now();
+  int now_minute = now.MinuteOfDay();
+  if (state.DoorStartMinute > now_minute) now_minute += 1440;  // past midnight
+  state.NowMinute = static_cast<int16>(now_minute);
+  state.MinutesInDoor = static_cast<int16>(state.NowMinute - state.DoorStartMinute);
+  int used = state.NowMinute - caller.LogonMinute;
+  if (used < 0) used += 1440;
+  caller.MinutesUsed = static_cast<int16>(used);
+  int left = caller.MinutesLeftAtEntry - state.TimeAdjust - state.MinutesInDoor;
+  caller.MinutesLeft = static_cast<int16>(left < 1 ? 0 : left);
+}
+
+void Door::CheckTimeLimits(int32& lastKeyTime) {
+  const int32 now = SecondsOfDay();
+  if (lastKeyTime < 1) lastKeyTime = now;
+  int32 idle = now - lastKeyTime;
+  if (idle < 0) idle += 86400;  // the caller has been idle across midnight
+  if (state.KeyboardTimeoutSeconds < 60) state.KeyboardTimeoutSeconds = 300;
+
+  const int timeout = state.KeyboardTimeoutSeconds;
+  if (idle > timeout) {
+    NewLines(2);
+    DoorPrint("Keyboard timeout after " + std::to_string(timeout / 60) + "." +
+                  std::to_string(timeout % 60 * 100 / 60) + " minutes . . .",
+              {.fg = 12, .beep = 1, .newLine = 1, .centre = 1});
+    Wait(3);
+    CloseDoor("Y");
+  }
+  if (caller.MinutesLeft < 2) {
+    NewLines(1);
+    DoorPrint("Sorry, but your time has expired!",
+              {.fg = 12, .beep = 1, .newLine = 1, .centre = 1});
+    CloseDoor("Y");
+  }
+  services_.console.GotoRowCol(state.CursorRow, state.CursorCol);
+
+  const bool inWindow = (idle >= 50 && idle <= 55) || (idle >= 110 && idle <= 115);
+  if (inWindow && !(caller.LocalMode == 1 && caller.BaudRate == "LOCAL")) PortRefresh();
+}
+
+// Restarts the port as the DOS kit needed every so often; a tty is reopened after a
+// pause, a handed-over line has nothing to reopen and only has its carrier tested.
+void Door::PortRefresh() {
+  if (line_ && line_->CanReopen()) {
+    line_->Close();
+    Wait(2);
+    line_->Reopen();
+  }
+  if (!line_ || CarrierGone()) CarrierLost();
+  caller.LocalMode = 0;
+}
+
+void Door::ShowFossilMessage() {
+  ClearScreen(0);
+  DoorPrint("Fossil driver not initialized!",
+            {.fg = 12, .blink = 1, .row = 10, .newLine = 1, .centre = 1});
+  Wait(5);
+}
+
+void Door::CarrierLost() {
+  carrierGone_ = true;
+  if (caller.LocalDisplay != 0) {
+    ClearScreen(0);
+    Console& con = services_.console;
+    con.PutText(10, 20, "Carrier lost ...", Attr(12, 0));
+    con.PutText(10, 36, " Loading " + state.BbsProgramName, Attr(11, 0));
+    con.GotoRowCol(11, 1);
+  }
+  CloseDoor("N");
+}
+
+}  // namespace trivarch

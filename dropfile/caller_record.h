@@ -1,0 +1,105 @@
+// Who is calling, as the BBS told us in its drop file: identity, connection, terminal,
+// time and statistics, plus every value a drop file carries that must be written back
+// as it was read. One record per run; every reader fills it, every writer regenerates
+// its file from it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace trivarch {
+
+using int16 = std::int16_t;
+using int32 = std::int32_t;
+
+// Flags hold -1 (true) or 0 (false) unless noted 1/0.
+struct CallerRecord {
+  // Identity
+  std::string UserName, FirstName, LastName, Alias, City, HomePhone, DataPhone, Password,
+      BirthDate, Comment;
+  int16 UserRecordNumber = 0;
+  int16 IsSysopUser = 0;  // 1/0
+  int32 SecurityLevel = 0;
+  std::string ExpertMode, DefaultProtocol, ExpirationDate;
+
+  // Connection and node
+  std::string BaudRate, PortSpeed, SpeedLine, ComPortText;
+  int16 ComPort = 0;
+  int16 LocalMode = 0;  // 1/0
+  int16 NodeNumber = 0;
+  int16 Parity = 0;
+  int16 ErrorCorrected = 0;  // nonzero = true
+  std::string BbsName, DorinfoSysopFirst, DorinfoSysopLast, DoorSysSysop, NetworkText;
+  int16 RecordLocks = 0;  // 1/0
+  std::string SysopFlag, NodeChat, Language;
+
+  // Terminal
+  std::string GraphicsText;
+  int16 ColourAllowed = 0;
+  int16 AnsiInUse = 0;
+  std::string AnsiNgText;
+  int16 PageLength = 0;
+  int16 LocalDisplay = 0;
+  int16 PrinterOn = 0, PageBell = 0, CallerAlarm = 0;
+  int16 DefaultColour = 0;
+
+  // Time
+  std::string LogonTime;  // hh:mm
+  int16 LogonMinute = 0;
+  int16 MinutesLeftAtEntry = 0;
+  int16 MinutesLeft = 0;
+  int16 MinutesUsed = 0;
+  std::string SecondsLeftText;
+  int16 TimeAllowedToday = 0;
+  int16 TimeCredits = 0;
+  std::string EventTime;
+  std::string LastDateOn;  // mm-dd-yy
+  std::string LastCallTime;
+  std::string LastTimeOn;
+  int16 ElapsedTimeOn = 0;
+
+  // Statistics
+  int16 TimesOn = 0;
+  int32 Uploads = 0, Downloads = 0;
+  int32 DownloadKToday = 0, DownloadKLimit = 0, DownloadBytesAllowed = 0;
+  int32 FilesLimitToday = 0, FilesToday = 0, KUploaded = 0, KDownloaded = 0;
+  int16 DoorsOpened = 0;
+  int32 MessagesLeft = 0;
+  std::string Conferences, ConferenceArea, LastScanDate, MainDirectory, GenDirectory;
+  int16 UsersSysVersion = 0;
+
+  // Lines kept only so that the write-back reproduces them.
+  std::string CallinfoLine10, CallinfoLine11;
+  int32 CallinfoLine16 = 0;
+  std::string CallinfoLine18, CallinfoLine24, CallinfoLine27, CallinfoLine28, CallinfoLine32,
+      CallinfoLine34, CallinfoLine36;
+  std::string MnpText;
+  std::string DorinfoSpeedLine, DorinfoLine13;
+  int32 SfdoorsLine8 = 0, SfdoorsLine15 = 0, SfdoorsLine16 = 0, SfdoorsLine25 = 0;
+  std::string SfdoorsLine9, SfdoorsLine10, SfdoorsLine17, SfdoorsLine18, SfdoorsLine19,
+      SfdoorsLine20, SfdoorsLine22, SfdoorsLine23;
+  std::string TribbsLine15;
+  std::string UserinfoLine9, UserinfoLine12, UserinfoLine16;
+  int16 UserinfoLine10 = 0, UserinfoLine11 = 0, UserinfoLine13 = 0;
+  int32 UserinfoLine17 = 0, UserinfoLine18 = 0;
+  int32 UsersSysDword154 = 0, UsersSysDword228 = 0, UsersSysDword232 = 0, UsersSysDword250 = 0;
+  int32 UsersSysWord224 = 0;
+  int16 UsersSysWord226 = 0, UsersSysByte236 = 0;
+};
+
+// The drop-file kind (0 until a reader runs; 0 in local mode).
+enum class DropFileType : int16 {
+  kNone = 0,
+  kPcboardSys = 1,
+  kUsersSys = 2,
+  kDoorSys = 3,
+  kCallinfoBbs = 4,
+  kUnused5 = 5,
+  kDorinfoDef = 6,
+  kSfdoorsDat = 7,
+  kUserinfoDat = 8,
+  kGtuserBbs = 9,
+  kTribbsSys = 10,
+};
+
+}  // namespace trivarch

@@ -1,0 +1,38 @@
+// The table of drop-file formats: which path selects which kind, and the reader and
+// writer of each. OpenDoor picks the reader from here and CloseDoor the writer.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "dropfile/caller_record.h"
+#include "platform/clock.h"
+
+namespace trivarch {
+
+// What a reader or writer works on besides the record.
+struct DropFileContext {
+  CallerRecord& caller;
+  std::string path;        // the drop file's path as configured (case as written)
+  LocalTime now;           // for the readers' "current time" defaults and writers' stamps
+  int timeAdjust = 0;      // minutes the sysop took from the caller
+  std::string sysopName;   // from the door configuration
+};
+
+using DropFileReader = void (*)(DropFileContext&);
+using DropFileWriter = void (*)(DropFileContext&);
+
+struct DropFileFormat {
+  DropFileType type;
+  const char* name;       // "DOOR.SYS", "DORINFOx.DEF", ...
+  int place;              // place number of the reader in the error log
+  DropFileReader read;    // null: not supported yet
+  DropFileWriter write;   // null: nothing is written back
+};
+
+// The format selected by the end of the upper-cased path, or null when none matches.
+const DropFileFormat* FindDropFileFormat(std::string_view upperPath);
+// The format of a kind, or null for kinds outside the table (0, 5, above 10).
+const DropFileFormat* FormatForType(DropFileType type);
+
+}  // namespace trivarch

@@ -1,0 +1,126 @@
+// The door's entry: the Linux services put together, the door and the game started, and
+// every way out turned into the process's exit code.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "door/door.h"
+#include "game/game.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/curses_terminal.h"
+#include "platform/hangup_signals.h"
+#include "platform/keyboard.h"
+#include "platform/line_opener.h"
+
+using namespace trivarch;
+
+namespace {
+
+class SignalWatch : public HangupWatch {
+ public:
+  bool Raised() override { return signals_.Raised(); }
+  int WaitFd() const override { return signals_.WaitFd(); }
+
+ private:
+  HangupSignals signals_;
+};
+
+bool HasWord(const std::vector<std::string>& args, const std::string& upperWord) {
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    std::string a = args[i];
+    for (char& c : a) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (a.find(upperWord) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The sysop's terminal: the one named by TRIVARCH_CONSOLE ("none" for a headless door),
+// else the terminal the door runs in, unless that terminal is the caller's line ("/FD").
+std::string SysopTerminalPath(const std::vector<std::string>& args) {
+  if (const char* named = std::getenv("TRIVARCH_CONSOLE")) {
+    return std::string(named) == "none" ? std::string() : std::string(named);
+  }
+  const bool local = !args.empty() && [&] {
+    for (const auto& a : args) {
+      std::string u = a;
+      for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (u == "LOCAL") return true;
+    }
+    return false;
+  }();
+  if (!local && HasWord(args, "/FD")) return {};
+  return ::isatty(STDIN_FILENO) || ::isatty(STDOUT_FILENO) ? "/dev/tty" : std::string();
+}
+
+void RunShell() {
+  const char* shell = std::getenv("SHELL");
+  if (shell == nullptr || *shell == '\0') shell = "/bin/sh";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    HangupSignals::ReleaseInChild();
+    ::execl(shell, shell, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  if (pid > 0) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+
+  SignalWatch hangup;
+  RealClock clock;
+  Console console;
+  const std::string terminalPath = SysopTerminalPath(args);
+  std::unique_ptr<CursesTerminal> terminal;
+  if (!terminalPath.empty()) terminal = CursesTerminal::Open(terminalPath);
+  NoKeyboard noKeyboard;
+  Keyboard& keyboard = terminal ? static_cast<Keyboard&>(*terminal) : noKeyboard;
+  if (terminal) console.AttachRenderer(terminal.get());
+
+  DoorServices services{
+      .clock = clock,
+      .console = console,
+      .keyboard = keyboard,
+      .openLine =
+          [](const LineRequest& request) {
+            OpenedPort port = OpenCallerLine(request.comPort, request.fossil, nullptr);
+            return OpenedLine{std::move(port.line), port.fossilSignature};
+          },
+      .hangup = &hangup,
+      .getenv = nullptr,
+      .dosMajorVersion = 7,
+      .runShell = RunShell,
+  };
+  int code;
+  std::string farewell;
+  {
+    Door door(services, TrivarchIdentity(), args);
+    Game game(door);
+    code = door.RunToExit([&] { game.GameMain(); });
+    farewell = door.exitMessage();
+  }
+  console.AttachRenderer(nullptr);
+  terminal.reset();
+  if (!farewell.empty() && !terminalPath.empty()) {
+    // The sysop's screen is back to what it was; repeat the door's last words there.
+    const int fd = ::open(terminalPath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+      const std::string text = farewell + (farewell.back() == '\n' ? "" : "\n");
+      [[maybe_unused]] auto written = ::write(fd, text.data(), text.size());
+      ::close(fd);
+    }
+  }
+  return code;
+}

@@ -1,0 +1,77 @@
+// The game's own settings from the door configuration file, and the program-wide game
+// values that the records (roster, question bank, bulletins) share with the game.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "dropfile/caller_record.h"
+#include "platform/clock.h"
+#include "platform/text_reader.h"
+
+namespace trivarch {
+
+struct GameSettings {
+  std::string RosterFile;             // 2
+  std::string PyramidBulletin;        // 3
+  std::string PyramidBulletinAnsi;    // 4
+  std::string StandingsBulletin;      // 5, empty becomes "MISSING"
+  std::string StandingsBulletinAnsi;  // 6, empty becomes "MISSINGG"
+  std::string LogActivity;            // 7
+  int16 Chances = 0;                  // 8
+  std::string PointsMode;             // 9
+  int32 MinutesPerGuess = 0;          // 10
+  std::string OfferAnswer;            // 12
+  std::string KeepMissedQuestion;     // 13
+  std::string ResetCountsOnSave;      // 14
+  std::string TopPlayerBonus;         // 15
+  float BonusPoints = 0;              // 16
+  std::string ShrinkStake;            // 17
+  float StakeDecrement = 0;           // 18
+  std::string QuestionFile;           // 20
+  std::string NewQuestionFile;        // 21
+  std::string SysopUnlimited;         // 22
+  std::string ShowAuthor;             // 23
+  int16 ScreenBackground = 0;         // 24
+  std::string AllowEntry;             // 25
+
+  bool pointsMode() const { return PointsMode == "Y"; }
+  bool logActivity() const { return LogActivity == "Y"; }
+};
+
+// Reads the 25 items in order from the configuration reader (each only while the file
+// has more), applying the limits that take effect at once: item 15 forced to "N" in
+// pyramid mode, item 24 above 9 becomes 0 (and 0 without colour), items 5 and 6 get
+// their "MISSING" defaults.
+GameSettings ReadGameSettings(TextReader& config, bool colourAllowed);
+
+// The start-up limits on guesses and minutes: 0 or above 10 becomes 3 (and, since the
+// guess loop counts down to 0, any count below 1 is treated like 0).
+void ApplyGuessLimits(GameSettings& settings);
+
+// Values of the game that the records read as well.
+struct GameValues {
+  std::string TodayStamp;             // yymmdd
+  bool UseAlias = false;
+  std::string CallerLastName;
+  std::string QuestionPointerFile = "nextques.dat";
+  float PointsAtStake = 0;
+  float PlayedThisCall = 0;
+  bool ShowAnswerLocally = true;
+};
+
+// A number as BASIC puts it into a text: a leading blank for 0 or more (a minus sign
+// otherwise), no trailing blank, no decimal point when whole.
+std::string NumberText(double value);
+
+// Today as yymmdd, from the date as mm-dd-yyyy.
+std::string TodayStampOf(const LocalTime& now);
+
+// Rounds to the nearest integer, halves to the even one.
+long RoundHalfEven(double value);
+
+inline constexpr std::array<const char*, 11> kOrdinalWords = {
+    "",      "First",   "Second", "Third", "Fourth", "Five",
+    "Sixth", "Seventh", "Eighth", "Ninth", "Tenth"};
+
+}  // namespace trivarch

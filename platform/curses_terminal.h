@@ -1,0 +1,48 @@
+// The sysop's terminal: mirrors the local screen onto a real tty with ncursesw and
+// reads the sysop's keys from it without ever waiting. The tty is opened by path, so
+// the door's standard input and output can stay the caller's line.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/keyboard.h"
+
+struct screen;  // ncurses' SCREEN, kept out of this header with its macros.
+
+namespace trivarch {
+
+class CursesTerminal : public Renderer, public Keyboard {
+ public:
+  // Null when the tty cannot be opened, is no terminal, or its terminfo entry cannot
+  // address the cursor.
+  static std::unique_ptr<CursesTerminal> Open(const std::string& ttyPath);
+
+  ~CursesTerminal() override;
+  CursesTerminal(const CursesTerminal&) = delete;
+  CursesTerminal& operator=(const CursesTerminal&) = delete;
+
+  // Renderer
+  void Present(const Console& console) override;
+  void Suspend() override;
+  void Resume() override;
+
+  // Keyboard. A lone ESC costs one escape delay (25 ms) inside ncurses, which has to
+  // wait that long to tell it from the start of a function key's sequence.
+  std::string ReadKey() override;
+  int WaitFd() const override;
+
+ private:
+  CursesTerminal(std::FILE* in, std::FILE* out, ::screen* screen);
+  void Repaint();
+  void SkipUnknownSequence(char32_t introducer);
+
+  std::FILE* in_;
+  std::FILE* out_;
+  ::screen* screen_;
+  bool suspended_ = false;
+};
+
+}  // namespace trivarch

@@ -1,0 +1,309 @@
+#include "platform/dos_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <random>
+#include <strings.h>
+
+#include "platform/errors.h"
+
+namespace trivarch {
+namespace {
+
+constexpr mode_t kNewFileMode = 0644;
+constexpr char kDosEndOfFile = 26;  // Ctrl-Z, which DOS editors leave after the last line
+
+[[noreturn]] void ThrowErrno(int err, int place, const std::string& path) {
+  throw DoorError(ErrorCodeFromErrno(err), place, path + ": " + std::strerror(err));
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::string> SplitComponents(std::string_view path) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t slash = path.find('/', start);
+    if (slash == std::string_view::npos) slash = path.size();
+    if (slash > start) parts.emplace_back(path.substr(start, slash - start));
+    start = slash + 1;
+  }
+  return parts;
+}
+
+// The entry of `dir` whose name equals `name` ignoring ASCII case; of several such
+// entries the lowest in byte order wins, so the choice does not depend on readdir order.
+std::optional<std::string> FindIgnoringCase(const std::string& dir, const std::string& name) {
+  std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(dir.empty() ? "." : dir.c_str()),
+                                             ::closedir);
+  if (!handle) return std::nullopt;
+  std::optional<std::string> best;
+  while (const dirent* entry = ::readdir(handle.get())) {
+    if (::strcasecmp(entry->d_name, name.c_str()) != 0) continue;
+    if (!best || entry->d_name < *best) best = entry->d_name;
+  }
+  return best;
+}
+
+void CloseQuietly(int fd) {
+  if (fd >= 0) ::close(fd);
+}
+
+void WriteAll(int fd, std::string_view bytes, int place, const std::string& path) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno, place, path);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// Where a replacement of `path` must be written: through a symbolic link to the file
+// it names, so that the link survives the rename.
+std::string ReplacementTarget(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+      std::string target = real;
+      std::free(real);
+      return target;
+    }
+  }
+  return path;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string ResolveDosPath(std::string_view dosPath) {
+  std::string written(dosPath);
+  std::replace(written.begin(), written.end(), '\\', '/');
+  if (written.empty() || Exists(written)) return written;
+
+  const bool absolute = written.front() == '/';
+  const bool trailingSlash = written.back() == '/';
+  std::vector<std::string> parts = SplitComponents(written);
+
+  std::string resolved = absolute ? "/" : "";
+  bool matching = true;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    std::string part = parts[i];
+    if (matching && part != "." && part != "..") {
+      if (!Exists(resolved + part)) {
+        if (auto found = FindIgnoringCase(resolved, part)) {
+          part = *found;
+        } else {
+          matching = false;  // the rest does not exist yet: keep it as written
+        }
+      }
+    }
+    resolved += part;
+    if (i + 1 < parts.size()) resolved += '/';
+  }
+  if (trailingSlash && !parts.empty()) resolved += '/';
+  return resolved;
+}
+
+bool DosFileExists(std::string_view dosPath) {
+  struct stat st;
+  return ::stat(ResolveDosPath(dosPath).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+std::string ReadWholeFile(std::string_view dosPath, int place) {
+  const std::string path = ResolveDosPath(dosPath);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) ThrowErrno(errno, place, path);
+  std::string content;
+  char buffer[8192];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      CloseQuietly(fd);
+      ThrowErrno(err, place, path);
+    }
+    if (n == 0) break;
+    content.append(buffer, static_cast<std::size_t>(n));
+  }
+  CloseQuietly(fd);
+  return content;
+}
+
+std::vector<std::string> ReadTextLines(std::string_view dosPath, int place) {
+  std::string content = ReadWholeFile(dosPath, place);
+  while (!content.empty() && content.back() == kDosEndOfFile) content.pop_back();
+
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < content.size()) {
+    std::size_t end = content.find('\n', start);
+    const bool hasLineEnd = end != std::string::npos;
+    if (!hasLineEnd) end = content.size();
+    std::size_t stop = end;
+    if (stop > start && content[stop - 1] == '\r') --stop;
+    lines.push_back(content.substr(start, stop - start));
+    start = hasLineEnd ? end + 1 : end;
+  }
+  return lines;
+}
+
+void WriteTextLines(std::string_view dosPath, const std::vector<std::string>& lines, int place) {
+  const std::string target = ReplacementTarget(ResolveDosPath(dosPath));
+  std::string content;
+  for (const std::string& line : lines) {
+    content += line;
+    content += "\r\n";
+  }
+
+  struct stat original;
+  const bool existed = ::stat(target.c_str(), &original) == 0;
+  if (existed && S_ISDIR(original.st_mode)) ThrowErrno(EISDIR, place, target);
+
+  // A temporary beside the file, renamed over it once complete: the BBS never finds a
+  // half-written drop file, even when the door is killed in the middle.
+  const std::string directory = DirectoryOf(target);
+  const std::string prefix = directory + "/." + BaseNameOf(target) + ".";
+  std::random_device entropy;
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; fd < 0; ++attempt) {
+    temporary = prefix + std::to_string(::getpid()) + "." + std::to_string(entropy()) + ".tmp";
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+    if (fd < 0 && (errno != EEXIST || attempt >= 100)) ThrowErrno(errno, place, target);
+  }
+
+  try {
+    if (existed && ::fchmod(fd, original.st_mode & 07777) != 0) ThrowErrno(errno, place, target);
+    WriteAll(fd, content, place, target);
+    if (::fsync(fd) != 0) ThrowErrno(errno, place, target);
+    int fdToClose = fd;
+    fd = -1;
+    if (::close(fdToClose) != 0) ThrowErrno(errno, place, target);
+    if (::rename(temporary.c_str(), target.c_str()) != 0) ThrowErrno(errno, place, target);
+  } catch (...) {
+    CloseQuietly(fd);
+    ::unlink(temporary.c_str());
+    throw;
+  }
+}
+
+void AppendTextLine(std::string_view dosPath, std::string_view line, int place) {
+  const std::string path = ResolveDosPath(dosPath);
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kNewFileMode);
+  if (fd < 0) ThrowErrno(errno, place, path);
+  // One write(2) per line: with O_APPEND, lines from several nodes never interleave.
+  std::string record(line);
+  record += "\r\n";
+  try {
+    WriteAll(fd, record, place, path);
+  } catch (...) {
+    CloseQuietly(fd);
+    throw;
+  }
+  if (::close(fd) != 0) ThrowErrno(errno, place, path);
+}
+
+RecordFile::RecordFile(std::string_view dosPath, std::size_t recordSize, Mode mode, int place)
+    : size_(recordSize), place_(place), path_(ResolveDosPath(dosPath)) {
+  if (size_ == 0) throw DoorError(error_code::kBadRecordNumber, place_, path_ + ": no record size");
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case Mode::kRead:
+      flags |= O_RDONLY;
+      break;
+    case Mode::kReadWrite:
+      flags |= O_RDWR;
+      break;
+    case Mode::kReadWriteCreate:
+      flags |= O_RDWR | O_CREAT;
+      break;
+  }
+  fd_ = ::open(path_.c_str(), flags, kNewFileMode);
+  if (fd_ < 0) ThrowErrno(errno, place_, path_);
+  // A directory opens read-only on Linux; DOS refused it, and so do we.
+  struct stat st;
+  int err = ::fstat(fd_, &st) != 0 ? errno : (S_ISDIR(st.st_mode) ? EISDIR : 0);
+  if (err != 0) {
+    CloseQuietly(fd_);
+    fd_ = -1;
+    ThrowErrno(err, place_, path_);
+  }
+}
+
+RecordFile::~RecordFile() { CloseQuietly(fd_); }
+
+std::int64_t RecordFile::Count() const {
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) ThrowErrno(errno, place_, path_);
+  return static_cast<std::int64_t>(st.st_size) / static_cast<std::int64_t>(size_);
+}
+
+std::string RecordFile::Read(std::int64_t n) const {
+  if (n < 1) throw DoorError(error_code::kBadRecordNumber, place_, path_ + ": record 0");
+  std::string record(size_, '\0');
+  const off_t offset = static_cast<off_t>((n - 1) * static_cast<std::int64_t>(size_));
+  std::size_t got = 0;
+  while (got < size_) {
+    ssize_t r = ::pread(fd_, record.data() + got, size_ - got, offset + static_cast<off_t>(got));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno, place_, path_);
+    }
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  if (got == 0) {
+    throw DoorError(error_code::kInputPastEnd, place_,
+                    path_ + ": record " + std::to_string(n) + " past the end");
+  }
+  return record;  // a cut-off last record comes padded with NUL
+}
+
+void RecordFile::Write(std::int64_t n, std::string_view bytes) {
+  if (n < 1) throw DoorError(error_code::kBadRecordNumber, place_, path_ + ": record 0");
+  std::string record(bytes.substr(0, std::min(bytes.size(), size_)));
+  record.resize(size_, '\0');
+  const off_t offset = static_cast<off_t>((n - 1) * static_cast<std::int64_t>(size_));
+  std::size_t done = 0;
+  while (done < size_) {
+    ssize_t w = ::pwrite(fd_, record.data() + done, size_ - done, offset + static_cast<off_t>(done));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno, place_, path_);
+    }
+    done += static_cast<std::size_t>(w);
+  }
+}
+
+void RecordFile::Sync() {
+  if (::fsync(fd_) != 0) ThrowErrno(errno, place_, path_);
+}
+
+}  // namespace trivarch

@@ -1,0 +1,57 @@
+// Files the DOS way, on Linux. A path is opened with the case it was written in; when
+// that does not exist it is matched case-insensitively component by component, with
+// "\" counted as a separator, so a configuration that says DOOR.SYS finds door.sys.
+// Text lines are written with CR LF and read with CR LF or LF. Every failure becomes a
+// DoorError with the BASIC-style code of errno (ENOENT 53, EACCES 70, ENOSPC 61, ...).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trivarch {
+
+// The existing file or directory the DOS-style path names, or the path as written (with
+// "\" turned into "/") when nothing matches; a missing last component keeps its case
+// while the directories before it are still matched, so new files land beside old ones.
+std::string ResolveDosPath(std::string_view dosPath);
+// True when the path names an existing file; a directory does not count.
+bool DosFileExists(std::string_view dosPath);
+
+// Whole text files. Lines come without their CR LF / LF ends; a last line without an
+// end still counts. `place` goes into the DoorError of a failure.
+std::vector<std::string> ReadTextLines(std::string_view dosPath, int place);
+std::string ReadWholeFile(std::string_view dosPath, int place);
+// Replaces the file with these lines, each ended by CR LF.
+void WriteTextLines(std::string_view dosPath, const std::vector<std::string>& lines, int place);
+// Appends one line and CR LF, creating the file when missing; the file is closed again.
+void AppendTextLine(std::string_view dosPath, std::string_view line, int place);
+
+// A file of fixed-size records, numbered from 1, kept open while the object lives.
+class RecordFile {
+ public:
+  enum class Mode { kRead, kReadWrite, kReadWriteCreate };
+  RecordFile(std::string_view dosPath, std::size_t recordSize, Mode mode, int place);
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  // Number of whole records in the file.
+  std::int64_t Count() const;
+  // Record n; past the end gives error 62 (Input Past End).
+  std::string Read(std::int64_t n) const;
+  // Writes record n (bytes padded with NUL or cut to the record size); writing past the
+  // end extends the file.
+  void Write(std::int64_t n, std::string_view bytes);
+  void Sync();
+
+ private:
+  int fd_ = -1;
+  std::size_t size_;
+  int place_;
+  std::string path_;
+};
+
+}  // namespace trivarch

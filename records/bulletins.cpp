@@ -1,0 +1,174 @@
+#include "records/bulletins.h"
+
+#include "platform/dos_files.h"
+
+namespace trivarch {
+
+namespace {
+
+// Place numbers the error log names for faults while writing a bulletin.
+constexpr int kPlacePyramidBulletin = 440;
+constexpr int kPlacePyramidBulletinAnsi = 441;
+constexpr int kPlaceStandings = 442;
+constexpr int kPlaceStandingsAnsi = 443;
+
+constexpr std::string_view kClearScreen = "\x1b[40m\x1b[2J";
+constexpr std::string_view kReset = "\x1b[0;37m";
+constexpr std::string_view kPresents = "    Corvane Presents";
+constexpr std::string_view kClosing = "Have you tried your luck lately?";
+
+// Colour of the labels in pyramid rows 2..6 of the ANSI bulletin (index = row).
+constexpr std::array<std::string_view, 7> kAnsiRowColour = {
+    "", "", "\x1b[0;1;31m", "\x1b[0;1;36m", "\x1b[0;1;32m", "\x1b[0;1;33m", "\x1b[0;1;35m"};
+
+constexpr std::size_t kNameColumns = 60;
+constexpr std::size_t kPointsColumns = 10;
+
+bool IsEmptyLabel(const std::string& label) {
+  return label == std::string(kPyramidLabelWidth, kFullBlock);
+}
+
+std::string AnsiCellLine(const PyramidLabels& labels, int row) {
+  std::string line(RowIndent(row), ' ');
+  line += kBoxVertical;
+  for (int p = FirstPlaceOfRow(row); p <= LastPlaceOfRow(row); ++p) {
+    line += kAnsiRowColour[row];
+    line += labels[p];
+    line += kReset;
+    line += kBoxVertical;
+  }
+  return line;
+}
+
+std::string PlainRowText(const PyramidLabels& labels, int row) {
+  std::string text;
+  for (int p = FirstPlaceOfRow(row); p <= LastPlaceOfRow(row); ++p) {
+    if (p > FirstPlaceOfRow(row)) text += ' ';
+    text += IsEmptyLabel(labels[p]) ? std::string(kPyramidLabelWidth, '_') : labels[p];
+  }
+  if (row == 5) text += ' ';
+  return text;
+}
+
+std::string StandingsTitle(bool femaleTop) {
+  return femaleTop ? "Trivessa Point Standing" : "Trivarch Point Standing";
+}
+
+std::string StandingsDate(const LocalTime& now) {
+  return "As of " + now.MmDdYyyy() + " at " + now.HhMmSs();
+}
+
+std::string StandingsName(const PlayerRecord& player) {
+  return (TrimTrailingBlanks(player.fullName) + " " + std::string(59, '.')).substr(0, kNameColumns);
+}
+
+std::string StandingsPoints(const PlayerRecord& player) {
+  const std::string text = std::string(8, ' ') + NumberText(player.points);
+  return text.substr(text.size() - kPointsColumns);
+}
+
+bool FemaleTop(const Roster& roster) {
+  return roster.PyramidTable.size() > 1 && roster.PyramidTable[1].sex == "F";
+}
+
+}  // namespace
+
+std::string CentreOnLine(std::string_view text) {
+  const long indent = RoundHalfEven((80.0 - static_cast<double>(text.size())) / 2.0);
+  return std::string(indent > 0 ? indent : 0, ' ') + std::string(text);
+}
+
+std::string BulletinBoardName(bool femaleTop) { return femaleTop ? "Trivessa" : "    Trivarch"; }
+
+std::vector<std::string> AnsiPyramidLines(const PyramidLabels& labels, bool femaleTop) {
+  std::vector<std::string> lines;
+  lines.emplace_back(kClearScreen);
+  lines.push_back("\x1b[0;1;36m" + CentreOnLine(kPresents));
+  lines.push_back("\x1b[0;1;37m" + CentreOnLine(BulletinBoardName(femaleTop)));
+  lines.emplace_back();
+  lines.push_back(std::string(kReset) + PyramidBorderLine(1));
+  lines.push_back(std::string(RowIndent(1), ' ') + kBoxVertical + "\x1b[0;1;37;5m" + labels[1] +
+                  std::string(kReset) + kBoxVertical);
+  lines.push_back(std::string(kReset) + PyramidBorderLine(2));
+  for (int row = 2; row <= 6; ++row) {
+    lines.push_back(AnsiCellLine(labels, row));
+    lines.push_back(PyramidBorderLine(row + 1));
+  }
+  std::string bottomCells(1, kBoxVertical);
+  for (int p = FirstPlaceOfRow(7); p <= LastPlaceOfRow(7); ++p)
+    bottomCells += labels[p] + kBoxVertical;
+  lines.push_back(bottomCells);
+  lines.push_back(PyramidBottomLine());
+  lines.push_back("\x1b[0;1;32m" + CentreOnLine(kClosing) + std::string(kReset));
+  return lines;
+}
+
+std::vector<std::string> PlainPyramidLines(const PyramidLabels& labels, bool femaleTop) {
+  std::vector<std::string> lines;
+  lines.emplace_back(kClearScreen);
+  lines.push_back(CentreOnLine(kPresents));
+  lines.push_back(CentreOnLine(BulletinBoardName(femaleTop)));
+  lines.emplace_back();
+  for (int row = 1; row <= kPyramidRows; ++row) {
+    lines.push_back(CentreOnLine(PlainRowText(labels, row)));
+    lines.emplace_back();
+  }
+  lines.push_back(CentreOnLine(kClosing) + std::string(kReset));
+  return lines;
+}
+
+std::vector<std::string> PlainStandingsLines(std::span<const PlayerRecord> players, bool femaleTop,
+                                             const LocalTime& now) {
+  std::vector<std::string> lines;
+  lines.push_back(CentreOnLine(StandingsTitle(femaleTop)));
+  lines.push_back(CentreOnLine(StandingsDate(now)));
+  lines.emplace_back();
+  for (const PlayerRecord& player : players)
+    lines.push_back(StandingsName(player) + StandingsPoints(player));
+  return lines;
+}
+
+std::vector<std::string> AnsiStandingsLines(std::span<const PlayerRecord> players, bool femaleTop,
+                                            const LocalTime& now) {
+  std::vector<std::string> lines;
+  lines.push_back("\x1b[0;1;36m" + CentreOnLine(StandingsTitle(femaleTop)));
+  lines.push_back("\x1b[0;1;33m" + CentreOnLine(StandingsDate(now)));
+  lines.emplace_back();
+  for (const PlayerRecord& player : players)
+    lines.push_back("\x1b[0;1;37m" + StandingsName(player) + "\x1b[0;1;34m" +
+                    StandingsPoints(player));
+  lines.emplace_back(kReset);
+  return lines;
+}
+
+PyramidLabels LabelsOf(const Roster& roster) {
+  PyramidLabels labels;
+  for (int p = 1; p <= kPyramidPlaces; ++p) labels[p] = roster.PyramidLabel(p);
+  return labels;
+}
+
+void BuildBulletins(Door& door, Roster& roster, GameSettings& settings) {
+  roster.state.rosterCreated = false;
+  roster.LoadRoster();
+  door.ClearScreen();
+  door.DoorPrint("Please wait while I build the Bulletin!",
+                 {.fg = 11, .row = 10, .col = 1, .newLine = 1, .centre = 1});
+
+  const PyramidLabels labels = LabelsOf(roster);
+  const bool femaleTop = FemaleTop(roster);
+  WriteTextLines(settings.PyramidBulletin, PlainPyramidLines(labels, femaleTop),
+                 kPlacePyramidBulletin);
+  WriteTextLines(settings.PyramidBulletinAnsi, AnsiPyramidLines(labels, femaleTop),
+                 kPlacePyramidBulletinAnsi);
+
+  if (!settings.pointsMode()) return;
+  const std::span<const PlayerRecord> players(roster.PyramidTable.data() + 1,
+                                              static_cast<std::size_t>(roster.state.playerCount));
+  const LocalTime now = door.clock().Now();
+  WriteTextLines(settings.StandingsBulletin, PlainStandingsLines(players, femaleTop, now),
+                 kPlaceStandings);
+  WriteTextLines(settings.StandingsBulletinAnsi, AnsiStandingsLines(players, femaleTop, now),
+                 kPlaceStandingsAnsi);
+}
+
+}  // namespace trivarch

@@ -1,0 +1,45 @@
+// The bulletins rewritten after every challenge: the pyramid drawn with ANSI colour and
+// box characters and drawn plain, and in points mode the point standings, again ANSI
+// and plain. The BBS shows them to every caller, so each file is rebuilt whole from a
+// fresh load of the roster.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "door/door.h"
+#include "game/settings.h"
+#include "platform/clock.h"
+#include "records/player_record.h"
+#include "records/pyramid_layout.h"
+#include "records/roster.h"
+
+namespace trivarch {
+
+// Labels of places 1..28 (index 0 unused), as Roster::PyramidLabel gives them.
+using PyramidLabels = std::array<std::string, kPyramidPlaces + 1>;
+
+// `text` preceded by blanks that centre it on the 80-column line (halves to even).
+std::string CentreOnLine(std::string_view text);
+
+// The board's name: the female board when the player at the top is female.
+std::string BulletinBoardName(bool femaleTop);
+
+std::vector<std::string> AnsiPyramidLines(const PyramidLabels& labels, bool femaleTop);
+std::vector<std::string> PlainPyramidLines(const PyramidLabels& labels, bool femaleTop);
+// `players` are the standings in order (pyramid table entries 1..playerCount).
+std::vector<std::string> PlainStandingsLines(std::span<const PlayerRecord> players, bool femaleTop,
+                                             const LocalTime& now);
+std::vector<std::string> AnsiStandingsLines(std::span<const PlayerRecord> players, bool femaleTop,
+                                            const LocalTime& now);
+
+PyramidLabels LabelsOf(const Roster& roster);
+
+// Reloads the roster and rewrites the pyramid bulletins, and in points mode the
+// standings.
+void BuildBulletins(Door& door, Roster& roster, GameSettings& settings);
+
+}  // namespace trivarch

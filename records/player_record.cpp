@@ -1,0 +1,110 @@
+#include "records/player_record.h"
+
+#include <cstdint>
+
+namespace trivarch {
+
+namespace {
+
+constexpr std::size_t kRecordNumberAt = 0;
+constexpr std::size_t kFirstNameAt = 2;
+constexpr std::size_t kLastNameAt = 17;
+constexpr std::size_t kFullNameAt = 32;
+constexpr std::size_t kLastPlayedAt = 62;
+constexpr std::size_t kPlaceAt = 68;
+constexpr std::size_t kTimesChallengedAt = 70;
+constexpr std::size_t kTimesLostAt = 72;
+constexpr std::size_t kReservedAt = 74;
+constexpr std::size_t kPointsAt = 76;
+constexpr std::size_t kSexAt = 80;
+
+void PutLittleEndian(std::string& out, std::size_t at, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+std::uint32_t GetLittleEndian(std::string_view in, std::size_t at, int bytes) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < bytes; ++i)
+    value |= static_cast<std::uint32_t>(static_cast<unsigned char>(in[at + i])) << (8 * i);
+  return value;
+}
+
+void PutText(std::string& out, std::size_t at, std::string_view text, std::size_t width) {
+  out.replace(at, width, FixedField(text, width));
+}
+
+std::string GetText(std::string_view in, std::size_t at, std::size_t width) {
+  return TrimTrailingBlanks(in.substr(at, width));
+}
+
+}  // namespace
+
+bool PlayerRecord::isFree() const { return firstName == kFreeMark; }
+
+std::string FixedField(std::string_view text, std::size_t width) {
+  std::string field(text.substr(0, width));
+  field.resize(width, ' ');
+  return field;
+}
+
+std::string TrimTrailingBlanks(std::string_view text) {
+  std::size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+}
+
+std::string TrimBlanks(std::string_view text) {
+  std::size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return {};
+  return TrimTrailingBlanks(text.substr(begin));
+}
+
+std::string EncodePlayerRecord(const PlayerRecord& r) {
+  std::string out(kPlayerRecordSize, ' ');
+  PutLittleEndian(out, kRecordNumberAt, static_cast<std::uint16_t>(r.recordNumber), 2);
+  PutText(out, kFirstNameAt, r.firstName, kFirstNameWidth);
+  PutText(out, kLastNameAt, r.lastName, kLastNameWidth);
+  PutText(out, kFullNameAt, r.fullName, kFullNameWidth);
+  PutText(out, kLastPlayedAt, r.lastPlayed, kLastPlayedWidth);
+  PutLittleEndian(out, kPlaceAt, static_cast<std::uint16_t>(r.place), 2);
+  PutLittleEndian(out, kTimesChallengedAt, static_cast<std::uint16_t>(r.timesChallenged), 2);
+  PutLittleEndian(out, kTimesLostAt, static_cast<std::uint16_t>(r.timesLost), 2);
+  PutLittleEndian(out, kReservedAt, static_cast<std::uint16_t>(r.reserved), 2);
+  PutLittleEndian(out, kPointsAt, static_cast<std::uint32_t>(r.points), 4);
+  PutText(out, kSexAt, r.sex, kSexWidth);
+  return out;
+}
+
+PlayerRecord DecodePlayerRecord(std::string_view in) {
+  auto word = [&](std::size_t at) {
+    return static_cast<int16>(static_cast<std::uint16_t>(GetLittleEndian(in, at, 2)));
+  };
+  PlayerRecord r;
+  r.recordNumber = word(kRecordNumberAt);
+  r.firstName = GetText(in, kFirstNameAt, kFirstNameWidth);
+  r.lastName = GetText(in, kLastNameAt, kLastNameWidth);
+  r.fullName = GetText(in, kFullNameAt, kFullNameWidth);
+  r.lastPlayed = GetText(in, kLastPlayedAt, kLastPlayedWidth);
+  r.place = word(kPlaceAt);
+  r.timesChallenged = word(kTimesChallengedAt);
+  r.timesLost = word(kTimesLostAt);
+  r.reserved = word(kReservedAt);
+  r.points = static_cast<int32>(GetLittleEndian(in, kPointsAt, 4));
+  r.sex = GetText(in, kSexAt, kSexWidth);
+  return r;
+}
+
+PlayerRecord FreePlayerRecord(int16 n) {
+  PlayerRecord r;
+  r.recordNumber = n;
+  r.firstName = r.lastName = r.fullName = std::string(kFreeMark);
+  r.lastPlayed = std::string(kNeverPlayed);
+  return r;
+}
+
+PlayerRecord EmptyTableEntry() {
+  PlayerRecord r;
+  r.lastName = std::string(kFreeMark);
+  return r;
+}
+
+}  // namespace trivarch

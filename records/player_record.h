@@ -1,0 +1,56 @@
+// One player's record in the roster file: 81 bytes, little-endian, no padding. Text
+// fields are blank-padded CP437 and cut to their width when stored; trailing blanks are
+// dropped when a record is read, so in memory every text is trimmed on the right.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "dropfile/caller_record.h"
+
+namespace trivarch {
+
+struct PlayerRecord {
+  int16 recordNumber = 0;
+  std::string firstName;  // "XXXXXXXXXXXXXXX" marks a free record
+  std::string lastName;
+  std::string fullName;    // the key a caller finds their own record by
+  std::string lastPlayed;  // yymmdd, "000000" = never
+  int16 place = 0;
+  int16 timesChallenged = 0;
+  int16 timesLost = 0;
+  int16 reserved = 0;  // carried unchanged through every update
+  int32 points = 0;
+  std::string sex;  // "M" or "F"; blank in free records
+
+  bool isFree() const;
+  bool operator==(const PlayerRecord&) const = default;
+};
+
+inline constexpr std::size_t kPlayerRecordSize = 81;
+inline constexpr std::size_t kFirstNameWidth = 15;
+inline constexpr std::size_t kLastNameWidth = 15;
+inline constexpr std::size_t kFullNameWidth = 30;
+inline constexpr std::size_t kLastPlayedWidth = 6;
+inline constexpr std::size_t kSexWidth = 1;
+
+// The name that marks a free record (and the last name of an empty pyramid place).
+inline constexpr std::string_view kFreeMark = "XXXXXXXXXXXXXXX";
+inline constexpr std::string_view kNeverPlayed = "000000";
+
+std::string EncodePlayerRecord(const PlayerRecord& record);
+// `bytes` must hold kPlayerRecordSize bytes.
+PlayerRecord DecodePlayerRecord(std::string_view bytes);
+
+// Record n of a freshly created roster file.
+PlayerRecord FreePlayerRecord(int16 n);
+// A pyramid table entry that holds no player.
+PlayerRecord EmptyTableEntry();
+
+// `text` blank-padded or cut to `width`, as a fixed-width field stores it.
+std::string FixedField(std::string_view text, std::size_t width);
+std::string TrimTrailingBlanks(std::string_view text);
+std::string TrimBlanks(std::string_view text);
+
+}  // namespace trivarch

@@ -1,0 +1,17 @@
+// The ranking pyramid on the caller's screen: the frame of 28 cells on rows 1 to 15,
+// each player's label in their cell in the colour of their row, the top cell blinking.
+#pragma once
+
+#include "door/door.h"
+#include "game/settings.h"
+#include "records/roster.h"
+
+namespace trivarch {
+
+// Colour of the labels of a pyramid row (1..7).
+int PyramidRowColour(int row);
+
+// Draws on ScreenBackground, which comes back brought into 0..7 and stays so.
+void ShowPyramid(Door& door, const Roster& roster, GameSettings& settings);
+
+}  // namespace trivarch

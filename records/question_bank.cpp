@@ -1,0 +1,148 @@
+#include "records/question_bank.h"
+
+#include <algorithm>
+
+#include "dropfile/normalise.h"
+#include "platform/dos_files.h"
+#include "platform/errors.h"
+#include "records/question_record.h"
+
+namespace trivarch {
+
+namespace {
+
+constexpr int kPlaceDraw = 420;
+constexpr int kPlacePointer = 421;
+constexpr int kPlaceCategories = 422;
+
+constexpr std::string_view kCategoryList = "catdesc.dat";
+constexpr std::string_view kCategoryPath = "qpath";
+
+// A category number as the caller typed it: digits only (blanks around them allowed),
+// so 2.5, 3x or a word never name a category.
+int CategoryChoice(std::string_view reply) {
+  const std::string digits = Trim(reply);
+  if (digits.empty() || digits.size() > 3 ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return 0;
+  }
+  return std::stoi(digits);
+}
+
+}  // namespace
+
+std::string AnswerMask(std::string_view answer) {
+  std::string mask(answer);
+  for (char& c : mask) {
+    if (c >= 'A' && c <= 'Z') {
+      c = '*';
+    } else if (c >= '0' && c <= '9') {
+      c = 'N';
+    }
+  }
+  return mask;
+}
+
+QuestionBank::QuestionBank(Door& door, GameSettings& settings, GameValues& values)
+    : door_(door), settings_(settings), values_(values) {}
+
+long QuestionBank::ReadPointer() {
+  if (!DosFileExists(values_.QuestionPointerFile)) WritePointer(kFirstQuestionRecord);
+  const std::vector<std::string> lines = ReadTextLines(values_.QuestionPointerFile, kPlacePointer);
+  return lines.empty() ? 0 : RoundHalfEven(TextToNumber(lines.front()));
+}
+
+void QuestionBank::WritePointer(long value) {
+  WriteTextLines(values_.QuestionPointerFile, {std::to_string(value)}, kPlacePointer);
+}
+
+bool QuestionBank::NoQuestion(int errorCode) {
+  door_.LogError(errorCode, kPlaceDraw);
+  door_.ClearScreen();
+  door_.DoorPrint("Sorry, no question can be asked right now.", {.fg = 12, .row = 12, .col = 1, .centre = 1});
+  door_.PressEnter();
+  return false;
+}
+
+bool QuestionBank::DrawQuestion() {
+  if (DosFileExists(kCategoryList) && !ChooseCategory()) return false;
+
+  // Opened read-only, so a missing bank is reported rather than created empty.
+  if (!DosFileExists(settings_.QuestionFile)) return NoQuestion(error_code::kFileNotFound);
+  RecordFile file(settings_.QuestionFile, kQuestionRecordSize, RecordFile::Mode::kRead, kPlaceDraw);
+  const std::int64_t records = file.Count();
+  if (records < kFirstQuestionRecord) return NoQuestion(error_code::kInputPastEnd);
+  const std::int64_t lastQuestion = DecodeQuestionHeader(file.Read(1));
+
+  long p = ReadPointer();
+  if (p < kFirstQuestionRecord) p = kFirstQuestionRecord;
+  // Past the header's last question, or past the records a short file really has:
+  // back to the first question.
+  if (p > lastQuestion || p > records) {
+    p = kFirstQuestionRecord;
+    WritePointer(p);
+  }
+  const QuestionRecord record = DecodeQuestionRecord(file.Read(p));
+
+  current.questionNumber = static_cast<int>(p);
+  current.questionText = Trim(record.questionText);
+  current.answer = Trim(record.answerText);
+  current.enteredBy = record.enteredBy == kPreviousRelease ? std::string() : record.enteredBy;
+  current.mask = AnswerMask(current.answer);
+  return true;
+}
+
+void QuestionBank::AdvanceQuestionPointer() { WritePointer(ReadPointer() + 1); }
+
+std::vector<std::string> QuestionBank::ReadCategories() const {
+  TextReader reader(ReadWholeFile(kCategoryList, kPlaceCategories));
+  std::vector<std::string> categories;
+  while (!reader.AtEnd() && categories.size() < static_cast<std::size_t>(kMaxCategories)) {
+    categories.push_back(reader.ReadItem());
+  }
+  return categories;
+}
+
+void QuestionBank::ShowCategoryMenu(const std::vector<std::string>& categories) {
+  door_.ClearScreen();
+  door_.DoorPrint("I have detected that this game is configured for Catagories",
+                  {.fg = 11, .beep = 1, .row = 6, .col = 1, .newLine = 1, .centre = 1});
+  door_.DoorPrint("Here is a list of Catagories for you to pick from",
+                  {.fg = 15, .col = 1, .newLine = 1, .centre = 1});
+  door_.NewLines(1);
+  for (std::size_t i = 0; i < categories.size(); ++i) {
+    door_.DoorPrint("}" + NumberText(static_cast<double>(i + 1)) + "} - " + categories[i],
+                    {.fg = 10, .col = 15, .newLine = 1, .markup = 1});
+  }
+  door_.NewLines(1);
+}
+
+bool QuestionBank::ChooseCategory() {
+  const std::vector<std::string> categories = ReadCategories();
+  const int count = static_cast<int>(categories.size());
+  int choice = 0;
+  for (;;) {
+    ShowCategoryMenu(categories);
+    door_.GetInput({.echoFg = 12,
+                    .prompt = "Enter the number of the catagory you wish to play or Q to Quit ->  ",
+                    .promptFg = 15,
+                    .col = 5,
+                    .echo = 1});
+    if (UpperCase(door_.state.LastInput) == "Q") return false;
+    choice = CategoryChoice(door_.state.LastInput);
+    if (choice >= 1 && choice <= count) break;
+  }
+
+  if (DosFileExists(kCategoryPath)) {
+    TextReader reader(ReadWholeFile(kCategoryPath, kPlaceCategories));
+    categoryDirectory = reader.ReadItem();
+    if (!categoryDirectory.empty() && categoryDirectory.back() != '/') categoryDirectory += '/';
+  }
+  const std::string n = std::to_string(choice);
+  settings_.QuestionFile = categoryDirectory + "cat" + n + ".dat";
+  values_.QuestionPointerFile = "nextq" + n + ".dat";
+  settings_.NewQuestionFile = categoryDirectory + "newq" + n + ".dat";
+  return true;
+}
+
+}  // namespace trivarch

@@ -1,0 +1,62 @@
+// The question bank as the game draws from it: the pointer file that walks every node
+// through the bank in order, the drawing of the next question into CurrentQuestion,
+// and the optional category menu that switches the bank's files for the rest of the
+// run. Files are opened and closed within each operation: other nodes share them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "door/door.h"
+#include "game/settings.h"
+
+namespace trivarch {
+
+struct CurrentQuestion {
+  int questionNumber = 0;
+  std::string questionText;
+  std::string answer;
+  std::string enteredBy;  // empty for a question of the previous release
+  std::string mask;       // the answer's shape; the guessing reveals it
+};
+
+// "*" for each letter A..Z, "N" for each digit, every other character as itself.
+std::string AnswerMask(std::string_view answer);
+
+// At most this many categories are offered; further descriptions are ignored.
+inline constexpr int kMaxCategories = 10;
+
+class QuestionBank {
+ public:
+  QuestionBank(Door& door, GameSettings& settings, GameValues& values);
+
+  // Runs the category menu when "catdesc.dat" exists, then fills `current` from the
+  // record the pointer file names. False when no question is to be asked: Q at the
+  // category menu (quietly), or a question file that is missing or holds no questions
+  // (the caller is told, the fault goes to the sysop's error log, nothing is created).
+  bool DrawQuestion();
+  // Moves the pointer file on by one from the value it holds now (another node may
+  // have moved it); DrawQuestion wraps it round.
+  void AdvanceQuestionPointer();
+  // The category menu; on a valid choice the question, pointer and new-question files
+  // become the category's. False when the caller answers Q.
+  bool ChooseCategory();
+
+  CurrentQuestion current;
+  // The directory of the category files, kept from the last "qpath" for the run.
+  std::string categoryDirectory;
+
+ private:
+  long ReadPointer();
+  void WritePointer(long value);
+  bool NoQuestion(int errorCode);
+  std::vector<std::string> ReadCategories() const;
+  void ShowCategoryMenu(const std::vector<std::string>& categories);
+
+  Door& door_;
+  GameSettings& settings_;
+  GameValues& values_;
+};
+
+}  // namespace trivarch

@@ -1,0 +1,81 @@
+#include "records/question_entry.h"
+
+#include <algorithm>
+#include <string>
+
+#include "dropfile/normalise.h"
+#include "platform/dos_files.h"
+
+namespace trivarch {
+
+namespace {
+
+constexpr int kPlaceEntry = 430;
+constexpr char kBarBlock = '\xB2';  // CP437 dark shade
+
+// The sysop's file is comma-separated without quoting: commas and quotes in what the
+// caller typed become blanks, so every line keeps exactly three fields.
+std::string FieldSafe(std::string text) {
+  std::replace(text.begin(), text.end(), ',', ' ');
+  std::replace(text.begin(), text.end(), '"', ' ');
+  return text;
+}
+
+std::string Reply(const Door& door) { return UpperCase(door.state.LastInput); }
+
+}  // namespace
+
+void EnterQuestion(Door& door, GameSettings& settings, ActivityLog& log) {
+  std::string question, answer;
+  for (;;) {
+    if (settings.AllowEntry == "N") return;
+    door.ClearScreen();
+    door.DoorPrint("Would you like to enter a new question? (y/N) ",
+                   {.fg = 13, .row = 10, .col = 1, .centre = 1});
+    door.GetInput({.echoFg = 15, .autoReturn = 1, .echo = 1});
+    if (Reply(door) == "N" || door.state.LastInput.empty()) return;
+
+    door.ClearScreen();
+    door.DoorPrint("Enter your question, 60 characters is the max",
+                   {.fg = 14, .row = 5, .col = 1, .newLine = 1});
+    door.DoorPrint(std::string(60, kBarBlock), {.fg = 11, .bg = 1, .row = 7, .col = 1});
+    door.NewLines(1);
+    door.GetInput({.maxLen = 60, .echoFg = 15, .echo = 1});
+    question = Reply(door);
+
+    door.DoorPrint("Now enter the answer, 40 charaters is the max",
+                   {.fg = 11, .row = 9, .col = 1, .newLine = 1});
+    door.DoorPrint(std::string(40, kBarBlock), {.fg = 11, .bg = 1, .row = 11, .col = 1, .newLine = 1});
+    door.NewLines(1);
+    door.GetInput({.maxLen = 40, .echoFg = 15, .echo = 1});
+    answer = Reply(door);
+
+    door.ClearScreen();
+    door.DoorPrint("Here is what you have entered ", {.fg = 15, .row = 5, .col = 1, .newLine = 1});
+    door.DoorPrint(question, {.fg = 11, .row = 7, .col = 1, .newLine = 1});
+    door.DoorPrint(answer, {.fg = 11, .row = 9, .col = 1, .newLine = 1});
+    door.GetInput({.echoFg = 15, .autoReturn = 1, .prompt = "Is this correct?  ", .promptFg = 14,
+                   .row = 11, .col = 1, .echo = 1});
+    if (Reply(door) != "N") break;
+
+    door.GetInput({.echoFg = 15, .autoReturn = 1, .prompt = "Would you like to correct it? ",
+                   .promptFg = 11, .row = 12, .col = 1, .echo = 1});
+    if (Reply(door) == "N") return;
+  }
+
+  question = FieldSafe(question);
+  answer = FieldSafe(answer);
+  if (question.empty() || answer.empty()) return;
+
+  AppendTextLine(settings.NewQuestionFile,
+                 question + "," + answer + "," + FieldSafe(door.caller.UserName), kPlaceEntry);
+  if (settings.logActivity()) {
+    log.LogLine("New question entered " + question);
+    log.LogLine("Answer " + answer);
+  }
+  door.DoorPrint("Thank you, at least you will get %}one} right!",
+                 {.fg = 10, .row = 14, .col = 1, .newLine = 1, .markup = 1});
+  door.PressEnter();
+}
+
+}  // namespace trivarch

@@ -1,0 +1,247 @@
+#include "records/roster.h"
+
+#include <algorithm>
+
+#include "dropfile/normalise.h"
+#include "platform/dos_files.h"
+#include "records/pyramid_label.h"
+
+namespace trivarch {
+
+namespace {
+
+// Place numbers the error log names for faults in the roster file.
+constexpr int kPlaceLoad = 410;
+constexpr int kPlaceCreate = 411;
+constexpr int kPlaceRegister = 412;
+constexpr int kPlaceUpdate = 413;
+
+PlayerRecord ReadRecord(const RecordFile& file, int n) { return DecodePlayerRecord(file.Read(n)); }
+
+// Reads record n fresh from the file, lets `change` alter it and writes it back, so
+// every field the change leaves alone keeps what another node may just have stored.
+template <typename Change>
+void UpdateRecord(RecordFile& file, int n, Change change) {
+  PlayerRecord record = ReadRecord(file, n);
+  change(record);
+  file.Write(n, EncodePlayerRecord(record));
+}
+
+}  // namespace
+
+Roster::Roster(Door& door, GameSettings& settings, GameValues& values)
+    : door_(door), settings_(settings), values_(values) {
+  ResetTable(kPyramidTableEntries);
+  PointsIndex.resize(kPyramidTableEntries + 1);
+}
+
+void Roster::ResetTable(int entries) {
+  PyramidTable.assign(std::max(entries, kPyramidTableEntries) + 1, EmptyTableEntry());
+}
+
+const PlayerRecord& Roster::Entry(int index) const {
+  static const PlayerRecord kEmpty = EmptyTableEntry();
+  if (index < 1 || index >= static_cast<int>(PyramidTable.size())) return kEmpty;
+  return PyramidTable[index];
+}
+
+PlayerRecord& Roster::EntryForWrite(int index) {
+  if (index >= static_cast<int>(PyramidTable.size()))
+    PyramidTable.resize(index + 1, EmptyTableEntry());
+  return PyramidTable[index];
+}
+
+std::string Roster::CallerKey() const {
+  return TrimTrailingBlanks(FixedField(door_.caller.UserName, kFullNameWidth));
+}
+
+void Roster::CreateRosterFile() {
+  RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWriteCreate,
+                  kPlaceCreate);
+  for (int n = 1; n <= kRosterBlock; ++n)
+    file.Write(n, EncodePlayerRecord(FreePlayerRecord(static_cast<int16>(n))));
+}
+
+void Roster::LoadRoster() {
+  door_.ClearScreen();
+  door_.DoorPrint("Hold on a second while I get the other players",
+                  {.fg = 11, .row = 10, .col = 1, .newLine = 1, .centre = 1});
+  state.isNewPlayer = true;
+
+  CallerRecord& caller = door_.caller;
+  if (TrimTrailingBlanks(caller.UserName) == "SYSOP" ||
+      TrimTrailingBlanks(caller.FirstName) == "SYSOP")
+    caller.UserName = UpperCase(door_.state.SysopName);
+
+  ResetTable(kPyramidTableEntries);
+
+  if (!DosFileExists(settings_.RosterFile)) {
+    door_.DoorPrint("Creating new Users File",
+                    {.fg = 15, .col = 1, .newLine = 1, .centre = 1, .markup = 1});
+    CreateRosterFile();
+    state.rosterCreated = true;
+  }
+
+  RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kRead, kPlaceLoad);
+  if (settings_.pointsMode())
+    LoadPointsMode(file);
+  else
+    LoadPyramidMode(file);
+}
+
+void Roster::LoadPyramidMode(RecordFile& file) {
+  const std::string key = CallerKey();
+  const auto count = file.Count();
+  for (std::int64_t n = 1; n <= count; ++n) {
+    PlayerRecord record = ReadRecord(file, static_cast<int>(n));
+    if (state.firstFreeRecord == 0 && record.isFree()) {
+      state.firstFreeRecord = static_cast<int>(n);
+      break;
+    }
+    if (record.place > 0 && record.place <= kPyramidPlaces) PyramidTable[record.place] = record;
+    if (record.fullName == key) {
+      CurrentPlayer = record;
+      state.isNewPlayer = false;
+    }
+  }
+}
+
+void Roster::LoadPointsMode(RecordFile& file) {
+  PointsIndex.assign(1, PointsPair{});
+  int k = 0;
+  const auto count = file.Count();
+  for (std::int64_t n = 1; n <= count; ++n) {
+    PlayerRecord record = ReadRecord(file, static_cast<int>(n));
+    if (record.isFree()) {
+      state.firstFreeRecord = static_cast<int>(n);
+      break;
+    }
+    ++k;
+    PointsIndex.push_back({record.points, record.recordNumber});
+  }
+
+  door_.DoorPrint("Sorting Points!", {.fg = 15, .row = 12, .col = 1, .centre = 1});
+  state.playerCount = k;
+  if (k == 0) {
+    state.playerCount = 1;
+    PointsIndex.push_back({0, 1});
+  }
+  SortByPoints(PointsIndex, state.playerCount);
+  if (static_cast<int>(PointsIndex.size()) <= kPyramidTableEntries)
+    PointsIndex.resize(kPyramidTableEntries + 1);
+
+  ResetTable(state.playerCount);
+  state.isNewPlayer = true;
+  const std::string key = CallerKey();
+  for (int i = 1; i <= state.playerCount; ++i) {
+    PlayerRecord record = ReadRecord(file, PointsIndex[i].recordNumber);
+    PyramidTable[i] = record;
+    if (record.fullName == key) {
+      CurrentPlayer = record;
+      CurrentPlayer.place = static_cast<int16>(i);
+      state.isNewPlayer = false;
+    }
+  }
+}
+
+int Roster::FindFreeRecord(RecordFile& file, int from) {
+  // Another node may have taken the record since the load, and a full roster has none:
+  // look on from the expected one and grow the file rather than overwrite a player.
+  const auto count = file.Count();
+  for (std::int64_t n = std::max(from, 1); n <= count; ++n)
+    if (ReadRecord(file, static_cast<int>(n)).isFree()) return static_cast<int>(n);
+  const int first = static_cast<int>(count) + 1;
+  for (int n = first; n < first + kRosterBlock; ++n)
+    file.Write(n, EncodePlayerRecord(FreePlayerRecord(static_cast<int16>(n))));
+  return first;
+}
+
+void Roster::RegisterNewPlayer() {
+  CallerRecord& caller = door_.caller;
+  if (caller.FirstName.empty()) caller.FirstName = UpperCase(door_.state.SysopFirst);
+  if (UpperCase(values_.CallerLastName) == "SYSOP")
+    values_.CallerLastName = UpperCase(door_.state.SysopLast);
+
+  door_.DoorPrint("Welcome to Trivarch", {.fg = 12, .row = 5, .col = 1, .centre = 1});
+
+  RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite,
+                  kPlaceRegister);
+  const int r = FindFreeRecord(file, state.firstFreeRecord == 0 ? 1 : state.firstFreeRecord);
+
+  PlayerRecord record;
+  record.recordNumber = static_cast<int16>(r);
+  record.firstName = caller.FirstName;
+  record.lastName = values_.CallerLastName;
+  record.fullName = caller.UserName;
+  record.lastPlayed = std::string(kNeverPlayed);
+  record.place = static_cast<int16>(r);
+  record.sex = CurrentPlayer.sex;
+  const std::string bytes = EncodePlayerRecord(record);
+  file.Write(r, bytes);
+
+  // What memory holds is what the file now holds: names cut to their fields.
+  record = DecodePlayerRecord(bytes);
+  EntryForWrite(r) = record;
+  CurrentPlayer = record;
+}
+
+std::string Roster::PyramidLabel(int place) const {
+  return CellLabel(Entry(place), values_.UseAlias);
+}
+
+void Roster::MarkPlayedToday() {
+  RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite,
+                  kPlaceUpdate);
+  UpdateRecord(file, CurrentPlayer.recordNumber,
+               [&](PlayerRecord& r) { r.lastPlayed = values_.TodayStamp; });
+}
+
+void Roster::RecordFailedChallenge(int d) {
+  RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite,
+                  kPlaceUpdate);
+  if (d > 0)
+    UpdateRecord(file, Entry(d).recordNumber, [](PlayerRecord& r) { ++r.timesChallenged; });
+  UpdateRecord(file, CurrentPlayer.recordNumber,
+               [&](PlayerRecord& r) { r.lastPlayed = values_.TodayStamp; });
+}
+
+void Roster::ExchangePlaces(int d) {
+  if (d <= 0) return;
+  PlayerRecord& defender = EntryForWrite(d);
+  std::swap(CurrentPlayer.place, defender.place);
+
+  RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite,
+                  kPlaceUpdate);
+  UpdateRecord(file, defender.recordNumber, [&](PlayerRecord& r) {
+    r.place = defender.place;
+    ++r.timesChallenged;
+    ++r.timesLost;
+  });
+  UpdateRecord(file, CurrentPlayer.recordNumber, [&](PlayerRecord& r) {
+    r.place = CurrentPlayer.place;
+    if (resetCountsOnSave()) r.timesChallenged = r.timesLost = 0;
+    r.lastPlayed = values_.TodayStamp;
+  });
+}
+
+void Roster::SavePointsResult(int d, bool answeredCorrectly) {
+  RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite,
+                  kPlaceUpdate);
+  if (d > 0) {
+    const PlayerRecord& defender = Entry(d);
+    UpdateRecord(file, defender.recordNumber, [&](PlayerRecord& r) {
+      r.points = defender.points;
+      if (answeredCorrectly) {
+        ++r.timesChallenged;
+        ++r.timesLost;
+      }
+    });
+  }
+  UpdateRecord(file, CurrentPlayer.recordNumber, [&](PlayerRecord& r) {
+    if (resetCountsOnSave()) r.timesChallenged = r.timesLost = 0;
+    r.points = CurrentPlayer.points;
+    r.lastPlayed = values_.TodayStamp;
+  });
+}
+
+}  // namespace trivarch

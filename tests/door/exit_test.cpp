@@ -1,0 +1,97 @@
+// CloseDoor and ErrorTrap: the goodbye texts, the write-back dispatch and the error log.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "support/temp_dir.h"
+#include "support/test_door.h"
+
+namespace trivarch {
+namespace {
+
+using testing::TempDir;
+using testing::TestDoor;
+
+// Runs each test inside a fresh directory: the error log is written to the current one.
+struct ExitTest : ::testing::Test {
+  ExitTest() { previous_ = ::getcwd(buf_, sizeof buf_); EXPECT_EQ(::chdir(dir.path().c_str()), 0); }
+  ~ExitTest() override { EXPECT_EQ(::chdir(previous_), 0); }
+  bool LocalScreenShows(TestDoor& d, const std::string& text) {
+    for (int row = 1; row <= 25; ++row)
+      if (d.console.RowText(row).find(text) != std::string::npos) return true;
+    return false;
+  }
+  TempDir dir;
+  char buf_[4096];
+  const char* previous_;
+};
+
+TEST_F(ExitTest, ErrorLogLineFormat) {
+  const LocalTime when{.year = 1995, .month = 1, .day = 15, .hour = 9, .minute = 30, .second = 0};
+  EXPECT_EQ(Door::ErrorLogLine(53, 50, when), "Tessel: ERROR #  53  in Line 50  ON 01-15-1995 AT 09:30:00");
+  EXPECT_EQ(Door::ErrorLogLine(-5, 0, when), "Tessel: ERROR # -5  in Line 0  ON 01-15-1995 AT 09:30:00");
+  EXPECT_EQ(Door::ErrorText(53), "File not found");
+  EXPECT_EQ(Door::ErrorText(17), "Undefined error");
+}
+
+TEST_F(ExitTest, ErrorTrapFromTheDropFileReaderGoesLocalAndLogs) {
+  TestDoor t;
+  t.door.caller.LocalDisplay = 0;
+  const int code = t.ExpectExit([&] { t.door.ErrorTrap(53, 50); });
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(t.door.caller.LocalMode, 1);
+  EXPECT_NE(t.door.caller.LocalDisplay, 0);
+  EXPECT_TRUE(LocalScreenShows(t, "File not found  Aborting......."));
+  EXPECT_TRUE(LocalScreenShows(t, "#"));
+  EXPECT_EQ(dir.Read("TESSEL.ERR"), "Tessel: ERROR #  53  in Line 50  ON 12-22-2026 AT 10:00:01\r\n");
+}
+
+TEST_F(ExitTest, GoodbyeIsCentredByBlanksWithoutAnsi) {
+  struct Case {
+    std::string title;
+    std::size_t blanks;
+  };
+  // "Thank you for using " is 20 characters; 38, 39 and 37 in all.
+  for (const Case& c : {Case{std::string(18, 'T'), 21}, Case{std::string(19, 'T'), 20},
+                        Case{std::string(17, 'T'), 22}}) {
+    TestDoor t;
+    t.door.caller.AnsiInUse = 0;
+    t.door.identity.DoorTitle = c.title;
+    t.ExpectExit([&] { t.door.CloseDoor("y"); });
+    const std::string expected = std::string(c.blanks, ' ') + "Thank you for using " + c.title;
+    EXPECT_NE(t.line->sent().find("\r\n" + expected + "\r\n"), std::string::npos) << c.title.size();
+  }
+}
+
+TEST_F(ExitTest, GoodbyeWithAnsiAndTheReloadLine) {
+  TestDoor t;
+  t.ExpectExit([&] { t.door.CloseDoor("Y"); });
+  EXPECT_NE(t.line->sent().find("Thank you for using "), std::string::npos);
+  EXPECT_NE(t.line->sent().find("Test BBS"), std::string::npos);
+  EXPECT_NE(t.line->sent().find(" reloads."), std::string::npos);
+}
+
+TEST_F(ExitTest, CarrierLossClosesWithoutGoodbye) {
+  TestDoor t;
+  t.ExpectExit([&] { t.door.CloseDoor("N"); });
+  EXPECT_EQ(t.line->sent().find("Thank you"), std::string::npos);
+}
+
+TEST_F(ExitTest, UnknownDropFileTypeShowsTheWriteErrorForFourSeconds) {
+  TestDoor t;
+  const int code = t.ExpectExit([&] { t.door.CloseDoor("N"); });
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(LocalScreenShows(t, "Error writing System File!!"));
+  EXPECT_GE(t.clock.waitedMs(), 3900);
+}
+
+TEST_F(ExitTest, LocalCallReturnsToDosAndWritesNothing) {
+  TestDoor t(TestDoor::Call::kLocal, {"trivarch.cfg", "local"});
+  const int code = t.ExpectExit([&] { t.door.CloseDoor("Y"); });
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(LocalScreenShows(t, "Returning you to DOS"));
+  EXPECT_FALSE(LocalScreenShows(t, "Error writing"));
+  EXPECT_EQ(t.door.exitMessage(), "Returning you to DOS");
+}
+
+}  // namespace
+}  // namespace trivarch

@@ -1,0 +1,162 @@
+// GetInput and the limits it watches, over a scripted line and a manual clock.
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+#include "support/test_door.h"
+
+namespace trivarch {
+namespace {
+
+using testing::TestDoor;
+
+struct InputTest : ::testing::Test {
+  TestDoor t;
+  Door& door = t.door;
+  void Type(const std::string& keys) { t.line->Type(keys); }
+  int CountOf(const std::string& haystack, const std::string& needle) {
+    int n = 0;
+    for (auto at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
+    return n;
+  }
+};
+
+TEST_F(InputTest, AutoReturnEndsOnTheFirstKey) {
+  Type("yes");
+  t.line->ClearSent();
+  door.GetInput({.maxLen = 1, .autoReturn = 1, .echo = 1});
+  EXPECT_EQ(door.state.LastInput, "y");
+  EXPECT_EQ(t.line->sent().substr(t.line->sent().size() - 2), "\r\n");
+
+  door.state.NoNewLineOnce = true;
+  t.line->ClearSent();
+  door.GetInput({.maxLen = 1, .autoReturn = 1, .echo = 1});
+  EXPECT_EQ(door.state.LastInput, "e");
+  EXPECT_EQ(t.line->sent().find("\r\n"), std::string::npos);
+  EXPECT_FALSE(door.state.NoNewLineOnce);
+}
+
+TEST_F(InputTest, OverflowRingsTheBellAndKeepsFiveCharacters) {
+  Type("abcdef\r");
+  door.GetInput({.maxLen = 5, .echo = 1});
+  EXPECT_EQ(door.state.LastInput, "abcde");
+  EXPECT_NE(t.line->sent().find('\a'), std::string::npos);
+}
+
+TEST_F(InputTest, CodesAboveAsciiAreIgnoredAndDelIsTaken) {
+  Type(std::string("a\x7f") + "\x80\xff" + "\x1b[A\r");
+  door.GetInput({.echo = 1});
+  // ESC is a control character; "[A" of an arrow key are typed text.
+  EXPECT_EQ(door.state.LastInput, "a\x7f[A");
+}
+
+TEST_F(InputTest, BackspaceOnAnEmptyLineDoesNothing) {
+  Type("\b\bab\b\r");
+  door.GetInput({.echo = 1});
+  EXPECT_EQ(door.state.LastInput, "a");
+  EXPECT_EQ(CountOf(t.line->sent(), "\b \b"), 1);
+}
+
+TEST_F(InputTest, WordWrapAndBackspaceAcrossTheWrappedLine) {
+  // From column 1, "word " repeated reaches column 80 and wraps at the last blank.
+  std::string text;
+  while (text.size() < 79) text += "word ";
+  text.resize(79);  // ... "word wor" : 79 characters, the last word cut
+  door.DoorPrint("", {.row = 5, .col = 1});
+  Type(text);
+  Type("\b\b\b\b");  // erase the wrapped rest "wor" and return to the line above
+  Type("\b");        // that line's trailing blank
+  Type("!\r");
+  door.GetInput({.echo = 1});
+  const std::string firstLine = text.substr(0, text.rfind(' '));
+  EXPECT_EQ(door.state.LastInput, firstLine + "!");
+}
+
+TEST_F(InputTest, WrappedLineStoreNeverOverflows) {
+  std::string longText;
+  for (int i = 0; i < 30 * 16; ++i) longText += "abcd ";  // about 30 lines' worth
+  Type(longText + "\r");
+  door.GetInput({.echo = 1});
+  EXPECT_EQ(door.state.LastInput, longText);  // nothing typed is lost
+}
+
+TEST_F(InputTest, TimeLimitGivesMinusOneWithoutALineFeed) {
+  t.clock.After(31'000, [&] { Type("abc"); });
+  t.line->ClearSent();
+  door.GetInput({.timeLimit = 30, .echo = 1});
+  EXPECT_EQ(door.state.LastInput, "-1");
+  EXPECT_EQ(t.line->sent().find("\r\n"), std::string::npos);
+}
+
+TEST_F(InputTest, TimeLimitStillFiresAcrossMidnight) {
+  TestDoor late(TestDoor::Call::kRemote, {"trivarch.cfg"}, testing::TestTime(23, 59, 50));
+  late.door.GetInput({.timeLimit = 30, .echo = 1});
+  EXPECT_EQ(late.door.state.LastInput, "-1");
+  EXPECT_LT(late.clock.waitedMs(), 40'000);
+}
+
+TEST_F(InputTest, KeyboardTimeoutAfter301IdleSeconds) {
+  testing::TempDir dir;
+  int code = t.ExpectExit([&] { door.GetInput({.echo = 1}); });
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(t.line->sent().find("Keyboard timeout after 5.0 minutes . . ."), std::string::npos);
+  EXPECT_GE(t.clock.waitedMs(), 301'000);
+  EXPECT_LT(t.clock.waitedMs(), 320'000);
+}
+
+TEST_F(InputTest, KeyboardTimeoutCountsOnAcrossMidnight) {
+  TestDoor late(TestDoor::Call::kRemote, {"trivarch.cfg"}, testing::TestTime(23, 58, 0));
+  int code = late.ExpectExit([&] { late.door.GetInput({.echo = 1}); });
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(late.line->sent().find("Keyboard timeout after"), std::string::npos);
+  EXPECT_LT(late.clock.waitedMs(), 320'000);
+}
+
+TEST_F(InputTest, TimeExpiredWithOneMinuteLeft) {
+  door.caller.MinutesLeft = 1;
+  int code = t.ExpectExit([&] { door.GetInput({.echo = 1}); });
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(t.line->sent().find("Sorry, but your time has expired!"), std::string::npos);
+}
+
+TEST_F(InputTest, CarrierLossEndsWithoutGoodbye) {
+  door.dropFileType = DropFileType::kGtuserBbs;  // a kind that writes nothing back
+  t.line->DropCarrier();
+  int code = t.ExpectExit([&] { door.GetInput({.echo = 1}); });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(t.line->sent().find("Thank you for using"), std::string::npos);
+  bool shown = false;
+  for (int row = 1; row <= 23; ++row) shown |= t.console.RowText(row).find("Carrier lost ...") != std::string::npos;
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(InputTest, PortIsRefreshedAfterFiftyIdleSeconds) {
+  t.clock.After(60'000, [&] { Type("x\r"); });
+  door.GetInput({.echo = 1});
+  EXPECT_EQ(door.state.LastInput, "x");
+  EXPECT_GE(t.line->closes(), 1);
+  EXPECT_EQ(t.line->closes(), t.line->reopens());
+}
+
+TEST_F(InputTest, TimeAccountingCountsAcrossMidnight) {
+  TestDoor late(TestDoor::Call::kRemote, {"trivarch.cfg"}, testing::TestTime(23, 50, 0));
+  late.door.caller.LogonMinute = 23 * 60 + 40;
+  late.clock.Advance(20 * 60 * 1000);  // 00:10
+  late.door.AccountTime();
+  EXPECT_EQ(late.door.state.MinutesInDoor, 20);
+  EXPECT_EQ(late.door.caller.MinutesUsed, 30);
+  EXPECT_EQ(late.door.caller.MinutesLeft, 40);
+}
+
+TEST_F(InputTest, LocalKeysTypeTooAndGoToTheSysop) {
+  TestDoor local(TestDoor::Call::kLocal);
+  local.keyboard.Press("h");
+  local.keyboard.Press("i");
+  local.keyboard.PressExtended(scan::kUp);
+  local.keyboard.Press("\r");
+  local.door.GetInput({.echo = 1});
+  EXPECT_EQ(local.door.state.LastInput, "hi");
+  EXPECT_EQ(local.door.state.TimeAdjust, -5);
+}
+
+}  // namespace
+}  // namespace trivarch

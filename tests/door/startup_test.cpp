@@ -1,0 +1,213 @@
+// OpenDoor and DetectGraphics over fakes: the command line, the configuration file, the
+// choice of drop file, and every start-up failure ending as it should.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <map>
+
+#include "support/temp_dir.h"
+#include "support/test_door.h"
+
+namespace trivarch {
+namespace {
+
+using testing::TempDir;
+using testing::TestTime;
+
+const char* kDoorSys =
+    "COM1:\r\n38400\r\n8\r\n3\r\n38400\r\nY\r\nN\r\nY\r\nY\r\nJohn Smith\r\nSpringfield\r\n"
+    "555-1234\r\n555-9876\r\nSECRET\r\n100\r\n42\r\n12/31/93\r\n3600\r\n60\r\nGR\r\n24\r\nN\r\n"
+    "1,2\r\n1\r\n12/31/99\r\n7\r\nZ\r\n3\r\n5\r\n0\r\n1024\r\n01/01/70\r\nC:\\BBS\r\nC:\\GEN\r\n"
+    "Sysop Name\r\nJS\r\n02:00\r\nY\r\nY\r\nN\r\n7\r\n0\r\n12/01/93\r\n09:45\r\n09:00\r\n10\r\n"
+    "1\r\n100\r\n200\r\nA comment\r\n3\r\n4\r\n";
+
+// A start-up over fakes, in a fresh directory; the line the door opens is a FakeLine.
+struct Startup {
+  explicit Startup(std::vector<std::string> args, std::map<std::string, std::string> env = {})
+      : clock(TestTime()),
+        door({.clock = clock,
+              .console = console,
+              .keyboard = keyboard,
+              .openLine = [this](const LineRequest& r) {
+                request = r;
+                auto fake = std::make_unique<FakeLine>();
+                line = fake.get();
+                if (answerAnsi) fake->Type("\x1b[1;1R");
+                return OpenedLine{std::move(fake), fossilSignature};
+              },
+              .getenv = [env](const std::string& name) -> std::optional<std::string> {
+                auto it = env.find(name);
+                if (it == env.end()) return std::nullopt;
+                return it->second;
+              }},
+             {"Trivarch ", "TRVA", "8.20 "}, std::move(args)) {
+    previous = ::getcwd(buf, sizeof buf);
+    EXPECT_EQ(::chdir(dir.path().c_str()), 0);
+  }
+  ~Startup() { EXPECT_EQ(::chdir(previous), 0); }
+
+  int Run() { return door.RunToExit([&] { door.OpenDoor(); }); }
+  bool Shows(const std::string& text) {
+    for (int row = 1; row <= 25; ++row)
+      if (console.RowText(row).find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  TempDir dir;
+  char buf[4096];
+  const char* previous;
+  ManualClock clock;
+  Console console;
+  FakeKeyboard keyboard;
+  FakeLine* line = nullptr;
+  LineRequest request;
+  bool answerAnsi = true;
+  bool fossilSignature = true;
+  Door door;
+};
+
+TEST(StartupTest, LocalNeverReadsTheConfiguration) {
+  Startup s({"missing.cfg", "LOCAL"});
+  EXPECT_EQ(s.Run(), -1);
+  EXPECT_EQ(s.door.caller.UserName, "SysOp");
+  EXPECT_EQ(s.door.caller.MinutesLeft, 999);
+  EXPECT_EQ(s.door.caller.LocalMode, 1);
+  EXPECT_EQ(s.door.state.BbsProgramName, "Local");
+  EXPECT_EQ(s.door.config(), nullptr);
+  EXPECT_EQ(s.line, nullptr);
+}
+
+TEST(StartupTest, DoorSysCallOpensTheLineAndKeepsTheConfigurationOpen) {
+  Startup s({"door.cfg"});
+  s.dir.Write("door.cfg", "DOOR.SYS\r\nMy BBS \r\n Jane\r\nDoe\r\nTHE GAME\r\n");
+  s.dir.Write("DOOR.SYS", kDoorSys);
+  EXPECT_EQ(s.Run(), -1);
+  EXPECT_EQ(s.door.dropFileType, DropFileType::kDoorSys);
+  EXPECT_EQ(s.door.state.BbsProgramName, "My BBS");
+  EXPECT_EQ(s.door.state.SysopName, "Jane Doe");
+  EXPECT_EQ(s.door.caller.UserName, "John Smith");
+  EXPECT_EQ(s.door.caller.FirstName, "John");
+  EXPECT_EQ(s.request.comPort, 1);
+  ASSERT_NE(s.line, nullptr);
+  ASSERT_NE(s.door.config(), nullptr);
+  EXPECT_EQ(s.door.config()->ReadLine(), "THE GAME");
+}
+
+TEST(StartupTest, TokensAreReplacedExactly) {
+  Startup s({"door.cfg"}, {{"PCBDIR", "/bbs/node"}, {"PCBNODE", "7"}});
+  s.dir.Write("door.cfg", "%pcbdrive%%PCBDIR%%PCBNODE%/door.sys\r\nBBS\r\nA\r\nB\r\n");
+  EXPECT_EQ(s.Run(), 1);  // the file itself is missing
+  EXPECT_EQ(s.door.DropFilePath, "/bbs/node7/door.sys");
+  EXPECT_EQ(s.door.dropFileType, DropFileType::kDoorSys);
+  EXPECT_NE(s.dir.Read("TESSEL.ERR").find("ERROR #  53  in Line 30 "), std::string::npos);
+}
+
+TEST(StartupTest, UnknownDropFileKindEndsWithTheConfigurationError) {
+  Startup s({"door.cfg"});
+  s.dir.Write("door.cfg", "/bbs/CHAIN.TXT\r\nBBS\r\nA\r\nB\r\n");
+  EXPECT_EQ(s.Run(), 2);
+  EXPECT_TRUE(s.Shows("Configuration error!  You must specify the path to one of the following:"));
+  EXPECT_TRUE(s.Shows("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, or TRIBBS.SYS."));
+}
+
+TEST(StartupTest, FormatsWithoutAReaderYetEndThroughTheErrorTrap) {
+  Startup s({"door.cfg"});
+  s.dir.Write("door.cfg", "DORINFO1.DEF\r\nBBS\r\nA\r\nB\r\n");
+  EXPECT_EQ(s.Run(), 1);
+  EXPECT_EQ(s.door.dropFileType, DropFileType::kDorinfoDef);
+  EXPECT_TRUE(s.Shows("not supported yet"));
+}
+
+TEST(StartupTest, MissingConfigurationGoesToTheErrorTrap) {
+  Startup s({"nowhere.cfg"});
+  EXPECT_EQ(s.Run(), 1);
+  EXPECT_NE(s.dir.Read("TESSEL.ERR").find("ERROR #  53 "), std::string::npos);
+}
+
+TEST(StartupTest, EmptyConfigurationPathShowsTheBanner) {
+  Startup s({""});
+  EXPECT_EQ(s.Run(), 2);
+  EXPECT_TRUE(s.Shows("No Configuration file has been specified!"));
+  EXPECT_TRUE(s.Shows("#"));
+}
+
+TEST(StartupTest, OldDosEndsThroughCloseDoor) {
+  Startup s({"door.cfg"});
+  DoorServices old{.clock = s.clock, .console = s.console, .keyboard = s.keyboard, .dosMajorVersion = 2};
+  Door door(old, {"Trivarch ", "TRVA", "8.20 "}, {"door.cfg"});
+  EXPECT_EQ(door.RunToExit([&] { door.OpenDoor(); }), 0);
+  bool shown = false;
+  for (int row = 1; row <= 25; ++row)
+    shown |= s.console.RowText(row).find("Error writing System File!!") != std::string::npos;
+  EXPECT_TRUE(shown);
+}
+
+TEST(StartupTest, SwitchesForTheLineAndIrq) {
+  struct Case {
+    std::vector<std::string> args;
+    int irq;
+    int fossil;
+  };
+  for (const Case& c : {Case{{"door.cfg", "/FD"}, 0, 1}, Case{{"door.cfg", "/10"}, 10, 0},
+                        Case{{"door.cfg", "/5", "x"}, 5, 0}, Case{{"/usr/local/door.cfg"}, 0, 0}}) {
+    Startup s(c.args);
+    s.dir.Write("door.cfg", "DOOR.SYS\r\nBBS\r\nA\r\nB\r\n");
+    s.dir.Write("DOOR.SYS", kDoorSys);
+    s.Run();
+    EXPECT_EQ(s.door.state.IrqNumber, c.irq) << c.args[1 % c.args.size()];
+    EXPECT_EQ(s.door.state.FossilMode, c.fossil);
+  }
+}
+
+TEST(StartupTest, HandedOverLineIsNeverLocal) {
+  Startup s({"door.cfg", "/FD"});
+  s.dir.Write("door.cfg", "door.sys\r\nBBS\r\nA\r\nB\r\n");
+  std::string sys = kDoorSys;
+  sys.replace(0, 5, "COM0:STDIO");
+  s.dir.Write("door.sys", sys);
+  EXPECT_EQ(s.Run(), -1);
+  EXPECT_EQ(s.door.caller.LocalMode, 0);
+  EXPECT_TRUE(s.request.fossil);
+  ASSERT_NE(s.line, nullptr);
+}
+
+TEST(StartupTest, MissingFossilSignatureIsReportedAndTheDoorGoesOn) {
+  Startup s({"door.cfg", "/FD"});
+  s.fossilSignature = false;
+  s.dir.Write("door.cfg", "DOOR.SYS\r\nBBS\r\nA\r\nB\r\n");
+  s.dir.Write("DOOR.SYS", kDoorSys);
+  EXPECT_EQ(s.Run(), -1);
+  EXPECT_TRUE(s.Shows("Fossil driver not initialized!"));
+}
+
+TEST(StartupTest, AnsiAnswerEndsTheDetectionAtOnce) {
+  Startup s({"door.cfg"});
+  s.answerAnsi = false;
+  s.dir.Write("door.cfg", "DOOR.SYS\r\nBBS\r\nA\r\nB\r\n");
+  s.dir.Write("DOOR.SYS", kDoorSys);
+  ASSERT_EQ(s.Run(), -1);
+  s.door.caller.AnsiInUse = 0;
+  const auto waitedBefore = s.clock.waitedMs();
+  s.clock.After(50, [&] { s.line->Type("\x1b[1;1R"); });  // one round trip
+  s.door.DetectGraphics();
+  EXPECT_NE(s.door.caller.AnsiInUse, 0);
+  EXPECT_EQ(s.clock.waitedMs() - waitedBefore, 50);
+  EXPECT_NE(s.line->sent().find("\x1b[6n"), std::string::npos);
+}
+
+TEST(StartupTest, AnsiAnswerInsideAndOutsideTheWindow) {
+  for (const auto& [delayMs, expectAnsi] : {std::pair{3000, true}, std::pair{4500, false}}) {
+    Startup s({"door.cfg"});
+    s.answerAnsi = false;
+    s.dir.Write("door.cfg", "DOOR.SYS\r\nBBS\r\nA\r\nB\r\n");
+    s.dir.Write("DOOR.SYS", kDoorSys);
+    ASSERT_EQ(s.Run(), -1);
+    s.door.caller.AnsiInUse = 0;
+    s.clock.After(delayMs, [&] { s.line->Type("\x1b[24;80R"); });
+    s.door.DetectGraphics();
+    EXPECT_EQ(s.door.caller.AnsiInUse != 0, expectAnsi) << delayMs;
+  }
+}
+
+}  // namespace
+}  // namespace trivarch

@@ -1,0 +1,150 @@
+#include "platform/dos_files.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "platform/errors.h"
+#include "support/temp_dir.h"
+
+namespace trivarch {
+namespace {
+
+using testing::TempDir;
+
+int ErrorCodeOf(const std::function<void()>& action, int expectedPlace) {
+  try {
+    action();
+  } catch (const DoorError& e) {
+    EXPECT_EQ(e.place, expectedPlace);
+    return e.code;
+  }
+  ADD_FAILURE() << "no DoorError";
+  return 0;
+}
+
+class DosFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(dir / "Boards/Node1");
+    dir.Write("Boards/Node1/door.sys", "x");
+  }
+  TempDir dir;
+};
+
+TEST_F(DosFilesTest, ResolvesEachComponentIgnoringCaseWithBackslashes) {
+  EXPECT_EQ(ResolveDosPath(dir.path() + "\\BOARDS\\NODE1\\DOOR.SYS"), dir / "Boards/Node1/door.sys");
+  EXPECT_EQ(ResolveDosPath(dir.path() + "/boards/node1/Door.Sys"), dir / "Boards/Node1/door.sys");
+  EXPECT_TRUE(DosFileExists(dir.path() + "\\BOARDS\\NODE1\\DOOR.SYS"));
+}
+
+TEST_F(DosFilesTest, MissingComponentsKeepTheirCaseAfterTheMatchedDirectories) {
+  EXPECT_EQ(ResolveDosPath(dir.path() + "\\BOARDS\\NODE1\\NEW.TXT"), dir / "Boards/Node1/NEW.TXT");
+  EXPECT_EQ(ResolveDosPath(dir.path() + "\\BOARDS\\Gone\\Node1\\X"), dir / "Boards/Gone/Node1/X");
+  EXPECT_FALSE(DosFileExists(dir.path() + "\\BOARDS\\NODE1\\NEW.TXT"));
+  EXPECT_FALSE(DosFileExists(dir.path() + "\\BOARDS\\NODE1"));  // a directory is no file
+}
+
+TEST_F(DosFilesTest, ExactNameWinsOverCaseInsensitiveMatch) {
+  dir.Write("Boards/Node1/DOOR.SYS", "y");
+  EXPECT_EQ(ResolveDosPath(dir.path() + "/Boards/Node1/door.sys"), dir / "Boards/Node1/door.sys");
+  EXPECT_EQ(ResolveDosPath(dir.path() + "/Boards/Node1/DOOR.SYS"), dir / "Boards/Node1/DOOR.SYS");
+}
+
+TEST_F(DosFilesTest, ReadsLinesEndedByCrLfOrLf) {
+  dir.Write("a.txt", "one\r\ntwo\nthree\r\n\r\nlast");
+  EXPECT_EQ(ReadTextLines(dir / "A.TXT", 7),
+            (std::vector<std::string>{"one", "two", "three", "", "last"}));
+  dir.Write("b.txt", "one\r\ntwo\r\n\x1a");
+  EXPECT_EQ(ReadTextLines(dir / "b.txt", 7), (std::vector<std::string>{"one", "two"}));
+  dir.Write("c.txt", "");
+  EXPECT_TRUE(ReadTextLines(dir / "c.txt", 7).empty());
+}
+
+TEST_F(DosFilesTest, ReadFailuresCarryTheBasicCodeAndPlace) {
+  EXPECT_EQ(ErrorCodeOf([&] { ReadTextLines(dir / "none.txt", 30); }, 30), error_code::kFileNotFound);
+  EXPECT_EQ(ErrorCodeOf([&] { ReadTextLines(dir / "Boards", 30); }, 30),
+            error_code::kPathFileAccessError);
+  EXPECT_EQ(ErrorCodeOf([&] { ReadTextLines(dir / "Boards/Node1/door.sys/x", 30); }, 30),
+            error_code::kPathNotFound);
+}
+
+TEST_F(DosFilesTest, WriteReplacesTheExistingFileWithCrLfLinesKeepingItsMode) {
+  const std::string existing = dir / "Boards/Node1/door.sys";
+  ASSERT_EQ(::chmod(existing.c_str(), 0640), 0);
+  WriteTextLines(dir.path() + "\\BOARDS\\NODE1\\DOOR.SYS", {"COM1:", "", "38400"}, 0);
+
+  EXPECT_EQ(dir.Read("Boards/Node1/door.sys"), "COM1:\r\n\r\n38400\r\n");
+  struct stat st;
+  ASSERT_EQ(::stat(existing.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  // Nothing else (no temporary, no upper-case twin) is left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "Boards/Node1"),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+TEST_F(DosFilesTest, WriteCreatesAMissingFileAndFailsInAMissingDirectory) {
+  WriteTextLines(dir / "NEW.TXT", {"a"}, 0);
+  EXPECT_EQ(dir.Read("NEW.TXT"), "a\r\n");
+  EXPECT_EQ(ErrorCodeOf([&] { WriteTextLines(dir / "gone/X.TXT", {"a"}, 12); }, 12),
+            error_code::kFileNotFound);
+}
+
+TEST_F(DosFilesTest, WriteThroughASymlinkKeepsTheLink) {
+  std::filesystem::create_symlink(dir / "Boards/Node1/door.sys", dir / "link.sys");
+  WriteTextLines(dir / "link.sys", {"z"}, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.sys"));
+  EXPECT_EQ(dir.Read("Boards/Node1/door.sys"), "z\r\n");
+}
+
+TEST_F(DosFilesTest, AppendCreatesAndAddsCrLfLines) {
+  AppendTextLine(dir / "log.txt", "first", 0);
+  AppendTextLine(dir / "LOG.TXT", "second", 0);
+  EXPECT_EQ(dir.Read("log.txt"), "first\r\nsecond\r\n");
+}
+
+TEST_F(DosFilesTest, RecordsAreWrittenPaddedAndExtendTheFile) {
+  RecordFile file(dir / "recs.dat", 4, RecordFile::Mode::kReadWriteCreate, 9);
+  EXPECT_EQ(file.Count(), 0);
+  file.Write(2, "ab");
+  EXPECT_EQ(file.Count(), 2);
+  EXPECT_EQ(file.Read(1), std::string(4, '\0'));
+  EXPECT_EQ(file.Read(2), std::string("ab\0\0", 4));
+  file.Write(1, "123456");
+  EXPECT_EQ(file.Read(1), "1234");
+  file.Sync();
+  EXPECT_EQ(dir.Read("recs.dat"), std::string("1234ab\0\0", 8));
+
+  EXPECT_EQ(ErrorCodeOf([&] { file.Read(3); }, 9), error_code::kInputPastEnd);
+  EXPECT_EQ(ErrorCodeOf([&] { file.Read(0); }, 9), error_code::kBadRecordNumber);
+}
+
+TEST_F(DosFilesTest, RecordFileOpenFailures) {
+  using Mode = RecordFile::Mode;
+  EXPECT_EQ(ErrorCodeOf([&] { RecordFile(dir / "none.dat", 4, Mode::kRead, 50); }, 50),
+            error_code::kFileNotFound);
+  EXPECT_EQ(ErrorCodeOf([&] { RecordFile(dir / "none.dat", 4, Mode::kReadWrite, 50); }, 50),
+            error_code::kFileNotFound);
+  EXPECT_EQ(ErrorCodeOf([&] { RecordFile(dir / "Boards", 4, Mode::kRead, 50); }, 50),
+            error_code::kPathFileAccessError);
+  EXPECT_FALSE(std::filesystem::exists(dir / "none.dat"));
+}
+
+TEST(ErrorCodeFromErrnoTest, MapsToBasicCodes) {
+  EXPECT_EQ(ErrorCodeFromErrno(ENOENT), 53);
+  EXPECT_EQ(ErrorCodeFromErrno(ENOTDIR), 76);
+  EXPECT_EQ(ErrorCodeFromErrno(EACCES), 70);
+  EXPECT_EQ(ErrorCodeFromErrno(EROFS), 70);
+  EXPECT_EQ(ErrorCodeFromErrno(ENOSPC), 61);
+  EXPECT_EQ(ErrorCodeFromErrno(EISDIR), 75);
+  EXPECT_EQ(ErrorCodeFromErrno(EEXIST), 58);
+  EXPECT_EQ(ErrorCodeFromErrno(EBUSY), 68);
+  EXPECT_EQ(ErrorCodeFromErrno(EIO), 57);
+  EXPECT_EQ(ErrorCodeFromErrno(EMFILE), 57);
+}
+
+}  // namespace
+}  // namespace trivarch

@@ -1,0 +1,314 @@
+// Loading the roster, registering players and the record updates after a challenge.
+#include "records/roster.h"
+
+#include <gtest/gtest.h>
+
+#include "records/roster_fixture.h"
+
+namespace trivarch::testing {
+namespace {
+
+using RosterLoadTest = RosterTest;
+
+TEST_F(RosterLoadTest, MissingRosterIsCreatedAndTheFirstPlayerTakesRecordOne) {
+  roster.LoadRoster();
+  EXPECT_NE(ScreenRow(10).find("Hold on a second while I get the other players"),
+            std::string::npos);
+  EXPECT_NE(ScreenRow(11).find("Creating new Users File"), std::string::npos);
+  EXPECT_TRUE(roster.state.rosterCreated);
+  EXPECT_TRUE(roster.state.isNewPlayer);
+  EXPECT_EQ(roster.state.firstFreeRecord, 1);
+  ASSERT_EQ(StoredCount(), 500);
+  EXPECT_EQ(StoredRecord(1), FreePlayerRecord(1));
+  EXPECT_EQ(StoredRecord(500), FreePlayerRecord(500));
+  for (int p = 1; p <= 401; ++p) ASSERT_EQ(roster.PyramidTable[p], EmptyTableEntry()) << p;
+
+  roster.CurrentPlayer.sex = "F";
+  roster.RegisterNewPlayer();
+  EXPECT_NE(ScreenRow(5).find("Welcome to Trivarch"), std::string::npos);
+  PlayerRecord expected = Player(1, "JOHN", "SMITH", 1, 0, "F");
+  EXPECT_EQ(StoredRecord(1), expected);
+  EXPECT_EQ(roster.PyramidTable[1], expected);
+  EXPECT_EQ(roster.CurrentPlayer, expected);
+  EXPECT_EQ(StoredCount(), 500);
+
+  roster.LoadRoster();
+  EXPECT_FALSE(roster.state.isNewPlayer);
+  EXPECT_EQ(roster.PyramidLabel(1), "  J SMITH ");
+}
+
+TEST_F(RosterLoadTest, TheTwentyNinthPlayerWaitsBelowThePyramid) {
+  std::vector<PlayerRecord> players;
+  for (int n = 1; n <= 28; ++n) players.push_back(Player(n, "P" + std::to_string(n), "LAST", n));
+  WriteRoster(players);
+  SetCaller("NEW", "COMER");
+  roster.LoadRoster();
+  EXPECT_TRUE(roster.state.isNewPlayer);
+  EXPECT_FALSE(roster.state.rosterCreated);
+  EXPECT_EQ(roster.state.firstFreeRecord, 29);
+  EXPECT_EQ(roster.PyramidTable[10].fullName, "P10 LAST");
+
+  roster.CurrentPlayer.sex = "M";
+  roster.RegisterNewPlayer();
+  EXPECT_EQ(StoredRecord(29), Player(29, "NEW", "COMER", 29));
+  EXPECT_EQ(roster.CurrentPlayer.place, 29);
+
+  roster.LoadRoster();
+  EXPECT_FALSE(roster.state.isNewPlayer);
+  EXPECT_EQ(roster.CurrentPlayer.recordNumber, 29);
+  EXPECT_EQ(roster.PyramidTable[29], EmptyTableEntry());
+}
+
+TEST_F(RosterLoadTest, OnlyPlacesOneToTwentyEightEnterTheTable) {
+  WriteRoster({Player(1, "ZERO", "P", 0), Player(2, "FIVE", "P", 5), Player(3, "HIGH", "P", 29),
+               Player(4, "NEG", "P", -1), Player(5, "TOP", "P", 28)});
+  roster.LoadRoster();
+  for (int p = 0; p <= 401; ++p) {
+    if (p == 5 || p == 28) continue;
+    ASSERT_EQ(roster.PyramidTable[p], EmptyTableEntry()) << p;
+  }
+  EXPECT_EQ(roster.PyramidTable[5].firstName, "FIVE");
+  EXPECT_EQ(roster.PyramidTable[28].firstName, "TOP");
+}
+
+TEST_F(RosterLoadTest, CallerIsFoundByNameAndALaterRecordWins) {
+  WriteRoster(
+      {Player(1, "JOHN", "SMITH", 3), Player(2, "ANN", "LEE", 1), Player(3, "JOHN", "SMITH", 7)});
+  door.caller.UserName = "JOHN SMITH   ";
+  roster.LoadRoster();
+  EXPECT_FALSE(roster.state.isNewPlayer);
+  EXPECT_EQ(roster.CurrentPlayer.recordNumber, 3);
+  EXPECT_EQ(roster.CurrentPlayer.place, 7);
+}
+
+TEST_F(RosterLoadTest, SysopIsLookedUpAndRegisteredUnderTheConfiguredName) {
+  WriteRoster({Player(1, "GRACE", "HOPPER", 1), Player(2, "ANN", "LEE", 2)});
+  door.caller.UserName = "SYSOP";
+  door.caller.FirstName = "SYSOP";
+  roster.LoadRoster();
+  EXPECT_EQ(door.caller.UserName, "GRACE HOPPER");
+  EXPECT_FALSE(roster.state.isNewPlayer);
+  EXPECT_EQ(roster.CurrentPlayer.recordNumber, 1);
+}
+
+TEST_F(RosterLoadTest, ASysopWithoutFirstNameRegistersUnderTheConfiguredName) {
+  WriteRoster({Player(1, "ANN", "LEE", 1)});
+  door.caller.UserName = "SYSOP";
+  door.caller.FirstName = "";
+  values.CallerLastName = "Sysop";
+  roster.LoadRoster();
+  ASSERT_TRUE(roster.state.isNewPlayer);
+  roster.CurrentPlayer.sex = "M";
+  roster.RegisterNewPlayer();
+  EXPECT_EQ(StoredRecord(2), Player(2, "GRACE", "HOPPER", 2));
+  EXPECT_EQ(door.caller.FirstName, "GRACE");
+  EXPECT_EQ(values.CallerLastName, "HOPPER");
+}
+
+TEST_F(RosterLoadTest, ANameLongerThanItsFieldStillFindsItsRecord) {
+  SetCaller("BARTHOLOMEW", "FITZWILLIAM-MONTGOMERY-SMYTHE");
+  roster.LoadRoster();
+  roster.RegisterNewPlayer();
+  EXPECT_EQ(StoredRecord(1).fullName, "BARTHOLOMEW FITZWILLIAM-MONTGO");
+  EXPECT_EQ(StoredRecord(1).lastName, "FITZWILLIAM-MON");
+  roster.LoadRoster();
+  EXPECT_FALSE(roster.state.isNewPlayer);
+}
+
+TEST_F(RosterLoadTest, AFullRosterGrowsInsteadOfLosingAPlayer) {
+  std::vector<PlayerRecord> players;
+  for (int n = 1; n <= 500; ++n) players.push_back(Player(n, "P" + std::to_string(n), "X", n));
+  WriteRoster(players, 0);
+  SetCaller("LATE", "ARRIVAL");
+  roster.LoadRoster();
+  EXPECT_TRUE(roster.state.isNewPlayer);
+  EXPECT_EQ(roster.state.firstFreeRecord, 0);
+  roster.CurrentPlayer.sex = "M";
+  roster.RegisterNewPlayer();
+
+  EXPECT_EQ(StoredRecord(1), players[0]);
+  EXPECT_EQ(StoredRecord(500), players[499]);
+  EXPECT_EQ(StoredRecord(501), Player(501, "LATE", "ARRIVAL", 501));
+  EXPECT_EQ(StoredCount(), 1000);
+  EXPECT_EQ(StoredRecord(1000), FreePlayerRecord(1000));
+}
+
+TEST_F(RosterLoadTest, ARecordTakenByAnotherNodeSinceTheLoadIsNotOverwritten) {
+  WriteRoster({Player(1, "ANN", "LEE", 1)});
+  SetCaller("NEW", "COMER");
+  roster.LoadRoster();
+  ASSERT_EQ(roster.state.firstFreeRecord, 2);
+  const PlayerRecord other = Player(2, "OTHER", "NODE", 2);
+  StoreRecord(other);
+  roster.CurrentPlayer.sex = "M";
+  roster.RegisterNewPlayer();
+  EXPECT_EQ(StoredRecord(2), other);
+  EXPECT_EQ(StoredRecord(3), Player(3, "NEW", "COMER", 3));
+}
+
+using PointsRosterTest = RosterTest;
+
+TEST_F(PointsRosterTest, AnEmptyRosterShowsRecordOneAsItIs) {
+  settings.PointsMode = "Y";
+  roster.LoadRoster();
+  EXPECT_NE(ScreenRow(12).find("Sorting Points!"), std::string::npos);
+  EXPECT_EQ(roster.state.playerCount, 1);
+  EXPECT_EQ(roster.state.firstFreeRecord, 1);
+  EXPECT_EQ(roster.PyramidTable[1], FreePlayerRecord(1));
+  EXPECT_TRUE(roster.state.isNewPlayer);
+}
+
+TEST_F(PointsRosterTest, PlayersAreOrderedByPointsAndTheCallersPlaceIsTheirPosition) {
+  settings.PointsMode = "Y";
+  WriteRoster({Player(1, "ANN", "LEE", 9, 1500), Player(2, "JOHN", "SMITH", 1, 0),
+               Player(3, "BOB", "RAY", 4, 800)});
+  roster.LoadRoster();
+  EXPECT_EQ(roster.state.playerCount, 3);
+  EXPECT_EQ(roster.PyramidTable[1].firstName, "ANN");
+  EXPECT_EQ(roster.PyramidTable[2].firstName, "BOB");
+  EXPECT_EQ(roster.PyramidTable[3].firstName, "JOHN");
+  EXPECT_EQ(roster.PyramidTable[3].place, 1);  // the table keeps the stored record
+  EXPECT_FALSE(roster.state.isNewPlayer);
+  EXPECT_EQ(roster.CurrentPlayer.place, 3);
+  EXPECT_EQ(roster.state.firstFreeRecord, 4);
+}
+
+TEST_F(PointsRosterTest, MoreThanThreeHundredPlayersAreAllLoadedFoundAndCanRegister) {
+  settings.PointsMode = "Y";
+  std::vector<PlayerRecord> players;
+  for (int n = 1; n <= 420; ++n)
+    players.push_back(Player(n, "P" + std::to_string(n), "X", 0, n * 10));
+  WriteRoster(players, 80);
+  SetCaller("P350", "X");
+  roster.LoadRoster();
+  EXPECT_EQ(roster.state.playerCount, 420);
+  EXPECT_FALSE(roster.state.isNewPlayer);
+  EXPECT_EQ(roster.CurrentPlayer.recordNumber, 350);
+  EXPECT_EQ(roster.CurrentPlayer.place, 71);
+  EXPECT_EQ(roster.PyramidTable[420].firstName, "P1");
+
+  SetCaller("NEW", "COMER");
+  roster.LoadRoster();
+  ASSERT_TRUE(roster.state.isNewPlayer);
+  roster.CurrentPlayer.sex = "M";
+  roster.RegisterNewPlayer();
+  EXPECT_EQ(StoredRecord(421), Player(421, "NEW", "COMER", 421));
+  EXPECT_EQ(roster.PyramidTable[421].fullName, "NEW COMER");
+  roster.LoadRoster();
+  EXPECT_EQ(roster.state.playerCount, 421);
+  EXPECT_EQ(roster.PyramidTable[421].fullName, "NEW COMER");  // 0 points: last
+  EXPECT_FALSE(roster.state.isNewPlayer);
+}
+
+// Updates read each record fresh: what another node stored meanwhile survives.
+class RosterUpdateTest : public RosterTest {
+ protected:
+  void SetUp() override {
+    std::vector<PlayerRecord> players;
+    for (int n = 1; n <= 10; ++n)
+      players.push_back(Player(n, "P" + std::to_string(n), "X", n, 100 * n));
+    players[8] = Player(9, "JOHN", "SMITH", 9, 900);  // the caller
+    players[8].timesChallenged = 4;
+    players[8].timesLost = 2;
+    WriteRoster(players);
+    roster.LoadRoster();
+    ASSERT_EQ(roster.CurrentPlayer.recordNumber, 9);
+    // Another node changes both records after the load.
+    PlayerRecord defender = StoredRecord(6);
+    defender.timesChallenged = 5;
+    defender.timesLost = 3;
+    defender.reserved = 77;
+    defender.lastPlayed = "261221";
+    StoreRecord(defender);
+    PlayerRecord caller = StoredRecord(9);
+    caller.reserved = 11;
+    StoreRecord(caller);
+  }
+};
+
+TEST_F(RosterUpdateTest, ExchangePlacesSwapsPlacesAndCountsTheDefendersLoss) {
+  roster.ExchangePlaces(6);
+  EXPECT_EQ(roster.CurrentPlayer.place, 6);
+  EXPECT_EQ(roster.PyramidTable[6].place, 9);
+
+  const PlayerRecord defender = StoredRecord(6);
+  EXPECT_EQ(defender.place, 9);
+  EXPECT_EQ(defender.timesChallenged, 6);
+  EXPECT_EQ(defender.timesLost, 4);
+  EXPECT_EQ(defender.reserved, 77);
+  EXPECT_EQ(defender.lastPlayed, "261221");
+
+  const PlayerRecord caller = StoredRecord(9);
+  EXPECT_EQ(caller.place, 6);
+  EXPECT_EQ(caller.timesChallenged, 4);
+  EXPECT_EQ(caller.timesLost, 2);
+  EXPECT_EQ(caller.reserved, 11);
+  EXPECT_EQ(caller.lastPlayed, "261222");
+
+  roster.LoadRoster();
+  EXPECT_EQ(roster.PyramidTable[6].fullName, "JOHN SMITH");
+  EXPECT_EQ(roster.PyramidTable[9].fullName, "P6 X");
+}
+
+TEST_F(RosterUpdateTest, ExchangePlacesCanResetTheCallersCountsAndNeedsADefender) {
+  roster.ExchangePlaces(0);
+  EXPECT_EQ(StoredRecord(9).lastPlayed, "000000");
+  EXPECT_EQ(roster.CurrentPlayer.place, 9);
+
+  settings.ResetCountsOnSave = "Y";
+  roster.ExchangePlaces(6);
+  EXPECT_EQ(StoredRecord(9).timesChallenged, 0);
+  EXPECT_EQ(StoredRecord(9).timesLost, 0);
+  EXPECT_EQ(StoredRecord(6).timesChallenged, 6);
+}
+
+TEST_F(RosterUpdateTest, FailedChallengeCountsForTheDefenderAndDatesTheCaller) {
+  roster.RecordFailedChallenge(6);
+  EXPECT_EQ(StoredRecord(6).timesChallenged, 6);
+  EXPECT_EQ(StoredRecord(6).timesLost, 3);
+  EXPECT_EQ(StoredRecord(6).place, 6);
+  EXPECT_EQ(StoredRecord(9).lastPlayed, "261222");
+  EXPECT_EQ(StoredRecord(9).reserved, 11);
+
+  roster.RecordFailedChallenge(0);
+  EXPECT_EQ(StoredRecord(6).timesChallenged, 6);
+}
+
+TEST_F(RosterUpdateTest, MarkPlayedTodayTouchesOnlyTheDate) {
+  roster.MarkPlayedToday();
+  PlayerRecord expected = Player(9, "JOHN", "SMITH", 9, 900);
+  expected.timesChallenged = 4;
+  expected.timesLost = 2;
+  expected.reserved = 11;
+  expected.lastPlayed = "261222";
+  EXPECT_EQ(StoredRecord(9), expected);
+}
+
+TEST_F(RosterUpdateTest, SavePointsResultWritesBothPlayersPoints) {
+  roster.PyramidTable[6].points += 500;
+  roster.CurrentPlayer.points = 2900;
+  roster.SavePointsResult(6, false);
+  EXPECT_EQ(StoredRecord(6).points, 1100);
+  EXPECT_EQ(StoredRecord(6).timesChallenged, 5);  // counted by RecordFailedChallenge
+  EXPECT_EQ(StoredRecord(6).timesLost, 3);
+  EXPECT_EQ(StoredRecord(9).points, 2900);
+  EXPECT_EQ(StoredRecord(9).timesChallenged, 4);
+  EXPECT_EQ(StoredRecord(9).lastPlayed, "261222");
+
+  settings.ResetCountsOnSave = "Y";
+  roster.SavePointsResult(6, true);
+  EXPECT_EQ(StoredRecord(6).timesChallenged, 6);
+  EXPECT_EQ(StoredRecord(6).timesLost, 4);
+  EXPECT_EQ(StoredRecord(6).reserved, 77);
+  EXPECT_EQ(StoredRecord(9).timesChallenged, 0);
+  EXPECT_EQ(StoredRecord(9).timesLost, 0);
+  EXPECT_EQ(StoredRecord(9).reserved, 11);
+
+  roster.CurrentPlayer.points = 1;
+  roster.SavePointsResult(0, true);
+  EXPECT_EQ(StoredRecord(9).points, 1);
+  EXPECT_EQ(StoredRecord(6).timesChallenged, 6);
+}
+
+}  // namespace
+}  // namespace trivarch::testing
