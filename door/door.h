@@ -162,8 +162,9 @@ class Door {
   [[noreturn]] void CarrierLost();
   int32 SecondsOfDay();
   void AccountTime();
-  // The DOS program's wait of n seconds (n x 18 ticks).
-  void Wait(int seconds) { services_.clock.WaitSeconds(seconds); }
+  // The DOS program's wait of n seconds (n x 18 ticks); a hang-up signal ends it early,
+  // so the call can end well before the BBS gives up on the door.
+  void Wait(int seconds);
   // A wait of n seconds that a local key ends early.
   void WaitOrKey(int seconds);
 

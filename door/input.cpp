@@ -205,6 +205,22 @@ bool Door::CarrierGone() {
   return line_ && line_->CarrierLost();
 }
 
+void Door::Wait(int seconds) {
+  const std::int64_t until = services_.clock.MonotonicMs() + Clock::TicksToMs(seconds * 18);
+  services_.console.Present();
+  for (;;) {
+    const std::int64_t left = until - services_.clock.MonotonicMs();
+    if (left <= 0 || HangupRaised()) return;
+    std::vector<int> fds;
+    if (services_.hangup && services_.hangup->WaitFd() >= 0) fds.push_back(services_.hangup->WaitFd());
+    if (fds.empty()) {
+      services_.clock.Sleep(static_cast<int>(left));
+    } else {
+      services_.clock.WaitForInput(fds, static_cast<int>(left));
+    }
+  }
+}
+
 void Door::WaitOrKey(int seconds) {
   const std::int64_t until =
       services_.clock.MonotonicMs() + Clock::TicksToMs(seconds * 18);

@@ -238,7 +238,10 @@ class DoorProcess {
         return true;
       }
       if (lineClosed_) return Fail("line closed before \"" + text + "\" arrived");
-      if (!Pump(deadline, false)) return Fail("no \"" + text + "\" within the step bound");
+      if (std::chrono::steady_clock::now() >= deadline) {
+        return Fail("no \"" + text + "\" within the step bound");
+      }
+      Pump(deadline, false);
     }
   }
 

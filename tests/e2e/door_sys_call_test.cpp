@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>

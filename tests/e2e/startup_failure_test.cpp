@@ -42,16 +42,14 @@ TEST_P(StartupFailure, EndsWithTheExpectedCodeAndLog) {
   EXPECT_FALSE(dir.Exists("DOOR.SYS"));
 }
 
-constexpr const char* kStamp = R"( ON \d\d-\d\d-\d{4} AT \d\d:\d\d:\d\d\r\n)";
-
 INSTANTIATE_TEST_SUITE_P(
     Table, StartupFailure,
     ::testing::Values(
         StartupFailureCase{"MissingConfigFile", "absent.cfg", "DOOR.SYS", 1,
-                           "Tessel: ERROR #  53  in Line -?\\d+ .*\\r\\n"},
+                           R"(Tessel: ERROR #  53  in Line( \d+|-\d+)  ON \d\d-\d\d-\d{4} AT \d\d:\d\d:\d\d\r\n)"},
         StartupFailureCase{"DropFileOfNoKnownKind", "trivarch.cfg", "CHAIN.TXT", 2, ""},
         StartupFailureCase{"MissingDoorSys", "trivarch.cfg", "DOOR.SYS", 1,
-                           "Tessel: ERROR #  53  in Line 30 .*\\r\\n"}),
+                           R"(Tessel: ERROR #  53  in Line 30  ON \d\d-\d\d-\d{4} AT \d\d:\d\d:\d\d\r\n)"}),
     [](const ::testing::TestParamInfo<StartupFailureCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -1,0 +1,90 @@
+// What a door costs while the caller thinks: CPU time, wake-ups and peak memory of the
+// door process over 10 seconds at the main menu's prompt, with no sysop terminal.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/e2e/board.h"
+#include "tests/e2e/door_process.h"
+
+namespace trivarch::e2e {
+namespace {
+
+constexpr std::chrono::seconds kThinkingTime{10};
+
+std::string ProcFile(pid_t pid, const char* name) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/" + name);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// utime + stime from /proc/<pid>/stat, in milliseconds (the kernel counts clock ticks).
+double CpuMs(pid_t pid) {
+  const std::string stat = ProcFile(pid, "stat");
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string skip;
+  for (int field = 3; field < 14; ++field) fields >> skip;  // state .. cmajflt
+  long utime = 0;
+  long stime = 0;
+  fields >> utime >> stime;
+  return 1000.0 * static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// A value such as "VmHWM:  1234 kB" or "voluntary_ctxt_switches: 7" from /proc/<pid>/status.
+long StatusValue(pid_t pid, const std::string& key) {
+  std::istringstream lines(ProcFile(pid, "status"));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
+  }
+  return -1;
+}
+
+// Every time the door is put back on a CPU after sleeping or being preempted.
+long Wakeups(pid_t pid) {
+  return StatusValue(pid, "voluntary_ctxt_switches") +
+         StatusValue(pid, "nonvoluntary_ctxt_switches");
+}
+
+void BM_IdleAtMenuPrompt(benchmark::State& state) {
+  double cpuMs = 0;
+  double wakeupsPerSecond = 0;
+  double peakMiB = 0;
+  for (auto _ : state) {
+    RunDir dir;
+    SetUpBoard(dir);
+    DoorProcess door;
+    if (!door.Start(dir, CallOn(LineKind::kComPty)) || !WalkToMenu(door)) {
+      state.SkipWithError(door.Report().c_str());
+      break;
+    }
+    const pid_t pid = door.Pid();
+    const double cpuBefore = CpuMs(pid);
+    const long wakeupsBefore = Wakeups(pid);
+    const auto idleFrom = std::chrono::steady_clock::now();
+    door.Idle(kThinkingTime);
+    const double idleSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - idleFrom).count();
+    cpuMs += CpuMs(pid) - cpuBefore;
+    wakeupsPerSecond += static_cast<double>(Wakeups(pid) - wakeupsBefore) / idleSeconds;
+    peakMiB += static_cast<double>(StatusValue(pid, "VmHWM")) / 1024.0;
+    state.SetIterationTime(idleSeconds);
+    door.Send("Q\r");
+    if (door.WaitExit() != 0) {
+      state.SkipWithError(door.Report().c_str());
+      break;
+    }
+  }
+  using benchmark::Counter;
+  state.counters["cpu_ms_per_10s"] = Counter(cpuMs, Counter::kAvgIterations);
+  state.counters["wakeups_per_s"] = Counter(wakeupsPerSecond, Counter::kAvgIterations);
+  state.counters["peak_rss_MiB"] = Counter(peakMiB, Counter::kAvgIterations);
+}
+BENCHMARK(BM_IdleAtMenuPrompt)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace trivarch::e2e

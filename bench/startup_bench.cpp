@@ -1,0 +1,68 @@
+// How soon the door talks: from fork to the first byte it sends on its serial line, and
+// to the main menu's prompt for a new caller on an answering ANSI terminal (a pty as
+// COM1). A plain C program's first byte on a pty is measured beside it for scale.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "tests/e2e/board.h"
+#include "tests/e2e/door_process.h"
+
+namespace trivarch::e2e {
+namespace {
+
+double MsFrom(SteadyTime from, SteadyTime to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+void BM_DoorStartup(benchmark::State& state) {
+  double firstByteMs = 0;
+  double menuMs = 0;
+  for (auto _ : state) {
+    RunDir dir;
+    SetUpBoard(dir);
+    DoorProcess door;
+    if (!door.Start(dir, CallOn(LineKind::kComPty)) || !WalkToMenu(door)) {
+      state.SkipWithError(door.Report().c_str());
+      break;
+    }
+    const SteadyTime menuAt = std::chrono::steady_clock::now();
+    if (!door.FirstByteAt()) {
+      state.SkipWithError("no first byte recorded");
+      break;
+    }
+    firstByteMs += MsFrom(door.StartedAt(), *door.FirstByteAt());
+    menuMs += MsFrom(door.StartedAt(), menuAt);
+    state.SetIterationTime(MsFrom(door.StartedAt(), menuAt) / 1000.0);
+    door.Send("Q\r");
+    if (door.WaitExit() != 0) {
+      state.SkipWithError(door.Report().c_str());
+      break;
+    }
+  }
+  state.counters["first_byte_ms"] = benchmark::Counter(firstByteMs, benchmark::Counter::kAvgIterations);
+  state.counters["menu_prompt_ms"] = benchmark::Counter(menuMs, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DoorStartup)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The yardstick: /bin/echo writing one line to a pty slave on its standard output.
+void BM_CProgramFirstByte(benchmark::State& state) {
+  double firstByteMs = 0;
+  for (auto _ : state) {
+    RunDir dir;
+    DoorProcess echo;
+    const DoorLaunch launch{.binary = "/bin/echo", .args = {"x"}, .env = {},
+                            .line = LineKind::kFdCookedPty};
+    if (!echo.Start(dir, launch) || echo.WaitExit() != 0 || !echo.FirstByteAt()) {
+      state.SkipWithError(echo.Report().c_str());
+      break;
+    }
+    firstByteMs += MsFrom(echo.StartedAt(), *echo.FirstByteAt());
+    state.SetIterationTime(MsFrom(echo.StartedAt(), *echo.FirstByteAt()) / 1000.0);
+  }
+  state.counters["first_byte_ms"] = benchmark::Counter(firstByteMs, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_CProgramFirstByte)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace trivarch::e2e

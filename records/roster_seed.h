@@ -1,0 +1,51 @@
+// A roster file seeded with players before anyone has called, so that a new board (the
+// demo above all) has players above its first caller to challenge. The sysop writes the
+// players in text form, one per line: FIRST,LAST,SEX[,POINTS], in place order.
+//
+// The sysop's roster tool, trivarch-roster:
+//   trivarch-roster create PLAYERS.csv OUT.DAT   write a new roster holding those players
+//   trivarch-roster list FILE.DAT                print the players of a roster
+// Exit codes: 0 done, 1 bad input or an existing file (nothing is written), 2 usage.
+#pragma once
+
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/player_record.h"
+
+namespace trivarch {
+
+inline constexpr int kRosterToolOk = 0;
+inline constexpr int kRosterToolBadInput = 1;
+inline constexpr int kRosterToolUsage = 2;
+
+// A line that cannot become a player; `lineNumber` counts from 1.
+struct RosterSeedError : std::runtime_error {
+  RosterSeedError(int lineNumber, const std::string& problem)
+      : std::runtime_error("line " + std::to_string(lineNumber) + ": " + problem),
+        lineNumber(lineNumber) {}
+  int lineNumber;
+};
+
+// Every non-blank line (CR LF or LF ended) as a player, fields trimmed of blanks and
+// upper-cased: the k-th player becomes record k at place k, never played, with no
+// challenges. Throws RosterSeedError for the first line that does not fit a record,
+// repeats an earlier player's full name, or would go past the roster's 500 records.
+std::vector<PlayerRecord> ParseRosterSeed(std::string_view text);
+
+// The bytes of a new roster file: `players` as they stand, then free records numbered
+// on from them up to the 500 records a newly created roster has.
+std::string BuildSeededRoster(const std::vector<PlayerRecord>& players);
+
+// The players in use in a roster file's bytes: its whole records up to the first free
+// one. In the tool's list form, one "place,first,last,sex,points,lastPlayed" per line.
+std::vector<PlayerRecord> ReadRosterPlayers(std::string_view bytes);
+std::string FormatRosterPlayers(const std::vector<PlayerRecord>& players);
+
+// `args` are the words after the program name.
+int RunRosterTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace trivarch
