@@ -144,7 +144,7 @@ void Door::ReadDropFile() {
     ErrorTrap(error_code::kFileNotFound, format->place);
   }
   DropFileContext context{caller, DropFilePath, services_.clock.Now(), state.TimeAdjust,
-                          state.SysopName};
+                          state.SysopName, state.FossilMode != 0};
   format->read(context);
 }
 

@@ -32,7 +32,11 @@ std::string DateOfLastCall(const std::string& line) {
   return month + "-" + day + "-" + year;
 }
 
-void DecodePort(CallerRecord& c, const std::string& portLine, const std::string& speedLine) {
+// A port the DOS rule cannot use makes the call local, unless the BBS handed the line
+// over on standard input/output: then the caller is remote on that line whatever port
+// the file names, and the connect speed is kept for the write-back.
+void DecodePort(CallerRecord& c, const std::string& portLine, const std::string& speedLine,
+                bool lineHandedOver) {
   c.ComPortText = portLine;
   c.SpeedLine = speedLine;
   c.BaudRate = c.SpeedLine;
@@ -40,6 +44,7 @@ void DecodePort(CallerRecord& c, const std::string& portLine, const std::string&
   c.ComPort = TextToInt16(c.ComPortText.size() > 3 ? c.ComPortText.substr(3) : std::string());
   if (c.ComPort < 1 || c.ComPort > 15) {
     c.ComPort = 0;
+    if (lineHandedOver) return;
     c.LocalMode = 1;
     c.BaudRate = "LOCAL";
     c.SpeedLine = "LOCAL";
@@ -63,7 +68,7 @@ void ReadDoorSys(DropFileContext& context) {
   auto L = [&lines](int n) -> const std::string& { return lines[n - 1]; };
 
   CallerRecord& c = context.caller;
-  DecodePort(c, L(1), L(2));
+  DecodePort(c, L(1), L(2), context.lineHandedOver);
   c.Parity = TextToInt16(L(3));
   c.NodeNumber = TextToInt16(L(4));
   c.PortSpeed = L(5);

@@ -17,6 +17,7 @@ struct DropFileContext {
   LocalTime now;           // for the readers' "current time" defaults and writers' stamps
   int timeAdjust = 0;      // minutes the sysop took from the caller
   std::string sysopName;   // from the door configuration
+  bool lineHandedOver = false;  // "/FD": the caller is on standard input/output
 };
 
 using DropFileReader = void (*)(DropFileContext&);

@@ -167,6 +167,7 @@ TEST(StartupTest, HandedOverLineIsNeverLocal) {
   s.dir.Write("door.sys", sys);
   EXPECT_EQ(s.Run(), -1);
   EXPECT_EQ(s.door.caller.LocalMode, 0);
+  EXPECT_EQ(s.door.caller.SpeedLine, "38400");  // kept for the write-back
   EXPECT_TRUE(s.request.fossil);
   ASSERT_NE(s.line, nullptr);
 }

@@ -112,6 +112,18 @@ TEST_F(DoorSysTest, UnusablePortMakesTheCallLocal) {
   }
 }
 
+TEST_F(DoorSysTest, HandedOverLineKeepsTheSpeedWhateverThePort) {
+  context.lineHandedOver = true;
+  for (const char* port : {"COM0:STDIO", "COM0:SOCKET5", "COM0", "LOCAL"}) {
+    SCOPED_TRACE(port);
+    Read(With(1, port));
+    EXPECT_EQ(caller.ComPort, 0);
+    EXPECT_EQ(caller.SpeedLine, "19200");
+    EXPECT_EQ(caller.BaudRate, "19200");
+    EXPECT_EQ(caller.LocalMode, 0);
+  }
+}
+
 TEST_F(DoorSysTest, FlagsAndGraphicsCompareExactUpperCase) {
   Read(With(6, "y"));
   EXPECT_EQ(caller.LocalDisplay, 0);

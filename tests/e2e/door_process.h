@@ -80,8 +80,8 @@ class RunDir {
 
 // How the caller's line reaches the door.
 enum class LineKind {
-  kComPty,     // a pty pair; the slave's path is TRIVARCH_COM1 and the door opens it itself
-  kFdPipes,    // "/FD": standard input and output are pipes
+  kComPty,       // a pty pair; the slave's path is TRIVARCH_COM1, the door opens it itself
+  kFdPipes,      // "/FD": standard input and output are pipes
   kFdCookedPty,  // "/FD": standard input and output are a pty slave in a board's cooked mode
 };
 

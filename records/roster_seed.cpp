@@ -1,0 +1,211 @@
+#include "records/roster_seed.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+
+#include "dropfile/normalise.h"
+#include "records/roster.h"
+
+namespace trivarch {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: trivarch-roster create PLAYERS.csv OUT.DAT\n"
+    "       trivarch-roster list FILE.DAT\n";
+
+std::vector<std::string> SplitFields(std::string_view line) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t comma = line.find(',', start);
+    fields.push_back(Trim(line.substr(start, comma == std::string_view::npos ? line.npos : comma - start)));
+    if (comma == std::string_view::npos) return fields;
+    start = comma + 1;
+  }
+}
+
+void CheckName(int lineNumber, const std::string& name, std::string_view what, std::size_t width) {
+  if (name.empty()) throw RosterSeedError(lineNumber, "the " + std::string(what) + " is empty");
+  if (name.size() > width) {
+    throw RosterSeedError(lineNumber, "the " + std::string(what) + " has " + std::to_string(name.size()) +
+                                          " characters; at most " + std::to_string(width) + " fit");
+  }
+}
+
+int32 ParsePoints(int lineNumber, const std::string& text) {
+  int32 points = 0;
+  const char* end = text.data() + text.size();
+  const bool allDigits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+  const auto [stop, error] = std::from_chars(text.data(), end, points);
+  if (!allDigits || error != std::errc() || stop != end) {
+    throw RosterSeedError(lineNumber, "the points \"" + text + "\" are not a whole number from 0 to 2147483647");
+  }
+  return points;
+}
+
+PlayerRecord ParseLine(int lineNumber, std::string_view line, int16 recordNumber) {
+  const std::vector<std::string> fields = SplitFields(line);
+  if (fields.size() != 3 && fields.size() != 4) {
+    throw RosterSeedError(lineNumber, std::to_string(fields.size()) +
+                                          " fields; a line needs three or four: first,last,sex[,points]");
+  }
+  PlayerRecord r;
+  r.recordNumber = recordNumber;
+  r.place = recordNumber;
+  r.firstName = UpperCase(fields[0]);
+  r.lastName = UpperCase(fields[1]);
+  r.sex = UpperCase(fields[2]);
+  r.lastPlayed = std::string(kNeverPlayed);
+  CheckName(lineNumber, r.firstName, "first name", kFirstNameWidth);
+  CheckName(lineNumber, r.lastName, "last name", kLastNameWidth);
+  // The roster takes this first name as the end of the players in use.
+  if (r.firstName == kFreeMark) {
+    throw RosterSeedError(lineNumber, "the first name " + r.firstName + " marks a free record");
+  }
+  r.fullName = r.firstName + " " + r.lastName;
+  if (r.fullName.size() > kFullNameWidth) {
+    throw RosterSeedError(lineNumber, "the full name " + r.fullName + " has " + std::to_string(r.fullName.size()) +
+                                          " characters; at most " + std::to_string(kFullNameWidth) + " fit");
+  }
+  if (r.sex != "M" && r.sex != "F") {
+    throw RosterSeedError(lineNumber, "the sex \"" + fields[2] + "\" is neither M nor F");
+  }
+  if (fields.size() == 4) r.points = ParsePoints(lineNumber, fields[3]);
+  return r;
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+// Creates `path` only if nothing is there yet, so a roster that players have built up
+// is never replaced by accident; a failed write leaves no file behind.
+int WriteNewFile(const std::string& path, const std::string& bytes, std::ostream& err) {
+  std::FILE* file = std::fopen(path.c_str(), "wbx");
+  if (!file) {
+    if (errno == EEXIST) {
+      err << path << ": already exists; not overwritten (remove it first to start a new roster)\n";
+    } else {
+      err << path << ": cannot be created: " << std::strerror(errno) << "\n";
+    }
+    return kRosterToolBadInput;
+  }
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  if (std::fclose(file) != 0 || !written) {
+    std::remove(path.c_str());
+    err << path << ": cannot be written\n";
+    return kRosterToolBadInput;
+  }
+  return kRosterToolOk;
+}
+
+int Create(const std::string& source, const std::string& target, std::ostream& out, std::ostream& err) {
+  std::optional<std::string> text = ReadFile(source);
+  if (!text) {
+    err << source << ": cannot be read\n";
+    return kRosterToolBadInput;
+  }
+  std::vector<PlayerRecord> players;
+  try {
+    players = ParseRosterSeed(*text);
+  } catch (const RosterSeedError& e) {
+    err << source << ": " << e.what() << "; nothing written\n";
+    return kRosterToolBadInput;
+  }
+  if (players.empty()) {
+    err << source << ": no players; nothing written\n";
+    return kRosterToolBadInput;
+  }
+  if (int result = WriteNewFile(target, BuildSeededRoster(players), err); result != kRosterToolOk) return result;
+  out << target << ": " << players.size() << " players\n";
+  return kRosterToolOk;
+}
+
+int List(const std::string& source, std::ostream& out, std::ostream& err) {
+  std::optional<std::string> bytes = ReadFile(source);
+  if (!bytes) {
+    err << source << ": cannot be read\n";
+    return kRosterToolBadInput;
+  }
+  out << FormatRosterPlayers(ReadRosterPlayers(*bytes));
+  return kRosterToolOk;
+}
+
+}  // namespace
+
+std::vector<PlayerRecord> ParseRosterSeed(std::string_view text) {
+  std::vector<PlayerRecord> players;
+  std::set<std::string> fullNames;
+  int lineNumber = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    start = end + 1;
+    ++lineNumber;
+    if (Trim(line).empty()) continue;
+    if (players.size() == static_cast<std::size_t>(kRosterBlock)) {
+      throw RosterSeedError(lineNumber, "more than " + std::to_string(kRosterBlock) +
+                                            " players; a new roster holds " + std::to_string(kRosterBlock));
+    }
+    PlayerRecord player = ParseLine(lineNumber, line, static_cast<int16>(players.size() + 1));
+    // A caller finds their record by full name, and a later record of the same name
+    // would hide the earlier one.
+    if (!fullNames.insert(player.fullName).second) {
+      throw RosterSeedError(lineNumber, player.fullName + " is already an earlier player");
+    }
+    players.push_back(std::move(player));
+  }
+  return players;
+}
+
+std::string BuildSeededRoster(const std::vector<PlayerRecord>& players) {
+  std::string bytes;
+  bytes.reserve(kPlayerRecordSize * std::max<std::size_t>(players.size(), kRosterBlock));
+  for (const PlayerRecord& player : players) bytes += EncodePlayerRecord(player);
+  for (int n = static_cast<int>(players.size()) + 1; n <= kRosterBlock; ++n)
+    bytes += EncodePlayerRecord(FreePlayerRecord(static_cast<int16>(n)));
+  return bytes;
+}
+
+std::vector<PlayerRecord> ReadRosterPlayers(std::string_view bytes) {
+  std::vector<PlayerRecord> players;
+  for (std::size_t at = 0; at + kPlayerRecordSize <= bytes.size(); at += kPlayerRecordSize) {
+    PlayerRecord record = DecodePlayerRecord(bytes.substr(at, kPlayerRecordSize));
+    if (record.isFree()) break;
+    players.push_back(std::move(record));
+  }
+  return players;
+}
+
+std::string FormatRosterPlayers(const std::vector<PlayerRecord>& players) {
+  std::string text;
+  for (const PlayerRecord& p : players) {
+    text += std::to_string(p.place) + "," + p.firstName + "," + p.lastName + "," + p.sex + "," +
+            std::to_string(p.points) + "," + p.lastPlayed + "\n";
+  }
+  return text;
+}
+
+int RunRosterTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() == 3 && args[0] == "create") return Create(args[1], args[2], out, err);
+  if (args.size() == 2 && args[0] == "list") return List(args[1], out, err);
+  err << kUsage;
+  return kRosterToolUsage;
+}
+
+}  // namespace trivarch
