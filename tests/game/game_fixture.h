@@ -1,0 +1,207 @@
+// A game over a remote test door, in a fresh current directory (the game's files are
+// relative to it): a roster of players whose record numbers are their places, a small
+// question bank, the settings set on the Game directly, and readers for what the
+// caller received, the sysop's screen, the log and the stored records.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/game.h"
+#include "platform/dos_files.h"
+#include "records/player_record.h"
+#include "records/question_csv.h"
+#include "records/question_record.h"
+#include "records/roster.h"
+#include "support/temp_dir.h"
+#include "support/test_door.h"
+
+namespace trivarch::testing {
+
+// The texts the caller's terminal received, in order, with the ANSI sequences taken
+// out (so positioned texts run together, trailing blanks and all).
+inline std::string WithoutAnsi(std::string_view bytes) {
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+      i += 2;
+      while (i < bytes.size() && !((bytes[i] >= 'A' && bytes[i] <= 'Z') || (bytes[i] >= 'a' && bytes[i] <= 'z'))) ++i;
+      continue;
+    }
+    text += bytes[i];
+  }
+  return text;
+}
+
+inline int Occurrences(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  for (auto at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", from)) {
+    lines.push_back(text.substr(from, at - from));
+    from = at + 2;
+  }
+  if (from < text.size()) lines.push_back(text.substr(from));
+  return lines;
+}
+
+// Enters a directory for the lifetime of the object.
+class CurrentDir {
+ public:
+  explicit CurrentDir(const std::string& path) : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(path);
+  }
+  ~CurrentDir() { std::filesystem::current_path(previous_); }
+  CurrentDir(const CurrentDir&) = delete;
+  CurrentDir& operator=(const CurrentDir&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+inline constexpr const char* kTestToday = "261222";  // TestTime's date as yymmdd
+
+class GameTest : public ::testing::Test {
+ protected:
+  explicit GameTest(TestDoor::Call call = TestDoor::Call::kRemote,
+                    std::vector<std::string> args = {"trivarch.cfg"})
+      : t(call, std::move(args)) {
+    GameSettings& s = game.settings;
+    s.RosterFile = "PLAYERS.DAT";
+    s.PyramidBulletin = "PYRAMID.TXT";
+    s.PyramidBulletinAnsi = "PYRAMIDG.TXT";
+    s.StandingsBulletin = "STANDING.TXT";
+    s.StandingsBulletinAnsi = "STANDNGG.TXT";
+    s.LogActivity = "Y";
+    s.Chances = 3;
+    s.PointsMode = "N";
+    s.MinutesPerGuess = 1;
+    s.TopPlayerBonus = "N";
+    s.QuestionFile = "QUESTION.DAT";
+    s.NewQuestionFile = "NEWQUES.DAT";
+    game.values.TodayStamp = kTestToday;
+    t.door.state.SysopFirst = "Grace";
+    t.door.state.SysopLast = "Hopper";
+    t.door.state.SysopName = "Grace Hopper";
+  }
+
+  // Record n holds place n; the caller JOHN SMITH is at `callerPlace`, everyone else
+  // "ANN PLACEn". Points fall with the place (500 apart, the last one 1000), so the
+  // points order and the places agree.
+  static PlayerRecord Player(int place, int players) {
+    PlayerRecord r;
+    r.recordNumber = static_cast<int16>(place);
+    r.firstName = "ANN";
+    r.lastName = "PLACE" + std::to_string(place);
+    r.fullName = r.firstName + " " + r.lastName;
+    r.lastPlayed = "000000";
+    r.place = static_cast<int16>(place);
+    r.points = 500 * (players - place) + 1000;
+    r.sex = "F";
+    return r;
+  }
+  static std::string NameAt(int place) { return "ANN PLACE" + std::to_string(place); }
+
+  void WriteRoster(int callerPlace, int players, int freeRecords = 20) {
+    std::vector<PlayerRecord> records;
+    for (int place = 1; place <= players; ++place) {
+      PlayerRecord r = Player(place, players);
+      if (place == callerPlace) {
+        r.firstName = "JOHN";
+        r.lastName = "SMITH";
+        r.fullName = "JOHN SMITH";
+        r.sex = "M";
+      }
+      records.push_back(r);
+    }
+    WriteRecords(records, freeRecords);
+  }
+  void WriteRecords(const std::vector<PlayerRecord>& records, int freeRecords = 20) {
+    RecordFile file(game.settings.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWriteCreate, 0);
+    int n = 0;
+    for (const PlayerRecord& r : records) file.Write(++n, EncodePlayerRecord(r));
+    for (int i = 0; i < freeRecords; ++i) {
+      ++n;
+      file.Write(n, EncodePlayerRecord(FreePlayerRecord(static_cast<int16>(n))));
+    }
+  }
+  void StoreRecord(const PlayerRecord& r) {
+    RecordFile file(game.settings.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite, 0);
+    file.Write(r.recordNumber, EncodePlayerRecord(r));
+  }
+  PlayerRecord Stored(int n) {
+    RecordFile file(game.settings.RosterFile, kPlayerRecordSize, RecordFile::Mode::kRead, 0);
+    return DecodePlayerRecord(file.Read(n));
+  }
+
+  static inline const std::vector<QuestionRecord> kBank = {
+      {"WHAT IS THE CAPITAL OF FRANCE", "PARIS", "MARY JONES"},
+      {"IN WHICH YEAR DID COLUMBUS SAIL", "1492", ""},
+      {"WHICH CITY NEVER SLEEPS", "NEW YORK", ""},
+  };
+  void WriteBank(const std::vector<QuestionRecord>& questions = kBank) {
+    dir.Write("QUESTION.DAT", BuildQuestionFile(questions));
+  }
+
+  // What start-up leaves for the play: the log on, the roster loaded.
+  void Load() {
+    game.log.Open();
+    game.roster.LoadRoster();
+  }
+
+  // Types `keys` up front and runs one challenge; -1 when it returns, else the exit code.
+  int Play(const std::string& keys) {
+    t.line->Type(keys);
+    return t.ExpectExit([&] { game.PlayGame(); });
+  }
+  int Menu(const std::string& keys) {
+    t.line->Type(keys);
+    return t.ExpectExit([&] { game.MainMenu(); });
+  }
+  // At the first moment the game waits for a key: keep the sysop's screen, then type.
+  void AtFirstWait(const std::string& keys, std::string* screen, std::int64_t ms = 1000) {
+    t.clock.After(ms, [this, keys, screen] {
+      if (screen) *screen = Screen();
+      t.line->Type(keys);
+    });
+  }
+
+  std::string Seen() const { return WithoutAnsi(t.fakeLine.sent()); }
+  std::string Screen() const {
+    std::string text;
+    for (int row = 1; row <= 25; ++row) text += t.console.RowText(row) + "\n";
+    return text;
+  }
+  std::string Row(int row) const { return t.console.RowText(row); }
+  std::string Log() const { return dir.Read("trva.log"); }
+  bool KeysLeft() { return t.fakeLine.CharsWaiting(); }
+
+  TempDir dir;
+  CurrentDir inDir{dir.path()};
+  TestDoor t;
+  Game game{t.door};
+};
+
+// The 80-column row a centred text fills, as the sysop's screen holds it.
+inline std::string CentredRow(const std::string& text) {
+  const std::size_t blanks = static_cast<std::size_t>(RoundHalfEven((80.0 - text.size()) / 2.0));
+  std::string row = std::string(blanks, ' ') + text;
+  row.resize(80, ' ');
+  return row;
+}
+
+inline std::string PaddedRow(int col, const std::string& text) {
+  std::string row = std::string(col - 1, ' ') + text;
+  row.resize(80, ' ');
+  return row;
+}
+
+}  // namespace trivarch::testing
