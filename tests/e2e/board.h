@@ -45,6 +45,29 @@ inline std::vector<std::string> CallerDoorSys(const std::string& port = "COM1:")
           "1024",         "A comment",    "3",          "0"};
 }
 
+// The board's configuration with some of the game's 25 settings changed, each given by
+// its item number (1..25) and its new value.
+inline std::string BoardConfigWith(const std::vector<std::pair<int, std::string>>& items,
+                                   const std::string& dropFilePath = "DOOR.SYS") {
+  const std::string base = BoardConfig(dropFilePath);
+  std::vector<std::string> lines;
+  for (std::size_t from = 0, at; (at = base.find('\n', from)) != std::string::npos; from = at + 1) {
+    lines.push_back(base.substr(from, at - from));
+  }
+  for (const auto& [item, value] : items) lines.at(4 + static_cast<std::size_t>(item) - 1) = value;
+  std::string text;
+  for (const auto& l : lines) text += l + "\n";
+  return text;
+}
+
+// The same DOOR.SYS for another caller: only the name (line 10) differs.
+inline std::vector<std::string> CallerDoorSysNamed(const std::string& name,
+                                                   const std::string& port = "COM1:") {
+  std::vector<std::string> lines = CallerDoorSys(port);
+  lines[9] = name;
+  return lines;
+}
+
 inline std::string JoinLines(const std::vector<std::string>& lines, const std::string& end) {
   std::string text;
   for (const auto& l : lines) text += l + end;

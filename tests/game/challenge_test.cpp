@@ -104,7 +104,8 @@ TEST_P(ChoiceTest, ATypedChoiceIsRoundedAndRangeCheckedAgainstTheThreePlaces) {
   const PlayerRecord me = Stored(c.place);
   EXPECT_EQ(me.points, pointsBefore + static_cast<int32>(c.stake));
   EXPECT_EQ(me.lastPlayed, kTestToday);
-  EXPECT_NE(Log().find("User challenged " + Padded30(NameAt(c.defender)) + "\r\n"), std::string::npos);
+  const std::string defender = c.defender == c.place ? "JOHN SMITH" : NameAt(c.defender);
+  EXPECT_NE(Log().find("User challenged " + Padded30(defender) + "\r\n"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,8 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // character that does not fit.
                       Choice{"2.5", 4, 6, 2, 2000}, Choice{"1.5", 4, 6, 2, 2000},
                       Choice{"27abc", 40, 40, 27, 2000},
-                      // Place 2 lists only place 1, but the check accepts 1 to 3.
-                      Choice{"2", 2, 6, 2, 2000}, Choice{"3", 2, 6, 3, 1500},
+                      // Place 2 lists only place 1 and place 3 lists 1 and 2, but the
+                      // check accepts 1 to 3: the caller's own place, or one below it.
+                      Choice{"3", 2, 6, 3, 1500}, Choice{"2", 2, 6, 2, 2000},
                       Choice{"3", 3, 6, 3, 1500}));
 
 TEST_F(ChallengeTest, AnInvalidChoiceRingsAndBuildsTheScreenAgain) {
@@ -133,17 +135,14 @@ TEST_F(ChallengeTest, AnInvalidChoiceRingsAndBuildsTheScreenAgain) {
   EXPECT_EQ(Occurrences(Log(), "Question: "), 1) << "the question drawn first is kept";
 }
 
-TEST_F(ChallengeTest, QAtThePromptReturnsToTheMenuWithTheDayUnused) {
-  for (const char* quit : {"q", "Q"}) {
-    SCOPED_TRACE(quit);
-    std::filesystem::remove("PLAYERS.DAT");
-    std::filesystem::remove("trva.log");
-    t.fakeLine.ClearSent();
+// Enter on the menu plays; after Q or q at the challenge prompt the menu must come
+// back with P still offered, and Q there ends the call.
+class QuitChallengeTest : public ChallengeTest {
+ protected:
+  void QuitAtThePrompt(const std::string& quit) {
     WriteRoster(5, 6);
     Load();
-    // Enter on the menu plays; after the challenge prompt the menu must come back with
-    // P still offered, and Q there ends the call.
-    EXPECT_EQ(Menu(std::string("\r") + quit + "\rQ\r"), 0);
+    EXPECT_EQ(Menu("\r" + quit + "\rQ\r"), 0);
     EXPECT_FALSE(KeysLeft());
     EXPECT_EQ(Stored(5).lastPlayed, "000000");
     EXPECT_EQ(game.values.PlayedThisCall, 0);
@@ -151,22 +150,23 @@ TEST_F(ChallengeTest, QAtThePromptReturnsToTheMenuWithTheDayUnused) {
     EXPECT_EQ(Log().find("User challenged"), std::string::npos);
     EXPECT_EQ(Occurrences(Log(), "User elected to play"), 1);
   }
-}
+};
 
-TEST_F(ChallengeTest, TheTopPlayerWithoutABonusHasNoOneToChallengeAndTheGameEnds) {
-  struct Case {
-    const char* what;
-    bool newBoard;  // the roster file is created by this call
-  };
-  for (const Case& c : {Case{"existing roster", false}, Case{"new board", true}}) {
-    SCOPED_TRACE(c.what);
-    for (const char* f : {"PLAYERS.DAT", "trva.log", "PYRAMID.TXT", "PYRAMIDG.TXT"}) std::filesystem::remove(f);
-    if (!c.newBoard) WriteRoster(1, 3);
-    Load();
-    game.roster.state.rosterCreated = c.newBoard;
-    if (c.newBoard) {
+TEST_F(QuitChallengeTest, UpperCaseQReturnsToTheMenuWithTheDayUnused) { QuitAtThePrompt("Q"); }
+TEST_F(QuitChallengeTest, LowerCaseQReturnsToTheMenuWithTheDayUnused) { QuitAtThePrompt("q"); }
+
+// The player at the top without a bonus: after Enter the game ends as if Q had been
+// chosen on the menu.
+class NoOneToChallengeTest : public ChallengeTest {
+ protected:
+  void PlayAtTheTop(bool newBoard) {
+    if (newBoard) {
+      Load();  // creates the roster file
       game.roster.CurrentPlayer.sex = "M";
       game.roster.RegisterNewPlayer();  // the first player of a new board stands at the top
+    } else {
+      WriteRoster(1, 3);
+      Load();
     }
     ASSERT_EQ(game.roster.CurrentPlayer.place, 1);
     std::string screen;
@@ -176,13 +176,22 @@ TEST_F(ChallengeTest, TheTopPlayerWithoutABonusHasNoOneToChallengeAndTheGameEnds
                           PaddedRow(1, "You are allowed to play again later")),
               std::string::npos)
         << screen;
-    // The menu took the game's "Q" as its own Quit.
     EXPECT_NE(Seen().find("Trivarch - Version 8.20"), std::string::npos);
     EXPECT_EQ(Lines(Log()).back(), std::string(40, '*'));
     EXPECT_EQ(Stored(1).lastPlayed, "000000");
     EXPECT_EQ(Log().find("Question: "), std::string::npos);
-    EXPECT_EQ(std::filesystem::exists("PYRAMID.TXT"), c.newBoard);
   }
+};
+
+TEST_F(NoOneToChallengeTest, TheGameEndsAsQuit) {
+  PlayAtTheTop(false);
+  EXPECT_FALSE(std::filesystem::exists("PYRAMID.TXT"));
+}
+
+TEST_F(NoOneToChallengeTest, OnANewBoardTheBulletinsAreBuiltFirst) {
+  PlayAtTheTop(true);
+  EXPECT_TRUE(std::filesystem::exists("PYRAMID.TXT"));
+  EXPECT_TRUE(std::filesystem::exists("PYRAMIDG.TXT"));
 }
 
 TEST_F(ChallengeTest, TheTopPlayerPlaysForTheBonusWithNoDefender) {
@@ -193,7 +202,7 @@ TEST_F(ChallengeTest, TheTopPlayerPlaysForTheBonusWithNoDefender) {
   };
   for (const Case& c : {Case{"bonus on", "Y", false}, Case{"tie with place 2", "N", true}}) {
     SCOPED_TRACE(c.what);
-    for (const char* f : {"PLAYERS.DAT", "trva.log"}) std::filesystem::remove(f);
+    for (const char* f : {"PLAYERS.DAT", "trva.log", "nextques.dat"}) std::filesystem::remove(f);
     t.fakeLine.ClearSent();
     game.settings.PointsMode = "Y";
     game.settings.TopPlayerBonus = c.topPlayerBonus;
@@ -206,7 +215,7 @@ TEST_F(ChallengeTest, TheTopPlayerPlaysForTheBonusWithNoDefender) {
     }
     Load();
     ASSERT_EQ(game.roster.CurrentPlayer.place, 1);
-    EXPECT_EQ(Play("\r" + ChallengeAndWin("")), -1);
+    EXPECT_EQ(Play("\r" "\r" "PARIS\r" "\r"), -1);
     EXPECT_FALSE(KeysLeft());
     const std::string seen = Seen();
     EXPECT_NE(seen.find("There is no one to challenge!"), std::string::npos);

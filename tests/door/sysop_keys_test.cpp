@@ -1,0 +1,99 @@
+// The sysop's status line and keys, over a local keyboard and the console grid.
+#include <gtest/gtest.h>
+
+#include "support/test_door.h"
+
+namespace trivarch {
+namespace {
+
+using testing::TestDoor;
+
+struct SysopKeysTest : ::testing::Test {
+  TestDoor t;
+  Door& door = t.door;
+  std::string Row(int row) { return t.console.RowText(row); }
+};
+
+TEST_F(SysopKeysTest, StatusLineShowsTheCallersParticulars) {
+  struct Case {
+    int node;
+    int timesOn;
+    const char* nodeText;
+    const char* timesText;
+  };
+  for (const Case& c : {Case{5, 12345, "5 (", "Times On=12,345"}, Case{12, 7, "12(", "Times On= 7 "},
+                        Case{1, 150, "1 (", "Times On=150"}}) {
+    door.caller.NodeNumber = static_cast<int16>(c.node);
+    door.caller.TimesOn = static_cast<int16>(c.timesOn);
+    door.StatusLine();
+    EXPECT_EQ(Row(24).find(c.nodeText), 0u) << Row(24);
+    EXPECT_NE(Row(25).find(c.timesText), std::string::npos) << Row(25);
+  }
+  EXPECT_EQ(t.console.At(24, 1).attr, Attr(14, 4));
+  EXPECT_EQ(t.console.At(24, 10).attr, Attr(0, 7));
+  EXPECT_EQ(Row(25).substr(59, 9), "HOME=Help");
+  EXPECT_EQ(Row(25).substr(74, 5), "10:00");
+}
+
+TEST_F(SysopKeysTest, ArrowsChangeTimeAndLevel) {
+  door.caller.MinutesLeftAtEntry = 10;
+  door.SysopKey(std::string{'\0', static_cast<char>(scan::kUp)});
+  door.SysopKey(std::string{'\0', static_cast<char>(scan::kUp)});
+  EXPECT_EQ(door.caller.MinutesLeft, 20);
+  EXPECT_EQ(Row(25).substr(70, 3), " 20");
+  door.SysopKey(std::string{'\0', static_cast<char>(scan::kRight)});
+  EXPECT_EQ(door.caller.SecurityLevel, 1);
+}
+
+TEST_F(SysopKeysTest, TogglesShowTheKeyHelp) {
+  door.caller.PrinterOn = -1;
+  door.SysopKey(std::string{'\0', static_cast<char>(scan::kF3)});
+  EXPECT_EQ(door.caller.PrinterOn, 0);
+  EXPECT_TRUE(door.state.HelpShown);
+  EXPECT_EQ(Row(25).substr(2, 10), "F3=Print[N");
+  door.SysopKey(std::string{'\0', static_cast<char>(scan::kHome)});
+  EXPECT_FALSE(door.state.HelpShown);
+  EXPECT_EQ(Row(25).substr(59, 9), "HOME=Help");
+}
+
+TEST_F(SysopKeysTest, SysopFlagKeysOnlyForPcboardKinds) {
+  door.dropFileType = DropFileType::kDoorSys;
+  door.SysopKey(std::string{'\0', static_cast<char>(scan::kAltX)});
+  EXPECT_EQ(door.caller.SysopFlag, "");
+  door.dropFileType = DropFileType::kPcboardSys;
+  door.SysopKey(std::string{'\0', static_cast<char>(scan::kAltX)});
+  EXPECT_EQ(door.caller.SysopFlag, "X");
+  door.SysopKey(std::string{'\0', static_cast<char>(scan::kAltX)});
+  EXPECT_EQ(door.caller.SysopFlag, " ");
+}
+
+TEST_F(SysopKeysTest, LocalDisplaySwitchesOffAndBackToAFreshStatusLine) {
+  door.DoorPrint("hello", {.row = 3, .col = 1});
+  door.SysopKey(std::string{'\0', static_cast<char>(scan::kF9)});
+  EXPECT_EQ(door.caller.LocalDisplay, 0);
+  EXPECT_EQ(Row(3).substr(0, 5), "     ");
+  door.SysopKey(std::string{'\0', static_cast<char>(scan::kF9)});
+  EXPECT_NE(door.caller.LocalDisplay, 0);
+  EXPECT_EQ(Row(25).substr(59, 9), "HOME=Help");
+}
+
+TEST_F(SysopKeysTest, ChatGivesItsMinutesBack) {
+  TestDoor chat(TestDoor::Call::kRemote, {"trivarch.cfg"}, testing::TestTime(10, 58, 0));
+  chat.door.caller.MinutesLeftAtEntry = 60;
+  // The sysop opens the chat, both type, and five minutes later the sysop ends it.
+  chat.keyboard.PressExtended(scan::kF10);
+  chat.clock.After(1000, [&] { chat.line->Type("hi sysop\r"); });
+  chat.clock.After(5 * 60 * 1000, [&] { chat.keyboard.Press("\x1b"); });
+  chat.clock.After(5 * 60 * 1000 + 500, [&] { chat.line->Type("\r"); });  // the chat's pause
+  chat.clock.After(5 * 60 * 1000 + 1000, [&] { chat.line->Type("x\r"); });  // the outer input
+  chat.door.GetInput({.echo = 1});
+  EXPECT_EQ(chat.door.state.LastInput, "x");
+  EXPECT_EQ(chat.door.state.TimeAdjust, -5);
+  chat.door.AccountTime();
+  EXPECT_EQ(chat.door.caller.MinutesLeft, 60);  // what was left when the chat began
+  EXPECT_NE(chat.line->sent().find("Sysop CHAT active at 10:58"), std::string::npos);
+  EXPECT_NE(chat.line->sent().find("Sysop CHAT ended at 11:03"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace trivarch

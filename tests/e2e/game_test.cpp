@@ -1,0 +1,588 @@
+// Whole games with the real door: callers register, challenge, answer and leave, and the
+// board's files must show it afterwards: the roster records, the activity log, the
+// bulletins, the question pointer and the file of questions players entered.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/board.h"
+#include "tests/e2e/door_process.h"
+
+namespace trivarch::e2e {
+namespace {
+
+constexpr std::size_t kRecordSize = 81;
+constexpr int kRosterCapacity = 500;
+const std::string kAsterisks(40, '*');
+const std::string kFreeName = "XXXXXXXXXXXXXXX";
+
+// The board's questions; the first line becomes record 2, the first one asked.
+constexpr const char* kQuestionsCsv =
+    "WHAT IS THE CAPITAL OF FRANCE?,PARIS,\n"
+    "HOW MANY LEGS HAS A SPIDER?,8,SUE SYSOP\n";
+constexpr const char* kFirstQuestion = "WHAT IS THE CAPITAL OF FRANCE?";
+
+std::string TodayStamp() {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&t, &local);
+  char text[8];
+  std::strftime(text, sizeof text, "%y%m%d", &local);
+  return text;
+}
+
+bool Contains(const std::string& haystack, const std::string& needle) {
+  return haystack.find(needle) != std::string::npos;
+}
+
+// The text a caller reads: the bytes without their ANSI sequences.
+std::string WithoutAnsi(const std::string& bytes) {
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\x1b' || i + 1 >= bytes.size() || bytes[i + 1] != '[') {
+      text += bytes[i];
+      continue;
+    }
+    i += 2;
+    while (i < bytes.size() && !(bytes[i] >= '@' && bytes[i] <= '~')) ++i;
+  }
+  return text;
+}
+
+// One player as the roster file holds them.
+struct Player {
+  int recordNumber = 0;
+  std::string firstName, lastName, fullName;
+  std::string lastPlayed = "000000";
+  int place = 0, timesChallenged = 0, timesLost = 0, reserved = 0;
+  std::int32_t points = 0;
+  std::string sex = "M";
+};
+
+std::string Field(const std::string& text, std::size_t width) {
+  std::string field = text.substr(0, width);
+  field.resize(width, ' ');
+  return field;
+}
+
+std::string TrimmedField(const std::string& bytes, std::size_t at, std::size_t width) {
+  std::string field = bytes.substr(at, width);
+  field.erase(field.find_last_not_of(' ') + 1);
+  return field;
+}
+
+void PutLittleEndian(std::string& bytes, std::size_t at, std::int64_t value, int width) {
+  for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+std::int32_t GetLittleEndian(const std::string& bytes, std::size_t at, int width) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < width; ++i) {
+    value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+  }
+  return width == 2 ? static_cast<std::int16_t>(value) : static_cast<std::int32_t>(value);
+}
+
+std::string EncodeRecord(const Player& p) {
+  std::string bytes(kRecordSize, ' ');
+  PutLittleEndian(bytes, 0, p.recordNumber, 2);
+  bytes.replace(2, 15, Field(p.firstName, 15));
+  bytes.replace(17, 15, Field(p.lastName, 15));
+  bytes.replace(32, 30, Field(p.fullName, 30));
+  bytes.replace(62, 6, Field(p.lastPlayed, 6));
+  PutLittleEndian(bytes, 68, p.place, 2);
+  PutLittleEndian(bytes, 70, p.timesChallenged, 2);
+  PutLittleEndian(bytes, 72, p.timesLost, 2);
+  PutLittleEndian(bytes, 74, p.reserved, 2);
+  PutLittleEndian(bytes, 76, p.points, 4);
+  bytes.replace(80, 1, Field(p.sex, 1));
+  return bytes;
+}
+
+Player DecodeRecord(const std::string& bytes) {
+  Player p;
+  p.recordNumber = GetLittleEndian(bytes, 0, 2);
+  p.firstName = TrimmedField(bytes, 2, 15);
+  p.lastName = TrimmedField(bytes, 17, 15);
+  p.fullName = TrimmedField(bytes, 32, 30);
+  p.lastPlayed = bytes.substr(62, 6);
+  p.place = GetLittleEndian(bytes, 68, 2);
+  p.timesChallenged = GetLittleEndian(bytes, 70, 2);
+  p.timesLost = GetLittleEndian(bytes, 72, 2);
+  p.reserved = GetLittleEndian(bytes, 74, 2);
+  p.points = GetLittleEndian(bytes, 76, 4);
+  p.sex = bytes.substr(80, 1);
+  return p;
+}
+
+// A roster file as the game creates it: the players in records 1.. and the rest free.
+void WriteRoster(const RunDir& dir, std::vector<Player> players) {
+  std::string file;
+  for (int n = 1; n <= kRosterCapacity; ++n) {
+    Player p;
+    if (n <= static_cast<int>(players.size())) {
+      p = players[n - 1];
+    } else {
+      p.firstName = p.lastName = p.fullName = kFreeName;
+      p.sex = " ";
+    }
+    p.recordNumber = n;
+    file += EncodeRecord(p);
+  }
+  dir.Write("PLAYERS.DAT", file);
+}
+
+// The players in use, up to the first free record.
+std::vector<Player> ReadRoster(const RunDir& dir) {
+  const std::string file = dir.Read("PLAYERS.DAT");
+  std::vector<Player> players;
+  for (std::size_t at = 0; at + kRecordSize <= file.size(); at += kRecordSize) {
+    Player p = DecodeRecord(file.substr(at, kRecordSize));
+    if (p.firstName == kFreeName) break;
+    players.push_back(p);
+  }
+  return players;
+}
+
+Player Someone(const std::string& first, const std::string& last, std::int32_t points) {
+  Player p;
+  p.firstName = first;
+  p.lastName = last;
+  p.fullName = first + " " + last;
+  p.points = points;
+  return p;
+}
+
+// Compiles the board's question file with the sysop's own tool.
+void CompileQuestions(const RunDir& dir, const std::string& csv) {
+  dir.Write("questions.csv", csv);
+  const std::string tool = TRIVARCH_QBANK;
+  const std::string in = (dir / "questions.csv").string();
+  const std::string out = (dir / "QUESTION.DAT").string();
+  std::vector<char*> argv{const_cast<char*>(tool.c_str()), const_cast<char*>("build"),
+                          const_cast<char*>(in.c_str()), const_cast<char*>(out.c_str()), nullptr};
+  posix_spawn_file_actions_t quiet;
+  ::posix_spawn_file_actions_init(&quiet);
+  ::posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int spawned = ::posix_spawn(&pid, tool.c_str(), &quiet, nullptr, argv.data(), environ);
+  ::posix_spawn_file_actions_destroy(&quiet);
+  ASSERT_EQ(spawned, 0) << tool;
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "trivarch-qbank build failed";
+}
+
+// A board with the test's settings and questions; the caller is named per call.
+void SetUpGameBoard(const RunDir& dir, std::vector<std::pair<int, std::string>> items) {
+  SetUpBoard(dir);
+  items.insert(items.begin(), {22, "N"});  // no sysop exception to the once-a-day rule
+  dir.Write("trivarch.cfg", BoardConfigWith(items));
+  CompileQuestions(dir, kQuestionsCsv);
+}
+
+// Points mode with a shrinking stake of 100 per wrong guess.
+const std::vector<std::pair<int, std::string>> kPointsMode = {
+    {9, "Y"}, {17, "Y"}, {18, "100"}};
+
+// One call of a caller on COM1.
+class Call {
+ public:
+  Call(const RunDir& dir, const std::string& name) {
+    dir.Write("DOOR.SYS", JoinLines(CallerDoorSysNamed(name), "\n"));
+    started_ = door_.Start(dir, CallOn(LineKind::kComPty));
+  }
+  bool Started() const { return started_; }
+  DoorProcess& door() { return door_; }
+
+  // From the start to the key on the title screen; a new caller is asked for the board.
+  bool PassTitle(bool newCaller) {
+    return door_.Expect("Hold on a second while I get the other players") &&
+           (!newCaller || (door_.Expect("Are you Male or Female (M/F) ") && door_.Send("M\r"))) &&
+           door_.Expect("Press any key to continue") && door_.Send(" ") &&
+           (!newCaller || door_.Expect("Welcome to Trivarch"));
+  }
+  bool ReachMenu(bool newCaller) { return PassTitle(newCaller) && door_.Expect(kMenuPrompt); }
+
+  // P on the menu, the challenge of `place`, the rules screen; ends at the first guess.
+  bool Challenge(int place) {
+    return door_.Send("P\r") && door_.Expect("Enter the number that you wish to challenge or ") &&
+           door_.Expect(" to quit -> ") && door_.Send(std::to_string(place) + "\r") &&
+           door_.Expect("G O O D   L U C K !") && PressEnter() && door_.Expect("Your Answer: ");
+  }
+  // A wrong guess, and yes to another one.
+  bool MissAndRetry(const std::string& guess) {
+    return door_.Send(guess + "\r") && door_.Expect("Sorry your answer was incorrect") &&
+           door_.Expect("Would you like to try again? (Y/n) ") && door_.Send("Y\r") &&
+           door_.Expect("Your Answer: ");
+  }
+  bool PressEnter() { return door_.Expect("to Continue ") && door_.Send("\r"); }
+  bool QuitAtMenu() {
+    return door_.Expect(kMenuPrompt) && Quit();
+  }
+  // Q on the menu whose prompt has been seen.
+  bool Quit() {
+    return door_.Send("Q\r") && door_.Expect("Thank you for using ") && door_.WaitExit() == 0;
+  }
+
+  std::string Report() const { return door_.Report(); }
+
+ private:
+  DoorProcess door_;
+  bool started_ = false;
+};
+
+// A new caller registers and leaves at once.
+void RegisterAndQuit(const RunDir& dir, const std::string& name) {
+  Call call(dir, name);
+  ASSERT_TRUE(call.Started()) << call.Report();
+  ASSERT_TRUE(call.ReachMenu(true)) << call.Report();
+  ASSERT_TRUE(call.Quit()) << call.Report();
+}
+
+std::vector<std::string> LogLines(const RunDir& dir) {
+  return SplitLines(dir.Read("trva.log"), "\r\n");
+}
+
+// The log lines of the last call: from its opening asterisks on.
+std::vector<std::string> LastCallLog(const RunDir& dir) {
+  const auto lines = LogLines(dir);
+  for (std::size_t i = lines.size(); i-- > 1;) {
+    if (lines[i - 1] == kAsterisks && lines[i].rfind("User: ", 0) == 0) {
+      return std::vector<std::string>(lines.begin() + static_cast<long>(i) - 1, lines.end());
+    }
+  }
+  return {};
+}
+
+std::string Padded30(const std::string& name) { return Field(name, 30); }
+
+std::string Joined(const std::vector<std::string>& lines) { return JoinLines(lines, "\n"); }
+
+const std::string kBar = "\xb3";
+const std::string kBlocks(10, '\xdb');
+
+// Pyramid mode, two new callers: the second takes the first one's place at the top.
+TEST(Game, PyramidWinExchangesPlacesAndRebuildsTheBulletins) {
+  RunDir dir;
+  SetUpGameBoard(dir, {});
+  const std::string today = TodayStamp();
+  RegisterAndQuit(dir, "Alice Able");
+  if (HasFatalFailure()) return;
+  {
+    const auto players = ReadRoster(dir);
+    ASSERT_EQ(players.size(), 1u);
+    EXPECT_EQ(players[0].place, 1);
+  }
+
+  Call call(dir, "Bob Baker");
+  ASSERT_TRUE(call.Started()) << call.Report();
+  ASSERT_TRUE(call.ReachMenu(true)) << call.Report();
+  ASSERT_TRUE(call.Challenge(1)) << call.Report();
+  ASSERT_TRUE(call.door().Send("paris\r")) << call.Report();
+  ASSERT_TRUE(call.door().Expect("Congratulations You answered correctly!!")) << call.Report();
+  ASSERT_TRUE(call.door().Expect("You have just exchanged places with ")) << call.Report();
+  ASSERT_TRUE(call.door().Expect("ALICE ABLE")) << call.Report();
+  ASSERT_TRUE(call.PressEnter()) << call.Report();
+  ASSERT_TRUE(call.door().Expect("Please wait while I build the Bulletin!")) << call.Report();
+  ASSERT_TRUE(call.QuitAtMenu()) << call.Report();
+  if (TodayStamp() != today) GTEST_SKIP() << "the call crossed midnight";
+
+  const auto players = ReadRoster(dir);
+  ASSERT_EQ(players.size(), 2u);
+  const Player& alice = players[0];
+  const Player& bob = players[1];
+  EXPECT_EQ(alice.fullName, "ALICE ABLE");
+  EXPECT_EQ(alice.place, 2);
+  EXPECT_EQ(alice.timesChallenged, 1);
+  EXPECT_EQ(alice.timesLost, 1);
+  EXPECT_EQ(alice.lastPlayed, "000000");
+  EXPECT_EQ(bob.recordNumber, 2);
+  EXPECT_EQ(bob.fullName, "BOB BAKER");
+  EXPECT_EQ(bob.firstName, "BOB");
+  EXPECT_EQ(bob.lastName, "BAKER");
+  EXPECT_EQ(bob.place, 1);
+  EXPECT_EQ(bob.timesChallenged, 0);
+  EXPECT_EQ(bob.timesLost, 0);
+  EXPECT_EQ(bob.lastPlayed, today);
+
+  const auto log = LastCallLog(dir);
+  ASSERT_EQ(log.size(), 8u) << Joined(LogLines(dir));
+  EXPECT_EQ(log[0], kAsterisks);
+  EXPECT_EQ(log[1].rfind("User: BOB BAKER into door on ", 0), 0u) << log[1];
+  EXPECT_EQ(log[2], "User elected to play");
+  EXPECT_EQ(log[3], "User challenged " + Padded30("ALICE ABLE"));
+  EXPECT_EQ(log[4], std::string("Question: ") + kFirstQuestion);
+  EXPECT_EQ(log[5], "Guess  1 paris");
+  EXPECT_EQ(log[6], "User answered correctly");
+  EXPECT_EQ(log[7], kAsterisks);
+  EXPECT_TRUE(AllLinesEndCrLf(dir.Read("trva.log")));
+
+  // The winner in the top cell, the loser in row 2, everything else empty.
+  const auto ansi = SplitLines(dir.Read("PYRAMID.ANS"), "\r\n");
+  ASSERT_EQ(ansi.size(), 20u) << Printable(dir.Read("PYRAMID.ANS"));
+  EXPECT_EQ(ansi[5], std::string(36, ' ') + kBar + "\x1b[0;1;37;5m" + "  B BAKER " + "\x1b[0;37m" + kBar)
+      << Printable(ansi[5]);
+  EXPECT_EQ(ansi[7], std::string(30, ' ') + kBar + "\x1b[0;1;31m" + "  A ABLE  " + "\x1b[0;37m" +
+                         kBar + "\x1b[0;1;31m" + kBlocks + "\x1b[0;37m" + kBar)
+      << Printable(ansi[7]);
+  const auto plain = SplitLines(dir.Read("PYRAMID.TXT"), "\r\n");
+  ASSERT_EQ(plain.size(), 19u) << Printable(dir.Read("PYRAMID.TXT"));
+  EXPECT_EQ(plain[4], std::string(35, ' ') + "  B BAKER ");
+  EXPECT_EQ(plain[6], std::string(30, ' ') + "  A ABLE   __________");
+  EXPECT_FALSE(dir.Exists("STANDING.TXT")) << "no standings in pyramid mode";
+
+  EXPECT_EQ(dir.Read("nextques.dat"), "3\r\n");
+}
+
+// Points mode: a caller in place 3 beats place 1 at the second guess, winning the
+// 2500 points of the first candidate less one decrement.
+TEST(Game, PointsWinAfterAWrongGuessPaysTheShrunkStake) {
+  RunDir dir;
+  SetUpGameBoard(dir, kPointsMode);
+  const std::string today = TodayStamp();
+  WriteRoster(dir, {Someone("DORA", "DEFENDER", 1000), Someone("CARL", "CALLER", 50),
+                    Someone("EVE", "EXTRA", 500)});
+
+  Call call(dir, "Carl Caller");
+  ASSERT_TRUE(call.Started()) << call.Report();
+  ASSERT_TRUE(call.PassTitle(false)) << call.Report();
+  ASSERT_TRUE(call.door().Expect("You have  50 points")) << call.Report();
+  ASSERT_TRUE(call.Challenge(1)) << call.Report();
+  const std::size_t challengeAt = call.door().MatchEnd();
+  ASSERT_TRUE(call.MissAndRetry("LONDON")) << call.Report();
+  ASSERT_TRUE(call.door().Send("Paris\r")) << call.Report();
+  ASSERT_TRUE(call.door().Expect("Congratulations You answered correctly!!")) << call.Report();
+  ASSERT_TRUE(call.door().Expect("You now have  2450 points")) << call.Report();
+  ASSERT_TRUE(call.PressEnter()) << call.Report();
+  ASSERT_TRUE(call.door().Expect("Please wait while I build the Bulletin!")) << call.Report();
+  ASSERT_TRUE(call.QuitAtMenu()) << call.Report();
+  if (TodayStamp() != today) GTEST_SKIP() << "the call crossed midnight";
+
+  const std::string seen = WithoutAnsi(call.door().Received());
+  EXPECT_TRUE(Contains(seen, "You are in position   3")) << call.Report();
+  EXPECT_TRUE(Contains(seen, "for 2500 points")) << call.Report();
+  EXPECT_TRUE(Contains(seen, "for 2000 points")) << call.Report();
+  EXPECT_TRUE(Contains(seen, "< Points are in effect >"));
+  EXPECT_TRUE(Contains(seen, "If your answer is wrong "));
+  const std::string guesses = WithoutAnsi(call.door().Received().substr(challengeAt));
+  EXPECT_TRUE(Contains(guesses, "Second guess -  2400 points")) << Printable(guesses);
+  EXPECT_TRUE(Contains(seen, "First guess -  2500 points")) << call.Report();
+
+  const auto players = ReadRoster(dir);
+  ASSERT_EQ(players.size(), 3u);
+  EXPECT_EQ(players[0].points, 1000);
+  EXPECT_EQ(players[0].timesChallenged, 1);
+  EXPECT_EQ(players[0].timesLost, 1);
+  EXPECT_EQ(players[0].lastPlayed, "000000");
+  EXPECT_EQ(players[1].points, 2450);
+  EXPECT_EQ(players[1].lastPlayed, today);
+  EXPECT_EQ(players[1].timesChallenged, 0);
+  EXPECT_EQ(players[2].points, 500);
+  EXPECT_EQ(players[2].timesChallenged, 0);
+
+  const auto log = LastCallLog(dir);
+  ASSERT_EQ(log.size(), 9u) << Joined(LogLines(dir));
+  EXPECT_EQ(log[3], "User challenged " + Padded30("DORA DEFENDER"));
+  EXPECT_EQ(log[5], "Guess  1 LONDON");
+  EXPECT_EQ(log[6], "Guess  2 Paris");
+  EXPECT_EQ(log[7], "User answered correctly");
+
+  // Standings in points order: the winner first.
+  auto standing = [](const std::string& name, const std::string& points) {
+    return Field(name + " " + std::string(59, '.'), 60) + Field("", 10 - points.size()) + points;
+  };
+  const auto text = SplitLines(dir.Read("STANDING.TXT"), "\r\n");
+  ASSERT_EQ(text.size(), 6u) << Printable(dir.Read("STANDING.TXT"));
+  EXPECT_TRUE(Contains(text[0], "Trivarch Point Standing"));
+  EXPECT_TRUE(Contains(text[1], "As of "));
+  EXPECT_EQ(text[3], standing("CARL CALLER", "2450"));
+  EXPECT_EQ(text[4], standing("DORA DEFENDER", "1000"));
+  EXPECT_EQ(text[5], standing("EVE EXTRA", "500"));
+  const auto ansi = SplitLines(dir.Read("STANDING.ANS"), "\r\n");
+  ASSERT_EQ(ansi.size(), 7u) << Printable(dir.Read("STANDING.ANS"));
+  EXPECT_EQ(ansi[3], "\x1b[0;1;37m" + Field("CARL CALLER " + std::string(59, '.'), 60) +
+                         "\x1b[0;1;34m" + "      2450");
+  EXPECT_EQ(ansi[6], "\x1b[0;37m");
+
+  EXPECT_EQ(dir.Read("nextques.dat"), "3\r\n");
+}
+
+// Points mode, two chances, both missed: the defender is paid 500, the caller keeps
+// their points but has used the day, and the missed question stays the next one.
+TEST(Game, FailedPointsChallengeCreditsTheDefenderAndKeepsTheQuestion) {
+  RunDir dir;
+  auto items = kPointsMode;
+  items.insert(items.end(), {{8, "2"}, {13, "Y"}});
+  SetUpGameBoard(dir, items);
+  const std::string today = TodayStamp();
+  WriteRoster(dir, {Someone("DORA", "DEFENDER", 1000), Someone("CARL", "CALLER", 50),
+                    Someone("EVE", "EXTRA", 500)});
+  ASSERT_FALSE(dir.Exists("nextques.dat"));
+
+  Call call(dir, "Carl Caller");
+  ASSERT_TRUE(call.Started()) << call.Report();
+  ASSERT_TRUE(call.PassTitle(false)) << call.Report();
+  ASSERT_TRUE(call.Challenge(1)) << call.Report();
+  ASSERT_TRUE(call.MissAndRetry("LONDON")) << call.Report();
+  ASSERT_TRUE(call.door().Send("ROME\r")) << call.Report();
+  ASSERT_TRUE(call.door().Expect("Sorry all your answers were incorrect!")) << call.Report();
+  ASSERT_TRUE(call.door().Expect("DORA DEFENDER has just earned another 500 points")) << call.Report();
+  ASSERT_TRUE(call.PressEnter()) << call.Report();
+  ASSERT_TRUE(call.door().Expect("Do you want to see the correct answer? (y/N)  ")) << call.Report();
+  ASSERT_TRUE(call.door().Send("y\r")) << call.Report();
+  ASSERT_TRUE(call.door().Expect("Correct answer is: ")) << call.Report();
+  ASSERT_TRUE(call.door().Expect("PARIS")) << call.Report();
+  ASSERT_TRUE(call.PressEnter()) << call.Report();
+  ASSERT_TRUE(call.door().Expect("Please wait while I build the Bulletin!")) << call.Report();
+  ASSERT_TRUE(call.QuitAtMenu()) << call.Report();
+  if (TodayStamp() != today) GTEST_SKIP() << "the call crossed midnight";
+
+  // Two chances: no retry prompt after the last one.
+  const std::string& seen = call.door().Received();
+  const auto retries = [&] {
+    int n = 0;
+    for (auto at = seen.find("Would you like to try again?"); at != std::string::npos;
+         at = seen.find("Would you like to try again?", at + 1)) {
+      ++n;
+    }
+    return n;
+  }();
+  EXPECT_EQ(retries, 1);
+  EXPECT_TRUE(Contains(seen, " chances to answer correctly")) << call.Report();
+
+  const auto players = ReadRoster(dir);
+  ASSERT_EQ(players.size(), 3u);
+  EXPECT_EQ(players[0].points, 1500);
+  EXPECT_EQ(players[0].timesChallenged, 1);
+  EXPECT_EQ(players[0].timesLost, 0);
+  EXPECT_EQ(players[1].points, 50);
+  EXPECT_EQ(players[1].lastPlayed, today);
+  EXPECT_EQ(players[2].points, 500);
+
+  const auto log = LastCallLog(dir);
+  ASSERT_EQ(log.size(), 9u) << Joined(LogLines(dir));
+  EXPECT_EQ(log[2], "User elected to play");
+  EXPECT_EQ(log[3], "User challenged " + Padded30("DORA DEFENDER"));
+  EXPECT_EQ(log[4], std::string("Question: ") + kFirstQuestion);
+  EXPECT_EQ(log[5], "Guess  1 LONDON");
+  EXPECT_EQ(log[6], "Guess  2 ROME");
+  EXPECT_EQ(log[7], "User wanted to see the answer");
+  EXPECT_EQ(log[8], kAsterisks);
+
+  const auto text = SplitLines(dir.Read("STANDING.TXT"), "\r\n");
+  ASSERT_EQ(text.size(), 6u) << Printable(dir.Read("STANDING.TXT"));
+  EXPECT_EQ(text[3].substr(0, 14), "DORA DEFENDER ");
+  EXPECT_EQ(text[3].substr(60), "      1500");
+
+  EXPECT_EQ(dir.Read("nextques.dat"), "2\r\n") << "the missed question is asked again";
+}
+
+// A caller who played (and lost) today is turned away on the next call the same day.
+TEST(Game, SecondCallTheSameDayCannotPlay) {
+  RunDir dir;
+  SetUpGameBoard(dir, {});
+  const std::string today = TodayStamp();
+  RegisterAndQuit(dir, "Alice Able");
+  if (HasFatalFailure()) return;
+  {
+    Call call(dir, "Bob Baker");
+    ASSERT_TRUE(call.Started()) << call.Report();
+    ASSERT_TRUE(call.ReachMenu(true)) << call.Report();
+    ASSERT_TRUE(call.Challenge(1)) << call.Report();
+    ASSERT_TRUE(call.door().Send("LYON\r")) << call.Report();
+    ASSERT_TRUE(call.door().Expect("Would you like to try again? (Y/n) ")) << call.Report();
+    ASSERT_TRUE(call.door().Send("n\r")) << call.Report();
+    ASSERT_TRUE(call.door().Expect("Sorry all your answers were incorrect!")) << call.Report();
+    ASSERT_TRUE(call.door().Expect("Do you want to see the correct answer? (y/N)  ")) << call.Report();
+    ASSERT_TRUE(call.door().Send("\r")) << call.Report();
+    ASSERT_TRUE(call.door().Expect("Please wait while I build the Bulletin!")) << call.Report();
+    ASSERT_TRUE(call.QuitAtMenu()) << call.Report();
+  }
+  {
+    const auto players = ReadRoster(dir);
+    ASSERT_EQ(players.size(), 2u);
+    EXPECT_EQ(players[0].place, 1) << "a failed challenge moves nobody";
+    EXPECT_EQ(players[0].timesChallenged, 1);
+    EXPECT_EQ(players[0].timesLost, 0);
+    EXPECT_EQ(players[1].place, 2);
+    EXPECT_EQ(players[1].lastPlayed, today);
+    EXPECT_EQ(dir.Read("nextques.dat"), "3\r\n");
+  }
+
+  Call again(dir, "Bob Baker");
+  ASSERT_TRUE(again.Started()) << again.Report();
+  ASSERT_TRUE(again.PassTitle(false)) << again.Report();
+  ASSERT_TRUE(again.door().Expect("Sorry but you have had your chance to play today"))
+      << again.Report();
+  ASSERT_TRUE(again.door().Expect("Try again tomorrow!")) << again.Report();
+  ASSERT_TRUE(again.PressEnter()) << again.Report();
+  ASSERT_TRUE(again.door().Expect("Trivarch Main Menu")) << again.Report();
+  const std::size_t menuAt = again.door().MatchEnd();
+  ASSERT_TRUE(again.door().Expect(kMenuPrompt)) << again.Report();
+  const std::string menu = again.door().Received().substr(menuAt, again.door().MatchEnd() - menuAt);
+  EXPECT_FALSE(Contains(menu, "Play the Game")) << Printable(menu);
+  EXPECT_TRUE(Contains(menu, "View the Ranking Pyramid")) << Printable(menu);
+  // Enter alone, which would otherwise start a game, only shows the menu again.
+  ASSERT_TRUE(again.door().Send("\r")) << again.Report();
+  ASSERT_TRUE(again.door().Expect("Trivarch Main Menu")) << again.Report();
+  ASSERT_TRUE(again.QuitAtMenu()) << again.Report();
+  if (TodayStamp() != today) GTEST_SKIP() << "the calls crossed midnight";
+
+  const std::string afterRefusal = again.door().Received().substr(menuAt);
+  EXPECT_FALSE(Contains(afterRefusal, "Who do you wish to challenge?")) << again.Report();
+  const auto log = LastCallLog(dir);
+  ASSERT_EQ(log.size(), 4u) << Joined(LogLines(dir));
+  EXPECT_EQ(log[2], "User was already on today");
+  EXPECT_EQ(log[3], kAsterisks);
+  const auto players = ReadRoster(dir);
+  ASSERT_EQ(players.size(), 2u);
+  EXPECT_EQ(players[1].lastPlayed, today);
+  EXPECT_EQ(dir.Read("nextques.dat"), "3\r\n");
+}
+
+// A player's question lands, cleaned of commas and quotes, in the new-question file.
+TEST(Game, EnteredQuestionIsAppendedWithTheCallersName) {
+  RunDir dir;
+  SetUpGameBoard(dir, {{25, "Y"}, {21, "NEWQUES.TXT"}});
+  dir.Write("NEWQUES.TXT", "AN EARLIER QUESTION,ITS ANSWER,SOMEONE ELSE\r\n");
+
+  Call call(dir, "Jane Tester");
+  ASSERT_TRUE(call.Started()) << call.Report();
+  ASSERT_TRUE(call.ReachMenu(true)) << call.Report();
+  EXPECT_TRUE(Contains(call.door().Received(), "Enter a new Question"));
+  ASSERT_TRUE(call.door().Send("E\r")) << call.Report();
+  ASSERT_TRUE(call.door().Expect("Would you like to enter a new question? (y/N) ")) << call.Report();
+  ASSERT_TRUE(call.door().Send("y\r")) << call.Report();
+  ASSERT_TRUE(call.door().Expect("Enter your question, 60 characters is the max")) << call.Report();
+  ASSERT_TRUE(call.door().Send("Who wrote \"Hamlet\", the play?\r")) << call.Report();
+  ASSERT_TRUE(call.door().Expect("Now enter the answer, 40 charaters is the max")) << call.Report();
+  ASSERT_TRUE(call.door().Send("Shakespeare\r")) << call.Report();
+  ASSERT_TRUE(call.door().Expect("Here is what you have entered ")) << call.Report();
+  ASSERT_TRUE(call.door().Expect("Is this correct?  ")) << call.Report();
+  ASSERT_TRUE(call.door().Send("Y\r")) << call.Report();
+  ASSERT_TRUE(call.door().Expect("Thank you, at least you will get ")) << call.Report();
+  ASSERT_TRUE(call.PressEnter()) << call.Report();
+  ASSERT_TRUE(call.QuitAtMenu()) << call.Report();
+
+  EXPECT_EQ(dir.Read("NEWQUES.TXT"),
+            "AN EARLIER QUESTION,ITS ANSWER,SOMEONE ELSE\r\n"
+            "WHO WROTE  HAMLET   THE PLAY?,SHAKESPEARE,JANE TESTER\r\n");
+  const auto log = LastCallLog(dir);
+  ASSERT_EQ(log.size(), 5u) << Joined(LogLines(dir));
+  EXPECT_EQ(log[2], "New question entered WHO WROTE  HAMLET   THE PLAY?");
+  EXPECT_EQ(log[3], "Answer SHAKESPEARE");
+  EXPECT_EQ(log[4], kAsterisks);
+  EXPECT_FALSE(dir.Exists("nextques.dat")) << "entering a question asks none";
+}
+
+}  // namespace
+}  // namespace trivarch::e2e

@@ -1,0 +1,233 @@
+// Asking the question: the rules screen, the question box, the timed guesses with the
+// retry prompt in between, the shrinking stake, time-outs and what only the sysop sees.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/game_fixture.h"
+
+namespace trivarch {
+namespace {
+
+using testing::CentredRow;
+using testing::GameTest;
+using testing::kTestToday;
+using testing::Lines;
+using testing::Occurrences;
+using testing::PaddedRow;
+using testing::TestDoor;
+
+// The caller in place 2 challenges place 1 and passes the rules screen; the question
+// is the bank's first, answer PARIS.
+constexpr const char* kToTheFirstGuess = "1\r\r";
+
+class QuestionTest : public GameTest {
+ protected:
+  explicit QuestionTest(TestDoor::Call call = TestDoor::Call::kRemote) : GameTest(call) {
+    WriteBank();
+    WriteRoster(2, 4);
+  }
+};
+
+struct Guessing {
+  const char* what;
+  const char* guesses;  // after the rules screen
+  int retryPrompts;
+  bool failed;
+  int guessesMade;
+};
+
+class GuessingTest : public QuestionTest, public ::testing::WithParamInterface<Guessing> {};
+
+TEST_P(GuessingTest, RetryPromptsComeBetweenGuessesAndTheClosingScreenOnlyAfterAFailure) {
+  const Guessing& g = GetParam();
+  Load();
+  EXPECT_EQ(Play(std::string(kToTheFirstGuess) + g.guesses), -1);
+  EXPECT_FALSE(KeysLeft());
+  const std::string seen = Seen();
+  EXPECT_EQ(Occurrences(seen, "Would you like to try again? (Y/n) "), g.retryPrompts);
+  EXPECT_EQ(Occurrences(seen, "Sorry your answer was incorrect"), g.retryPrompts);
+  EXPECT_EQ(Occurrences(seen, "Sorry all your answers were incorrect!"), g.failed ? 1 : 0);
+  EXPECT_EQ(Occurrences(seen, "Better luck next time!!"), g.failed ? 1 : 0);
+  EXPECT_EQ(Occurrences(seen, "Congratulations You answered correctly!!"), g.failed ? 0 : 1);
+  EXPECT_EQ(game.GuessNumber, g.guessesMade);
+  EXPECT_EQ(game.AnsweredCorrectly, g.failed ? 0 : 1);
+  EXPECT_EQ(game.MissedOnce, g.failed ? 1 : 0);
+  // A failed challenge is counted for the defender; the caller's day is stored either way.
+  EXPECT_EQ(Stored(1).timesChallenged, 1);
+  EXPECT_EQ(Stored(1).timesLost, g.failed ? 0 : 1);
+  EXPECT_EQ(Stored(2).lastPlayed, kTestToday);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Guesses, GuessingTest,
+    ::testing::Values(Guessing{"three wrong", "rome\ry\rlyon\ry\rnice\r", 2, true, 3},
+                      Guessing{"right at once", "paris\r\r", 0, false, 1},
+                      Guessing{"right at the third", "rome\r\rlyon\rY\rParis\r\r", 2, false, 3},
+                      Guessing{"gives up", "rome\rn\r", 1, true, 1},
+                      Guessing{"gives up in upper case", "rome\ry\rlyon\rN\r", 2, true, 2}));
+
+TEST_F(QuestionTest, GuessLinesInTheLogCarryTheGuessAsTyped) {
+  Load();
+  EXPECT_EQ(Play(std::string(kToTheFirstGuess) + "rome\ry\rParis\r\r"), -1);
+  const std::vector<std::string> log = Lines(Log());
+  const std::vector<std::string> expected = {
+      "User elected to play",
+      "User challenged ANN PLACE1                    ",
+      "Question: WHAT IS THE CAPITAL OF FRANCE",
+      "Guess  1 rome",
+      "Guess  2 Paris",
+      "User answered correctly",
+  };
+  EXPECT_EQ(log, expected);
+  EXPECT_EQ(Log().substr(Log().size() - 2), "\r\n");
+}
+
+TEST_F(QuestionTest, TheRulesScreenNamesTheDefenderAndTheLimits) {
+  game.settings.PointsMode = "Y";
+  game.settings.Chances = 4;
+  game.settings.MinutesPerGuess = 2;
+  Load();
+  std::string screen;
+  t.line->Type("1\r");
+  AtFirstWait("\rparis\r\r", &screen);
+  EXPECT_EQ(t.ExpectExit([&] { game.PlayGame(); }), -1);
+  const std::vector<std::string> rows = [&] {
+    std::vector<std::string> r;
+    for (std::size_t from = 0, end; (end = screen.find('\n', from)) != std::string::npos; from = end + 1)
+      r.push_back(screen.substr(from, end - from));
+    return r;
+  }();
+  EXPECT_EQ(rows[0], PaddedRow(1, "The format of the answer will be shown to you"));
+  EXPECT_EQ(rows[2], PaddedRow(1, "All alpha characters will be shown as a *"));
+  EXPECT_EQ(rows[4], PaddedRow(1, "All numeric characters(digits) will be shown as a N"));
+  EXPECT_EQ(rows[6], PaddedRow(1, "There can be any combination of *'s or N's and will be shown that way"));
+  EXPECT_EQ(rows[8], PaddedRow(1, "Special characters (!@#$%^&*()_+) will be shown as they appear in the answer"));
+  EXPECT_EQ(rows[10], PaddedRow(1, "You will have  4 chances to answer correctly"));
+  EXPECT_EQ(rows[12], PaddedRow(1, "If your answer is wrong ANN PLACE1 will receive 500 points"));
+  EXPECT_EQ(rows[14], PaddedRow(1, "You will have  2 minutes for each guess"));
+  EXPECT_EQ(rows[17], CentredRow("Remember be a Gentleman!"));
+  EXPECT_EQ(rows[19], CentredRow("G O O D   L U C K !"));
+}
+
+TEST_F(QuestionTest, BoxTitlesCountTheGuessesAndShowTheShrinkingStake) {
+  struct Case {
+    const char* what;
+    bool points;
+    const char* shrink;
+    std::vector<std::string> titles;
+  };
+  const std::vector<Case> cases = {
+      {"points, shrinking", true, "Y",
+       {"First guess -  2500 points", "Second guess -  2400 points", "Third guess -  2300 points",
+        "Fourth guess -  2200 points", "Five guess -  2100 points"}},
+      {"points, fixed", true, "N",
+       {"First guess -  2500 points", "Second guess -  2500 points", "Five guess -  2500 points"}},
+      {"pyramid", false, "Y", {"First guess", "Second guess", "Third guess", "Fourth guess", "Five guess"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    t.fakeLine.ClearSent();
+    std::filesystem::remove("nextques.dat");
+    WriteRoster(4, 6);
+    game.settings.PointsMode = c.points ? "Y" : "N";
+    game.settings.ShrinkStake = c.shrink;
+    game.settings.StakeDecrement = 100;
+    game.settings.Chances = 5;
+    Load();
+    EXPECT_EQ(Play("1\r\r" "a\r\rb\r\rc\r\rd\r\re\r"), -1);
+    EXPECT_FALSE(KeysLeft());
+    const std::string seen = Seen();
+    for (const std::string& title : c.titles) EXPECT_NE(seen.find(title), std::string::npos) << title;
+    EXPECT_EQ(seen.find("Sixth guess"), std::string::npos);
+  }
+}
+
+TEST_F(QuestionTest, TheAnswerBoxAndWhatOnlyTheSysopSees) {
+  game.settings.ShowAuthor = "Y";
+  Load();
+  std::string screen;
+  t.line->Type(kToTheFirstGuess);
+  AtFirstWait("paris\r\r", &screen);
+  EXPECT_EQ(t.ExpectExit([&] { game.PlayGame(); }), -1);
+  auto row = [&](int r) { return screen.substr(static_cast<std::size_t>(r - 1) * 81, 80); };
+  EXPECT_EQ(row(3).substr(0, 33), "\xba WHAT IS THE CAPITAL OF FRANCE  ");
+  EXPECT_EQ(row(4).substr(0, 34), "\xba Question Entered by: MARY JONES ");
+  EXPECT_EQ(row(8).substr(0, 22), "\xba Clue:        *****  ");
+  EXPECT_EQ(row(9).substr(0, 15), "\xba Your Answer: ");
+  EXPECT_NE(row(6).find("First guess"), std::string::npos);
+  // Row 23 of the local screen holds the answer for the sysop; the caller never gets it.
+  EXPECT_EQ(row(23), PaddedRow(1, "Correct answer is PARIS"));
+  EXPECT_EQ(Seen().find("Correct answer is"), std::string::npos);
+  EXPECT_EQ(Seen().find("PARIS"), std::string::npos);
+}
+
+TEST_F(QuestionTest, WithNsTheSysopDoesNotSeeTheAnswerEither) {
+  game.values.ShowAnswerLocally = false;
+  Load();
+  std::string screen;
+  t.line->Type(kToTheFirstGuess);
+  AtFirstWait("paris\r\r", &screen);
+  EXPECT_EQ(t.ExpectExit([&] { game.PlayGame(); }), -1);
+  EXPECT_EQ(screen.find("Correct answer is"), std::string::npos);
+}
+
+class LocalQuestionTest : public QuestionTest {
+ protected:
+  LocalQuestionTest() : QuestionTest(TestDoor::Call::kLocal) {}
+  void Press(const std::string& keys) {
+    for (char c : keys) t.keyboard.Press(std::string(1, c));
+  }
+};
+
+TEST_F(LocalQuestionTest, InALocalCallTheAnswerIsNeverShown) {
+  Load();
+  std::string screen;
+  Press(kToTheFirstGuess);
+  t.clock.After(1000, [&] {
+    screen = Screen();
+    Press("paris\r\r");
+  });
+  EXPECT_EQ(t.ExpectExit([&] { game.PlayGame(); }), -1);
+  EXPECT_EQ(game.AnsweredCorrectly, 1);
+  EXPECT_NE(screen.find("Clue:"), std::string::npos);
+  EXPECT_EQ(screen.find("Correct answer is"), std::string::npos);
+}
+
+TEST_F(QuestionTest, AGuessThatTimesOutIsReportedAndTheRetryPromptFollows) {
+  Load();
+  // No key during the first guess: its one minute runs out; "n" at the retry prompt.
+  t.clock.After(70'000, [this] { t.line->Type("n\r"); });
+  EXPECT_EQ(Play(kToTheFirstGuess), -1);
+  EXPECT_GE(t.clock.waitedMs(), 61'000);
+  const std::string seen = Seen();
+  EXPECT_NE(seen.find("Keyboard time out!"), std::string::npos);
+  EXPECT_EQ(seen.find("Sorry your answer was incorrect"), std::string::npos);
+  EXPECT_EQ(Occurrences(seen, "Would you like to try again? (Y/n) "), 1);
+  EXPECT_NE(seen.find("Sorry all your answers were incorrect!"), std::string::npos);
+  EXPECT_NE(Log().find("Guess  1 -1\r\n"), std::string::npos);
+}
+
+TEST_F(QuestionTest, ATimeOutAtTheRetryPromptGoesOn) {
+  Load();
+  // Nothing typed at all: each guess and each retry prompt runs out its minute, so the
+  // keyboard inactivity limit is never reached and all three guesses are used.
+  EXPECT_EQ(Play(kToTheFirstGuess), -1);
+  EXPECT_EQ(game.GuessNumber, 3);
+  EXPECT_EQ(Occurrences(Seen(), "Keyboard time out!"), 2);
+  EXPECT_EQ(Occurrences(Log(), " -1\r\n"), 3);
+  EXPECT_EQ(Stored(1).timesChallenged, 1);
+}
+
+TEST_F(QuestionTest, FiveMinutesOfSilenceEndTheCallWithTheDayUsed) {
+  game.settings.MinutesPerGuess = 5;
+  Load();
+  EXPECT_EQ(Play(kToTheFirstGuess), 0);
+  EXPECT_EQ(Seen().find("Keyboard time out!"), std::string::npos);
+  EXPECT_EQ(Stored(2).lastPlayed, kTestToday);
+  EXPECT_EQ(Stored(1).timesChallenged, 0) << "the defender gets nothing";
+}
+
+}  // namespace
+}  // namespace trivarch
