@@ -214,6 +214,7 @@ class Door {
   void ReleaseLine();
   void ReadConfigFile();
   void ReadDropFile();
+  struct Interruption;
   void Chat();
   void ShellToDos();
   void SwitchLocalDisplay();

@@ -159,9 +159,7 @@ void Door::ErrorTrap(int code, int place) {
   }
   const std::string text = ErrorText(code);
   Console& con = services_.console;
-  con.SetWindow(1, 25);
-  con.ClearWindow(Attr(7, 0));
-  con.SetWindow(1, 23);
+  con.ClearRows(1, 25, Attr(7, 0));
   con.Write("\a");
   DrawErrorBanner();
   con.PutText(20, 20, text, Attr(12, 0, true));

@@ -155,9 +155,7 @@ void Door::SwitchLocalDisplay() {
   Console& con = services_.console;
   if (caller.LocalDisplay != 0) {
     caller.LocalDisplay = 0;
-    con.SetWindow(1, 25);
-    con.ClearWindow(Attr(7, 0));
-    con.SetWindow(1, 23);
+    con.ClearRows(1, 25, Attr(7, 0));
     con.SetCursorVisible(false);
   } else {
     caller.LocalDisplay = -1;
@@ -193,44 +191,51 @@ void Door::RestoreScreen(const Console::Screen& screen) {
   }
 }
 
+// What the sysop's shell and chat interrupt: the screen, the caller's cursor and the
+// input in progress, all put back when the sysop is done.
+struct Door::Interruption {
+  explicit Interruption(Door& door)
+      : row(door.state.CursorRow), col(door.state.CursorCol), lastInput(door.state.LastInput) {
+    door.SaveScreen(screen);
+  }
+  void Resume(Door& door) const {
+    door.PressEnter();
+    door.RestoreScreen(screen);
+    door.state.CursorRow = row;
+    door.state.CursorCol = col;
+    door.DoorPrint("", {.row = row, .col = col});
+    door.state.LastInput = lastInput;
+  }
+  Console::Screen screen;
+  int16 row, col;
+  std::string lastInput;
+};
+
 void Door::ShellToDos() {
-  Console::Screen saved;
-  SaveScreen(saved);
-  const int16 row = state.CursorRow, col = state.CursorCol;
-  const std::string lastInput = state.LastInput;
+  const Interruption interrupted(*this);
   NewLines(1);
   DoorPrint("Sysop has exited to DOS ...", {.fg = 12, .newLine = 1});
   NewLines(1);
   Console& con = services_.console;
-  con.SetWindow(1, 25);
-  con.ClearWindow(Attr(7, 0));
+  con.ClearRows(1, 25, Attr(7, 0));
   con.Present();
   if (services_.runShell) {
     if (con.renderer()) con.renderer()->Suspend();
     services_.runShell();
     if (con.renderer()) con.renderer()->Resume();
   }
-  con.ClearWindow(Attr(7, 0));
-  con.SetWindow(1, 23);
+  con.ClearRows(1, 25, Attr(7, 0));
   state.LastKeyTime = SecondsOfDay();
   ClearScreen(0);
   NewLines(2);
   DoorPrint("I'm back. Thanks for waiting!", {.fg = 11, .newLine = 1, .centre = 1});
-  PressEnter();
-  RestoreScreen(saved);
-  state.CursorRow = row;
-  state.CursorCol = col;
-  DoorPrint("", {.row = row, .col = col});
-  state.LastInput = lastInput;
+  interrupted.Resume(*this);
 }
 
 void Door::Chat() {
   const int16 display = caller.LocalDisplay;
   caller.LocalDisplay = -1;
-  Console::Screen saved;
-  SaveScreen(saved);
-  const int16 row = state.CursorRow, col = state.CursorCol;
-  const std::string lastInput = state.LastInput;
+  const Interruption interrupted(*this);
 
   ClearScreen(0);
   const LocalTime began = services_.clock.Now();
@@ -253,18 +258,8 @@ void Door::Chat() {
   StatusLine();
   state.ChatActive = false;
   caller.LocalDisplay = display;
-  if (display == 0) {
-    Console& con = services_.console;
-    con.SetWindow(1, 25);
-    con.ClearWindow(Attr(7, 0));
-    con.SetWindow(1, 23);
-  }
-  PressEnter();
-  RestoreScreen(saved);
-  state.CursorRow = row;
-  state.CursorCol = col;
-  DoorPrint("", {.row = row, .col = col});
-  state.LastInput = lastInput;
+  if (display == 0) services_.console.ClearRows(1, 25, Attr(7, 0));
+  interrupted.Resume(*this);
 }
 
 }  // namespace trivarch

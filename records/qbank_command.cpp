@@ -2,10 +2,10 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "records/question_csv.h"
+#include "records/sysop_files.h"
 
 namespace trivarch {
 
@@ -15,16 +15,8 @@ constexpr const char* kUsage =
     "usage: trivarch-qbank build QUESTIONS.csv OUT.dat\n"
     "       trivarch-qbank dump FILE.dat\n";
 
-std::optional<std::string> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
-
 int Build(const std::string& source, const std::string& target, std::ostream& out, std::ostream& err) {
-  std::optional<std::string> text = ReadFile(source);
+  std::optional<std::string> text = ReadSysopFile(source);
   if (!text) {
     err << source << ": cannot be read\n";
     return kQbankBadInput;
@@ -54,7 +46,7 @@ int Build(const std::string& source, const std::string& target, std::ostream& ou
 }
 
 int Dump(const std::string& source, std::ostream& out, std::ostream& err) {
-  std::optional<std::string> bytes = ReadFile(source);
+  std::optional<std::string> bytes = ReadSysopFile(source);
   if (!bytes) {
     err << source << ": cannot be read\n";
     return kQbankBadInput;

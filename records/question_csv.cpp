@@ -3,21 +3,11 @@
 #include <algorithm>
 
 #include "dropfile/normalise.h"
+#include "records/sysop_files.h"
 
 namespace trivarch {
 
 namespace {
-
-std::vector<std::string> SplitFields(std::string_view line) {
-  std::vector<std::string> fields;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t comma = line.find(',', start);
-    fields.push_back(Trim(line.substr(start, comma == std::string_view::npos ? line.npos : comma - start)));
-    if (comma == std::string_view::npos) return fields;
-    start = comma + 1;
-  }
-}
 
 void CheckText(int lineNumber, const std::string& text, std::string_view what, std::size_t width) {
   if (text.size() > width) {
@@ -31,7 +21,7 @@ void CheckText(int lineNumber, const std::string& text, std::string_view what, s
 }
 
 QuestionRecord ParseLine(int lineNumber, std::string_view line) {
-  const std::vector<std::string> fields = SplitFields(line);
+  const std::vector<std::string> fields = SplitCsvFields(line);
   if (fields.size() != 3) {
     throw QuestionCsvError(lineNumber, std::to_string(fields.size()) +
                                            " fields; a line needs exactly three: question,answer,author");

@@ -5,13 +5,12 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
 
 #include "dropfile/normalise.h"
 #include "records/roster.h"
+#include "records/sysop_files.h"
 
 namespace trivarch {
 
@@ -20,17 +19,6 @@ namespace {
 constexpr const char* kUsage =
     "usage: trivarch-roster create PLAYERS.csv OUT.DAT\n"
     "       trivarch-roster list FILE.DAT\n";
-
-std::vector<std::string> SplitFields(std::string_view line) {
-  std::vector<std::string> fields;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t comma = line.find(',', start);
-    fields.push_back(Trim(line.substr(start, comma == std::string_view::npos ? line.npos : comma - start)));
-    if (comma == std::string_view::npos) return fields;
-    start = comma + 1;
-  }
-}
 
 void CheckName(int lineNumber, const std::string& name, std::string_view what, std::size_t width) {
   if (name.empty()) throw RosterSeedError(lineNumber, "the " + std::string(what) + " is empty");
@@ -52,7 +40,7 @@ int32 ParsePoints(int lineNumber, const std::string& text) {
 }
 
 PlayerRecord ParseLine(int lineNumber, std::string_view line, int16 recordNumber) {
-  const std::vector<std::string> fields = SplitFields(line);
+  const std::vector<std::string> fields = SplitCsvFields(line);
   if (fields.size() != 3 && fields.size() != 4) {
     throw RosterSeedError(lineNumber, std::to_string(fields.size()) +
                                           " fields; a line needs three or four: first,last,sex[,points]");
@@ -82,14 +70,6 @@ PlayerRecord ParseLine(int lineNumber, std::string_view line, int16 recordNumber
   return r;
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
-
 // Creates `path` only if nothing is there yet, so a roster that players have built up
 // is never replaced by accident; a failed write leaves no file behind.
 int WriteNewFile(const std::string& path, const std::string& bytes, std::ostream& err) {
@@ -112,7 +92,7 @@ int WriteNewFile(const std::string& path, const std::string& bytes, std::ostream
 }
 
 int Create(const std::string& source, const std::string& target, std::ostream& out, std::ostream& err) {
-  std::optional<std::string> text = ReadFile(source);
+  std::optional<std::string> text = ReadSysopFile(source);
   if (!text) {
     err << source << ": cannot be read\n";
     return kRosterToolBadInput;
@@ -134,7 +114,7 @@ int Create(const std::string& source, const std::string& target, std::ostream& o
 }
 
 int List(const std::string& source, std::ostream& out, std::ostream& err) {
-  std::optional<std::string> bytes = ReadFile(source);
+  std::optional<std::string> bytes = ReadSysopFile(source);
   if (!bytes) {
     err << source << ": cannot be read\n";
     return kRosterToolBadInput;

@@ -1,6 +1,7 @@
 // Whole games with the real door: callers register, challenge, answer and leave, and the
 // board's files must show it afterwards: the roster records, the activity log, the
 // bulletins, the question pointer and the file of questions players entered.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -349,8 +350,9 @@ TEST(Game, PointsWinAfterAWrongGuessPaysTheShrunkStake) {
   RunDir dir;
   SetUpGameBoard(dir, kPointsMode);
   const std::string today = TodayStamp();
-  WriteRoster(dir, {Someone("DORA", "DEFENDER", 1000), Someone("CARL", "CALLER", 50),
-                    Someone("EVE", "EXTRA", 500)});
+  Player dora = Someone("DORA", "DEFENDER", 1000);
+  dora.reserved = 7;  // no update may lose a field it does not own
+  WriteRoster(dir, {dora, Someone("CARL", "CALLER", 50), Someone("EVE", "EXTRA", 500)});
 
   Call call(dir, "Carl Caller");
   ASSERT_TRUE(call.Started()) << call.Report();
@@ -383,6 +385,7 @@ TEST(Game, PointsWinAfterAWrongGuessPaysTheShrunkStake) {
   EXPECT_EQ(players[0].timesChallenged, 1);
   EXPECT_EQ(players[0].timesLost, 1);
   EXPECT_EQ(players[0].lastPlayed, "000000");
+  EXPECT_EQ(players[0].reserved, 7);
   EXPECT_EQ(players[1].points, 2450);
   EXPECT_EQ(players[1].lastPlayed, today);
   EXPECT_EQ(players[1].timesChallenged, 0);

@@ -190,18 +190,18 @@ class GameTest : public ::testing::Test {
   Game game{t.door};
 };
 
-// The 80-column row a centred text fills, as the sysop's screen holds it.
-inline std::string CentredRow(const std::string& text) {
-  const std::size_t blanks = static_cast<std::size_t>(RoundHalfEven((80.0 - text.size()) / 2.0));
-  std::string row = std::string(blanks, ' ') + text;
-  row.resize(80, ' ');
-  return row;
-}
-
 inline std::string PaddedRow(int col, const std::string& text) {
   std::string row = std::string(col - 1, ' ') + text;
   row.resize(80, ' ');
   return row;
 }
+
+// The 80-column row a centred text fills, as the sysop's screen holds it: the text
+// starts at column (80 - length) div 2.
+inline std::string CentredRow(const std::string& text) {
+  const int s = 80 - static_cast<int>(text.size());
+  return PaddedRow(s < 2 ? 1 : s / 2, text);
+}
+
 
 }  // namespace trivarch::testing

@@ -117,14 +117,17 @@ TEST_F(QuestionTest, BoxTitlesCountTheGuessesAndShowTheShrinkingStake) {
     bool points;
     const char* shrink;
     std::vector<std::string> titles;
+    const char* afterTheGuesses;  // points mode: Enter after "has just earned another 500 points"
   };
   const std::vector<Case> cases = {
       {"points, shrinking", true, "Y",
        {"First guess -  2500 points", "Second guess -  2400 points", "Third guess -  2300 points",
-        "Fourth guess -  2200 points", "Five guess -  2100 points"}},
+        "Fourth guess -  2200 points", "Five guess -  2100 points"},
+       "\r"},
       {"points, fixed", true, "N",
-       {"First guess -  2500 points", "Second guess -  2500 points", "Five guess -  2500 points"}},
-      {"pyramid", false, "Y", {"First guess", "Second guess", "Third guess", "Fourth guess", "Five guess"}},
+       {"First guess -  2500 points", "Second guess -  2500 points", "Five guess -  2500 points"},
+       "\r"},
+      {"pyramid", false, "Y", {"First guess", "Second guess", "Third guess", "Fourth guess", "Five guess"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -136,7 +139,7 @@ TEST_F(QuestionTest, BoxTitlesCountTheGuessesAndShowTheShrinkingStake) {
     game.settings.StakeDecrement = 100;
     game.settings.Chances = 5;
     Load();
-    EXPECT_EQ(Play("1\r\r" "a\r\rb\r\rc\r\rd\r\re\r"), -1);
+    EXPECT_EQ(Play(std::string("1\r\r" "a\r\rb\r\rc\r\rd\r\re\r") + c.afterTheGuesses), -1);
     EXPECT_FALSE(KeysLeft());
     const std::string seen = Seen();
     for (const std::string& title : c.titles) EXPECT_NE(seen.find(title), std::string::npos) << title;

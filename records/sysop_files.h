@@ -1,0 +1,18 @@
+// What the sysop's tools share: reading the file a sysop hands them, and the fields of
+// one line of their comma-separated lists.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trivarch {
+
+// The whole file as bytes, or nothing when it cannot be read.
+std::optional<std::string> ReadSysopFile(const std::string& path);
+
+// The comma-separated fields of a line, blanks around each removed.
+std::vector<std::string> SplitCsvFields(std::string_view line);
+
+}  // namespace trivarch

@@ -1,0 +1,216 @@
+// Settling a challenge: places exchanged in pyramid mode, points won or earned by the
+// defender in points mode, the offer to see the answer, the question pointer and the
+// bulletins rewritten from the new roster.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/game_fixture.h"
+
+namespace trivarch {
+namespace {
+
+using testing::CentredRow;
+using testing::GameTest;
+using testing::kTestToday;
+using testing::Lines;
+using testing::Occurrences;
+
+class OutcomeTest : public GameTest {
+ protected:
+  OutcomeTest() { WriteBank(); }
+
+  static std::vector<std::string> Rows(const std::string& screen) {
+    std::vector<std::string> rows(1);  // rows[1] is row 1
+    for (std::size_t from = 0, end; (end = screen.find('\n', from)) != std::string::npos; from = end + 1)
+      rows.push_back(screen.substr(from, end - from));
+    return rows;
+  }
+  // Index of the first line of a file holding `text`, or -1.
+  static int LineOf(const std::string& fileText, const std::string& text) {
+    const std::vector<std::string> lines = Lines(fileText);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].find(text) != std::string::npos) return static_cast<int>(i);
+    return -1;
+  }
+};
+
+TEST_F(OutcomeTest, PyramidModeWinnerExchangesPlacesWithTheDefender) {
+  game.settings.ResetCountsOnSave = "Y";
+  WriteRoster(9, 10);
+  PlayerRecord me = Stored(9);
+  me.timesChallenged = 2;
+  me.timesLost = 1;
+  StoreRecord(me);
+  Load();
+  std::string screen;
+  t.line->Type("6\r\rparis\r");
+  AtFirstWait("\r", &screen);  // the pause after the congratulations
+  EXPECT_EQ(t.ExpectExit([&] { game.PlayGame(); }), -1);
+
+  const std::vector<std::string> rows = Rows(screen);
+  EXPECT_NE(rows[7].find("Congratulations You answered correctly!!"), std::string::npos);
+  EXPECT_EQ(rows[11], CentredRow("You have just exchanged places with ANN PLACE6"));
+
+  me = Stored(9);
+  EXPECT_EQ(me.place, 6);
+  EXPECT_EQ(me.timesChallenged, 0);
+  EXPECT_EQ(me.timesLost, 0);
+  EXPECT_EQ(me.lastPlayed, kTestToday);
+  const PlayerRecord defender = Stored(6);
+  EXPECT_EQ(defender.place, 9);
+  EXPECT_EQ(defender.timesChallenged, 1);
+  EXPECT_EQ(defender.timesLost, 1);
+  EXPECT_EQ(defender.lastPlayed, "000000");
+  EXPECT_EQ(game.roster.CurrentPlayer.place, 6) << "the bulletins reloaded the roster";
+  EXPECT_EQ(Lines(Log()).back(), "User answered correctly");
+
+  // The bulletins show the new pyramid: the caller in row 3 (places 4 to 6), the
+  // former defender in row 4 (places 7 to 10).
+  for (const char* bulletin : {"PYRAMID.TXT", "PYRAMIDG.TXT"}) {
+    SCOPED_TRACE(bulletin);
+    const std::string text = dir.Read(bulletin);
+    ASSERT_FALSE(text.empty());
+    const int caller = LineOf(text, "J SMITH"), former = LineOf(text, "A PLACE6");
+    EXPECT_GE(caller, 0);
+    EXPECT_GT(former, caller);
+    EXPECT_EQ(LineOf(text, "A PLACE9"), LineOf(text, "A PLACE8")) << "place 9 is now in row 4 as well";
+  }
+  EXPECT_FALSE(std::filesystem::exists("STANDING.TXT")) << "no standings in pyramid mode";
+}
+
+TEST_F(OutcomeTest, PyramidModeFailureCountsForTheDefenderOnly) {
+  WriteRoster(9, 10);
+  Load();
+  EXPECT_EQ(Play("7\r\rrome\rn\r"), -1);
+  EXPECT_FALSE(KeysLeft());
+  EXPECT_EQ(Stored(9).place, 9);
+  EXPECT_EQ(Stored(9).lastPlayed, kTestToday);
+  EXPECT_EQ(Stored(7).place, 7);
+  EXPECT_EQ(Stored(7).timesChallenged, 1);
+  EXPECT_EQ(Stored(7).timesLost, 0);
+  EXPECT_EQ(Stored(7).points, Player(7, 10).points) << "nothing earned in pyramid mode";
+  EXPECT_EQ(Seen().find("has just earned"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists("PYRAMID.TXT"));
+}
+
+TEST_F(OutcomeTest, PointsModeWinAfterOneWrongGuessWithAShrinkingStake) {
+  game.settings.PointsMode = "Y";
+  game.settings.ShrinkStake = "Y";
+  game.settings.StakeDecrement = 250;
+  WriteRoster(4, 4);  // 2500, 2000, 1500 and the caller's 1000
+  ASSERT_EQ(Stored(4).points, 1000);
+  Load();
+  EXPECT_EQ(Play("2\r\r" "rome\ry\r" "paris\r" "\r"), -1);
+  EXPECT_FALSE(KeysLeft());
+  EXPECT_NE(Seen().find("You now have  2750 points"), std::string::npos);
+  const PlayerRecord me = Stored(4);
+  EXPECT_EQ(me.points, 2750);
+  EXPECT_EQ(me.place, 4) << "points mode never exchanges places";
+  EXPECT_EQ(me.lastPlayed, kTestToday);
+  const PlayerRecord defender = Stored(2);
+  EXPECT_EQ(defender.points, 2000);
+  EXPECT_EQ(defender.timesChallenged, 1);
+  EXPECT_EQ(defender.timesLost, 1);
+  // The pyramid follows the points at the bulletins' reload.
+  EXPECT_EQ(game.roster.CurrentPlayer.place, 1);
+  EXPECT_NE(dir.Read("STANDING.TXT").find("SMITH"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists("STANDNGG.TXT"));
+}
+
+TEST_F(OutcomeTest, PointsModeFailureEarnsTheDefenderFiveHundred) {
+  game.settings.PointsMode = "Y";
+  WriteRoster(4, 4);
+  Load();
+  std::string screen;
+  t.line->Type("3\r\r" "rome\rn\r");
+  AtFirstWait("\r", &screen);  // the pause after the defender's line
+  EXPECT_EQ(t.ExpectExit([&] { game.PlayGame(); }), -1);
+  EXPECT_EQ(Rows(screen)[10], CentredRow("ANN PLACE3 has just earned another 500 points"));
+  const PlayerRecord defender = Stored(3);
+  EXPECT_EQ(defender.points, 1500 + 500);
+  EXPECT_EQ(defender.timesChallenged, 1);
+  EXPECT_EQ(defender.timesLost, 0);
+  EXPECT_EQ(Stored(4).points, 1000);
+  EXPECT_EQ(Stored(4).lastPlayed, kTestToday);
+  EXPECT_EQ(Log().find("User answered correctly"), std::string::npos);
+}
+
+TEST_F(OutcomeTest, AFailedBonusGameStoresTheDayAndEarnsNoOneAnything) {
+  game.settings.PointsMode = "Y";
+  game.settings.TopPlayerBonus = "Y";
+  game.settings.BonusPoints = 1000;
+  WriteRoster(1, 4);
+  Load();
+  EXPECT_EQ(Play("\r\r" "rome\rn\r"), -1);
+  EXPECT_FALSE(KeysLeft());
+  EXPECT_EQ(Seen().find("has just earned"), std::string::npos);
+  EXPECT_EQ(Stored(1).points, Player(1, 4).points);
+  EXPECT_EQ(Stored(1).lastPlayed, kTestToday);
+  for (int place = 2; place <= 4; ++place) EXPECT_EQ(Stored(place).timesChallenged, 0);
+}
+
+struct Offer {
+  const char* reply;
+  bool shown;
+};
+
+class OfferTest : public OutcomeTest, public ::testing::WithParamInterface<Offer> {};
+
+TEST_P(OfferTest, AfterAFailureTheCallerMayLookAtTheAnswer) {
+  const Offer& o = GetParam();
+  game.settings.OfferAnswer = "Y";
+  WriteRoster(2, 4);
+  Load();
+  std::string screen;
+  t.line->Type(std::string("1\r\r" "rome\rn\r") + o.reply + "\r");
+  AtFirstWait("\r", &screen);  // only the answer's own pause waits
+  EXPECT_EQ(t.ExpectExit([&] { game.PlayGame(); }), -1);
+  EXPECT_FALSE(KeysLeft() && o.shown);
+  EXPECT_NE(Seen().find("Do you want to see the correct answer? (y/N)  "), std::string::npos);
+  EXPECT_EQ(Occurrences(Log(), "User wanted to see the answer"), o.shown ? 1 : 0);
+  if (o.shown) {
+    const std::vector<std::string> rows = Rows(screen);
+    EXPECT_EQ(rows[4], CentredRow("Since the SYSOP is such a nice person"));
+    EXPECT_EQ(rows[10], CentredRow("Question was"));
+    EXPECT_EQ(rows[12], CentredRow("WHAT IS THE CAPITAL OF FRANCE"));
+    EXPECT_EQ(rows[14], CentredRow("Correct answer is:"));
+    EXPECT_EQ(rows[16], CentredRow("PARIS"));
+  } else {
+    EXPECT_EQ(Seen().find("Correct answer is: "), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, OfferTest,
+                         ::testing::Values(Offer{"y", true}, Offer{"Y", true}, Offer{"", false},
+                                           Offer{"n", false}, Offer{"yes", false}));
+
+struct Pointer {
+  const char* keep;
+  bool correct;
+  const char* after;
+};
+
+class PointerTest : public OutcomeTest, public ::testing::WithParamInterface<Pointer> {};
+
+TEST_P(PointerTest, AMissedQuestionIsKeptOnlyWhenSetAndOnlyWhenMissed) {
+  const Pointer& p = GetParam();
+  game.settings.KeepMissedQuestion = p.keep;
+  WriteRoster(2, 4);
+  Load();
+  EXPECT_EQ(Play(p.correct ? "1\r\rparis\r\r" : "1\r\rrome\rn\r"), -1);
+  EXPECT_FALSE(KeysLeft());
+  EXPECT_EQ(dir.Read("nextques.dat"), p.after);
+  if (p.correct) {
+    EXPECT_EQ(game.settings.KeepMissedQuestion, "N") << "for the rest of the run";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keep, PointerTest,
+                         ::testing::Values(Pointer{"Y", false, "2\r\n"}, Pointer{"Y", true, "3\r\n"},
+                                           Pointer{"N", false, "3\r\n"}, Pointer{"N", true, "3\r\n"}));
+
+}  // namespace
+}  // namespace trivarch
