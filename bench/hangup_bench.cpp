@@ -4,8 +4,7 @@
 
 #include <chrono>
 
-#include "tests/e2e/board.h"
-#include "tests/e2e/door_process.h"
+#include "bench/bench_call.h"
 
 namespace trivarch::e2e {
 namespace {
@@ -14,12 +13,8 @@ void BM_HangUpToExit(benchmark::State& state) {
   double exitMs = 0;
   for (auto _ : state) {
     RunDir dir;
-    SetUpBoard(dir);
     DoorProcess door;
-    if (!door.Start(dir, CallOn(LineKind::kComPty)) || !WalkToMenu(door)) {
-      state.SkipWithError(door.Report().c_str());
-      break;
-    }
+    if (!CallReachesMenu(state, dir, door)) break;
     const auto hungUpAt = std::chrono::steady_clock::now();
     door.HangUp();
     const int code = door.WaitExit();

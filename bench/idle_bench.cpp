@@ -8,8 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/e2e/board.h"
-#include "tests/e2e/door_process.h"
+#include "bench/bench_call.h"
 
 namespace trivarch::e2e {
 namespace {
@@ -56,12 +55,8 @@ void BM_IdleAtMenuPrompt(benchmark::State& state) {
   double peakMiB = 0;
   for (auto _ : state) {
     RunDir dir;
-    SetUpBoard(dir);
     DoorProcess door;
-    if (!door.Start(dir, CallOn(LineKind::kComPty)) || !WalkToMenu(door)) {
-      state.SkipWithError(door.Report().c_str());
-      break;
-    }
+    if (!CallReachesMenu(state, dir, door)) break;
     const pid_t pid = door.Pid();
     const double cpuBefore = CpuMs(pid);
     const long wakeupsBefore = Wakeups(pid);

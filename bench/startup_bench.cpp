@@ -5,8 +5,7 @@
 
 #include <chrono>
 
-#include "tests/e2e/board.h"
-#include "tests/e2e/door_process.h"
+#include "bench/bench_call.h"
 
 namespace trivarch::e2e {
 namespace {
@@ -20,12 +19,8 @@ void BM_DoorStartup(benchmark::State& state) {
   double menuMs = 0;
   for (auto _ : state) {
     RunDir dir;
-    SetUpBoard(dir);
     DoorProcess door;
-    if (!door.Start(dir, CallOn(LineKind::kComPty)) || !WalkToMenu(door)) {
-      state.SkipWithError(door.Report().c_str());
-      break;
-    }
+    if (!CallReachesMenu(state, dir, door)) break;
     const SteadyTime menuAt = std::chrono::steady_clock::now();
     if (!door.FirstByteAt()) {
       state.SkipWithError("no first byte recorded");

@@ -44,6 +44,7 @@ void Game::StartUp() {
   if (forceAnsi) {
     door.caller.AnsiInUse = -1;
     door.console().PutText(1, 1, "ANSI forced on!", Attr(15, 0));
+    door.console().Present();
   }
   values.TodayStamp = TodayStampOf(door.clock().Now());
 

@@ -55,11 +55,9 @@ void Game::PlayGame() {
 
 // The challenge screen and the choice of a defender; false when the play ends here.
 bool Game::ChallengeSelection() {
-  const int bg = settings.ScreenBackground;
   for (;;) {
     ShowPyramid(door, roster, settings);
     const int sb = settings.ScreenBackground;
-    (void)bg;
     const PlayerRecord& me = roster.CurrentPlayer;
     ListRow = 17;
     door.DoorPrint("You are in position  }" + NumberText(me.place) + "}",
@@ -133,7 +131,9 @@ bool Game::ChallengeSelection() {
       return false;
     }
     Defender = static_cast<int>(RoundHalfEven(TextToNumber(door.state.LastInput)));
-    if (Defender > Candidate3 || Defender < Candidate1) {
+    // Only a listed place counts: near the top the three places include the caller's own
+    // and the one below, and challenging those would win points or places for nothing.
+    if (Defender > Candidate3 || Defender < Candidate1 || Defender >= p) {
       door.DoorPrint("Invalid selection!!", {.fg = 15, .bg = sb, .blink = 1, .beep = 1, .col = 1});
       door.PressEnter();
       continue;
@@ -281,8 +281,10 @@ void Game::SettleOutcome() {
     door.DoorPrint("Congratulations You answered correctly!!",
                    {.fg = 14, .bg = 1, .row = 7, .centre = 1});
     if (settings.pointsMode()) {
-      me.points = static_cast<int32>(RoundHalfEven(me.points + values.PointsAtStake));
-      door.DoorPrint("You now have " + NumberText(me.points) + " points",
+      // The stake is a real; the roster keeps whole points.
+      const double points = me.points + static_cast<double>(values.PointsAtStake);
+      me.points = static_cast<int32>(RoundHalfEven(points));
+      door.DoorPrint("You now have " + NumberText(points) + " points",
                      {.fg = 10, .row = 11, .centre = 1});
       roster.SavePointsResult(Defender, true);
     } else {

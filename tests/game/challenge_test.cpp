@@ -17,6 +17,7 @@ using testing::kTestToday;
 using testing::Lines;
 using testing::Occurrences;
 using testing::PaddedRow;
+using testing::RowsOf;
 
 // Choice, rules, the right answer, the congratulations.
 std::string ChallengeAndWin(const std::string& choice) { return choice + "\r\r" + "PARIS\r\r"; }
@@ -65,20 +66,11 @@ TEST_F(ChallengeTest, TheListShowsThePlacesOfferedWithTheirPoints) {
     std::string screen;
     AtFirstWait("q\r", &screen);
     EXPECT_EQ(t.ExpectExit([&] { game.PlayGame(); }), -1);
-    const std::vector<std::string> rows = [&] {
-      std::vector<std::string> r;
-      std::size_t from = 0;
-      for (int row = 1; row <= 25; ++row) {
-        const auto end = screen.find('\n', from);
-        r.push_back(screen.substr(from, end - from));
-        from = end + 1;
-      }
-      return r;
-    }();
+    const std::vector<std::string> rows = RowsOf(screen);
     for (std::size_t i = 0; i < c.rows.size(); ++i) {
-      EXPECT_EQ(rows[16 + i], PaddedRow(1, c.rows[i])) << "row " << 17 + i;
+      EXPECT_EQ(rows[17 + i], PaddedRow(1, c.rows[i])) << "row " << 17 + i;
     }
-    EXPECT_EQ(rows[16 + c.rows.size()], std::string(80, ' '));
+    EXPECT_EQ(rows[17 + c.rows.size()], std::string(80, ' '));
   }
 }
 
@@ -114,11 +106,19 @@ INSTANTIATE_TEST_SUITE_P(
                       // Halves round to the even neighbour; the number ends at the first
                       // character that does not fit.
                       Choice{"2.5", 4, 6, 2, 2000}, Choice{"1.5", 4, 6, 2, 2000},
-                      Choice{"27abc", 40, 40, 27, 2000},
-                      // Place 2 lists only place 1 and place 3 lists 1 and 2, but the
-                      // check accepts 1 to 3: the caller's own place, or one below it.
-                      Choice{"3", 2, 6, 3, 1500}, Choice{"2", 2, 6, 2, 2000},
-                      Choice{"3", 3, 6, 3, 1500}));
+                      Choice{"27abc", 40, 40, 27, 2000}, Choice{"1", 2, 6, 1, 2500},
+                      Choice{"2", 3, 6, 2, 2000}));
+
+TEST_F(ChallengeTest, NearTheTopOnlyTheListedPlacesCount) {
+  // Place 2 lists only place 1 and place 3 lists 1 and 2: the caller's own place and the
+  // one below are refused like any other place that is not offered.
+  WriteRoster(2, 6);
+  Load();
+  EXPECT_EQ(Play("2\r\r" "3\r\r" + ChallengeAndWin("1")), -1);
+  EXPECT_FALSE(KeysLeft());
+  EXPECT_EQ(Occurrences(Seen(), "Invalid selection!!"), 2);
+  EXPECT_EQ(game.Defender, 1);
+}
 
 TEST_F(ChallengeTest, AnInvalidChoiceRingsAndBuildsTheScreenAgain) {
   WriteRoster(9, 10);

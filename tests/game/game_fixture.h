@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -51,6 +52,14 @@ inline std::vector<std::string> Lines(const std::string& text) {
   }
   if (from < text.size()) lines.push_back(text.substr(from));
   return lines;
+}
+
+// The rows of a screen as Screen() gives it; rows[1] is row 1.
+inline std::vector<std::string> RowsOf(const std::string& screen) {
+  std::vector<std::string> rows(1);
+  for (std::size_t from = 0, end; (end = screen.find('\n', from)) != std::string::npos; from = end + 1)
+    rows.push_back(screen.substr(from, end - from));
+  return rows;
 }
 
 // Enters a directory for the lifetime of the object.

@@ -17,17 +17,12 @@ using testing::GameTest;
 using testing::kTestToday;
 using testing::Lines;
 using testing::Occurrences;
+using testing::RowsOf;
 
 class OutcomeTest : public GameTest {
  protected:
   OutcomeTest() { WriteBank(); }
 
-  static std::vector<std::string> Rows(const std::string& screen) {
-    std::vector<std::string> rows(1);  // rows[1] is row 1
-    for (std::size_t from = 0, end; (end = screen.find('\n', from)) != std::string::npos; from = end + 1)
-      rows.push_back(screen.substr(from, end - from));
-    return rows;
-  }
   // Index of the first line of a file holding `text`, or -1.
   static int LineOf(const std::string& fileText, const std::string& text) {
     const std::vector<std::string> lines = Lines(fileText);
@@ -47,10 +42,11 @@ TEST_F(OutcomeTest, PyramidModeWinnerExchangesPlacesWithTheDefender) {
   Load();
   std::string screen;
   t.line->Type("6\r\rparis\r");
-  AtFirstWait("\r", &screen);  // the pause after the congratulations
+  AtFirstWait("\r", &screen, 5'000);  // the pause after the congratulations (past the
+                                       // three seconds after "You have been challenged")
   EXPECT_EQ(t.ExpectExit([&] { game.PlayGame(); }), -1);
 
-  const std::vector<std::string> rows = Rows(screen);
+  const std::vector<std::string> rows = RowsOf(screen);
   EXPECT_NE(rows[7].find("Congratulations You answered correctly!!"), std::string::npos);
   EXPECT_EQ(rows[11], CentredRow("You have just exchanged places with ANN PLACE6"));
 
@@ -76,7 +72,8 @@ TEST_F(OutcomeTest, PyramidModeWinnerExchangesPlacesWithTheDefender) {
     const int caller = LineOf(text, "J SMITH"), former = LineOf(text, "A PLACE6");
     EXPECT_GE(caller, 0);
     EXPECT_GT(former, caller);
-    EXPECT_EQ(LineOf(text, "A PLACE9"), LineOf(text, "A PLACE8")) << "place 9 is now in row 4 as well";
+    EXPECT_EQ(caller, LineOf(text, "A PLACE5"));
+    EXPECT_EQ(former, LineOf(text, "A PLACE8"));
   }
   EXPECT_FALSE(std::filesystem::exists("STANDING.TXT")) << "no standings in pyramid mode";
 }
@@ -128,7 +125,7 @@ TEST_F(OutcomeTest, PointsModeFailureEarnsTheDefenderFiveHundred) {
   t.line->Type("3\r\r" "rome\rn\r");
   AtFirstWait("\r", &screen);  // the pause after the defender's line
   EXPECT_EQ(t.ExpectExit([&] { game.PlayGame(); }), -1);
-  EXPECT_EQ(Rows(screen)[10], CentredRow("ANN PLACE3 has just earned another 500 points"));
+  EXPECT_EQ(RowsOf(screen)[10], CentredRow("ANN PLACE3 has just earned another 500 points"));
   const PlayerRecord defender = Stored(3);
   EXPECT_EQ(defender.points, 1500 + 500);
   EXPECT_EQ(defender.timesChallenged, 1);
@@ -168,15 +165,15 @@ TEST_P(OfferTest, AfterAFailureTheCallerMayLookAtTheAnswer) {
   t.line->Type(std::string("1\r\r" "rome\rn\r") + o.reply + "\r");
   AtFirstWait("\r", &screen);  // only the answer's own pause waits
   EXPECT_EQ(t.ExpectExit([&] { game.PlayGame(); }), -1);
-  EXPECT_FALSE(KeysLeft() && o.shown);
+  EXPECT_FALSE(KeysLeft());
   EXPECT_NE(Seen().find("Do you want to see the correct answer? (y/N)  "), std::string::npos);
   EXPECT_EQ(Occurrences(Log(), "User wanted to see the answer"), o.shown ? 1 : 0);
   if (o.shown) {
-    const std::vector<std::string> rows = Rows(screen);
+    const std::vector<std::string> rows = RowsOf(screen);
     EXPECT_EQ(rows[4], CentredRow("Since the SYSOP is such a nice person"));
-    EXPECT_EQ(rows[10], CentredRow("Question was"));
+    EXPECT_EQ(rows[10], CentredRow("Question was "));
     EXPECT_EQ(rows[12], CentredRow("WHAT IS THE CAPITAL OF FRANCE"));
-    EXPECT_EQ(rows[14], CentredRow("Correct answer is:"));
+    EXPECT_EQ(rows[14], CentredRow("Correct answer is: "));
     EXPECT_EQ(rows[16], CentredRow("PARIS"));
   } else {
     EXPECT_EQ(Seen().find("Correct answer is: "), std::string::npos);

@@ -16,6 +16,7 @@ using testing::kTestToday;
 using testing::Lines;
 using testing::Occurrences;
 using testing::PaddedRow;
+using testing::RowsOf;
 using testing::TestDoor;
 
 // The caller in place 2 challenges place 1 and passes the rules screen; the question
@@ -93,22 +94,17 @@ TEST_F(QuestionTest, TheRulesScreenNamesTheDefenderAndTheLimits) {
   t.line->Type("1\r");
   AtFirstWait("\rparis\r\r", &screen);
   EXPECT_EQ(t.ExpectExit([&] { game.PlayGame(); }), -1);
-  const std::vector<std::string> rows = [&] {
-    std::vector<std::string> r;
-    for (std::size_t from = 0, end; (end = screen.find('\n', from)) != std::string::npos; from = end + 1)
-      r.push_back(screen.substr(from, end - from));
-    return r;
-  }();
-  EXPECT_EQ(rows[0], PaddedRow(1, "The format of the answer will be shown to you"));
-  EXPECT_EQ(rows[2], PaddedRow(1, "All alpha characters will be shown as a *"));
-  EXPECT_EQ(rows[4], PaddedRow(1, "All numeric characters(digits) will be shown as a N"));
-  EXPECT_EQ(rows[6], PaddedRow(1, "There can be any combination of *'s or N's and will be shown that way"));
-  EXPECT_EQ(rows[8], PaddedRow(1, "Special characters (!@#$%^&*()_+) will be shown as they appear in the answer"));
-  EXPECT_EQ(rows[10], PaddedRow(1, "You will have  4 chances to answer correctly"));
-  EXPECT_EQ(rows[12], PaddedRow(1, "If your answer is wrong ANN PLACE1 will receive 500 points"));
-  EXPECT_EQ(rows[14], PaddedRow(1, "You will have  2 minutes for each guess"));
-  EXPECT_EQ(rows[17], CentredRow("Remember be a Gentleman!"));
-  EXPECT_EQ(rows[19], CentredRow("G O O D   L U C K !"));
+  const std::vector<std::string> rows = RowsOf(screen);
+  EXPECT_EQ(rows[1], PaddedRow(1, "The format of the answer will be shown to you"));
+  EXPECT_EQ(rows[3], PaddedRow(1, "All alpha characters will be shown as a *"));
+  EXPECT_EQ(rows[5], PaddedRow(1, "All numeric characters(digits) will be shown as a N"));
+  EXPECT_EQ(rows[7], PaddedRow(1, "There can be any combination of *'s or N's and will be shown that way"));
+  EXPECT_EQ(rows[9], PaddedRow(1, "Special characters (!@#$%^&*()_+) will be shown as they appear in the answer"));
+  EXPECT_EQ(rows[11], PaddedRow(1, "You will have  4 chances to answer correctly"));
+  EXPECT_EQ(rows[13], PaddedRow(1, "If your answer is wrong ANN PLACE1 will receive 500 points"));
+  EXPECT_EQ(rows[15], PaddedRow(1, "You will have  2 minutes for each guess"));
+  EXPECT_EQ(rows[18], CentredRow("Remember be a Gentleman!"));
+  EXPECT_EQ(rows[20], CentredRow("G O O D   L U C K !"));
 }
 
 TEST_F(QuestionTest, BoxTitlesCountTheGuessesAndShowTheShrinkingStake) {
@@ -154,14 +150,14 @@ TEST_F(QuestionTest, TheAnswerBoxAndWhatOnlyTheSysopSees) {
   t.line->Type(kToTheFirstGuess);
   AtFirstWait("paris\r\r", &screen);
   EXPECT_EQ(t.ExpectExit([&] { game.PlayGame(); }), -1);
-  auto row = [&](int r) { return screen.substr(static_cast<std::size_t>(r - 1) * 81, 80); };
-  EXPECT_EQ(row(3).substr(0, 33), "\xba WHAT IS THE CAPITAL OF FRANCE  ");
-  EXPECT_EQ(row(4).substr(0, 34), "\xba Question Entered by: MARY JONES ");
-  EXPECT_EQ(row(8).substr(0, 22), "\xba Clue:        *****  ");
-  EXPECT_EQ(row(9).substr(0, 15), "\xba Your Answer: ");
-  EXPECT_NE(row(6).find("First guess"), std::string::npos);
+  const std::vector<std::string> rows = RowsOf(screen);
+  EXPECT_EQ(rows[3].substr(0, 33), "\xba WHAT IS THE CAPITAL OF FRANCE  ");
+  EXPECT_EQ(rows[4].substr(0, 34), "\xba Question Entered by: MARY JONES ");
+  EXPECT_EQ(rows[8].substr(0, 22), "\xba Clue:        *****  ");
+  EXPECT_EQ(rows[9].substr(0, 15), "\xba Your Answer: ");
+  EXPECT_NE(rows[6].find("First guess"), std::string::npos);
   // Row 23 of the local screen holds the answer for the sysop; the caller never gets it.
-  EXPECT_EQ(row(23), PaddedRow(1, "Correct answer is PARIS"));
+  EXPECT_EQ(rows[23], PaddedRow(1, "Correct answer is PARIS"));
   EXPECT_EQ(Seen().find("Correct answer is"), std::string::npos);
   EXPECT_EQ(Seen().find("PARIS"), std::string::npos);
 }

@@ -1,0 +1,304 @@
+// The game's start-up after the door is open and its main menu: the settings read
+// from the configuration file, the ANSI warning, the board choice and title, the
+// once-per-day rule, the menu lines, a bank with nothing to ask, and the way out.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "game/game_fixture.h"
+
+namespace trivarch {
+namespace {
+
+using testing::CentredRow;
+using testing::GameTest;
+using testing::kTestToday;
+using testing::Lines;
+using testing::Occurrences;
+using testing::RowsOf;
+using testing::PaddedRow;
+using testing::TestDoor;
+
+class MenuTest : public GameTest {
+ protected:
+  explicit MenuTest(std::vector<std::string> args = {"trivarch.cfg"})
+      : GameTest(TestDoor::Call::kRemote, std::move(args)) {
+    WriteBank();
+    WriteConfig();
+    dir.Write("TRMg.DAT", "THE MALE BOARD\r\n");
+    dir.Write("TRFg.DAT", "THE FEMALE BOARD\r\n");
+  }
+
+  // The framework's four lines, then the game's 25 items (`changes` by item number).
+  void WriteConfig(const std::map<int, std::string>& changes = {}) {
+    std::vector<std::string> items = {
+        "",           "Trivarch board", "players.dat",  "pyramid.txt", "pyramidg.txt", "standing.txt",
+        "standngg.txt", "y",            "3",            "n",           "1",            "x",
+        "n",          "n",              "n",            "n",           "0",            "n",
+        "0",          "x",              "question.dat", "newques.dat", "n",            "n",
+        "0",          "n"};
+    for (const auto& [item, value] : changes) items[item] = value;
+    std::string text = "DOOR.SYS\r\nTest BBS\r\nGrace\r\nHopper\r\n";
+    for (int item = 1; item <= 25; ++item) text += items[item] + "\r\n";
+    dir.Write("trivarch.cfg", text);
+  }
+
+  // The terminal answers the ANSI query (or not); the caller's keys arrive once the
+  // query is over, since it throws away whatever came before.
+  void Call(const std::string& keys, bool answersAnsi = true) {
+    if (answersAnsi) t.clock.After(100, [this] { t.line->Type("\x1b[1;1R"); });
+    t.clock.After(5'000, [this, keys] { t.line->Type(keys); });
+  }
+  int StartUp(const std::string& keys, bool answersAnsi = true) {
+    Call(keys, answersAnsi);
+    return t.ExpectExit([&] { game.StartUp(); });
+  }
+  int StartUpAndMenu(const std::string& keys, bool answersAnsi = true) {
+    Call(keys, answersAnsi);
+    return t.ExpectExit([&] {
+      game.StartUp();
+      game.MainMenu();
+    });
+  }
+};
+
+TEST_F(MenuTest, TheFullMenuKeepsItsTrailingBlanksAndQuitClosesTheLog) {
+  WriteConfig({{9, "y"}, {25, "y"}});  // points mode, question entry
+  WriteRoster(4, 4);                    // the caller has 1000 points
+  std::string screen;
+  t.clock.After(10'000, [&] {
+    screen = Screen();
+    t.line->Type("Q\r");
+  });
+  EXPECT_EQ(StartUpAndMenu("x"), 0);
+
+  const std::string menu =
+      "(P) - Play the Game or press ENTER            "
+      "(R) - View the Ranking Pyramid                "
+      "(S) - View the Players Scores                 "
+      "(E) - Enter a new Question                    "
+      "(Q) - Quit the game, return back to the System"
+      "(H) - View the Help File                      "
+      "What is your Choice  ->  ";
+  const std::string seen = Seen();
+  EXPECT_NE(seen.find(menu), std::string::npos) << seen;
+  const std::vector<std::string> rows = RowsOf(screen);
+  EXPECT_EQ(rows[6], CentredRow("Trivarch Main Menu"));
+  EXPECT_EQ(rows[8], PaddedRow(20, "(P) - Play the Game or press ENTER"));
+  EXPECT_EQ(rows[12], PaddedRow(20, "(Q) - Quit the game, return back to the System"));
+  EXPECT_EQ(rows[13], PaddedRow(20, "(H) - View the Help File"));
+  EXPECT_EQ(rows[16], PaddedRow(20, "What is your Choice  ->"));
+  EXPECT_EQ(rows[18], CentredRow("You have  1000 points"));
+  EXPECT_EQ(screen.find("You are in position"), std::string::npos);
+
+  EXPECT_NE(seen.find("Trivarch - Version 8.20 "), std::string::npos);
+  EXPECT_NE(seen.find("Thank you for using "), std::string::npos);
+  const std::vector<std::string> log = Lines(Log());
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0], std::string(40, '*'));
+  EXPECT_TRUE(std::regex_match(log[1], std::regex("User: JOHN SMITH into door on 12-22-2026 10:00:\\d\\d")))
+      << log[1];
+  EXPECT_EQ(log[2], std::string(40, '*'));
+  EXPECT_EQ(Log().substr(Log().size() - 2), "\r\n");
+}
+
+TEST_F(MenuTest, ThePyramidModeMenuHasNoScoresOrEntryLines) {
+  WriteRoster(4, 4);
+  std::string screen;
+  t.clock.After(10'000, [&] {
+    screen = Screen();
+    t.line->Type("Q\r");
+  });
+  EXPECT_EQ(StartUpAndMenu("x"), 0);
+  const std::string menu =
+      "(P) - Play the Game or press ENTER            "
+      "(R) - View the Ranking Pyramid                "
+      "(Q) - Quit the game, return back to the System"
+      "(H) - View the Help File                      "
+      "What is your Choice  ->  ";
+  EXPECT_NE(Seen().find(menu), std::string::npos);
+  EXPECT_EQ(RowsOf(screen)[14], PaddedRow(20, "What is your Choice  ->"));
+  EXPECT_EQ(screen.find("points"), std::string::npos);
+}
+
+TEST_F(MenuTest, ACallerWhoPlayedTodaySeesThePyramidAndAMenuWithoutPlay) {
+  WriteRoster(4, 4);
+  PlayerRecord me = Stored(4);
+  me.lastPlayed = kTestToday;
+  StoreRecord(me);
+  std::string screen;
+  t.clock.After(10'000, [&] {
+    screen = Screen();
+    t.line->Type("\r" "\r" "P\r" "Q\r");  // the pause; then Enter and P only show the menu again
+  });
+  EXPECT_EQ(StartUpAndMenu("x"), 0);
+  const std::vector<std::string> rows = RowsOf(screen);
+  EXPECT_EQ(rows[16], CentredRow("Sorry but you have had your chance to play today"));
+  EXPECT_EQ(rows[18], CentredRow("Try again tomorrow!"));
+  const std::string seen = Seen();
+  EXPECT_EQ(Occurrences(seen, "Sorry but you have had your chance to play today"), 1);
+  EXPECT_EQ(Occurrences(seen, "Trivarch Main Menu"), 3);
+  EXPECT_EQ(seen.find("Play the Game"), std::string::npos);
+  EXPECT_NE(Log().find("User was already on today\r\n"), std::string::npos);
+  EXPECT_EQ(Log().find("User elected to play"), std::string::npos);
+  EXPECT_EQ(game.values.PlayedThisCall, 1);
+}
+
+TEST_F(MenuTest, TheSysopWithUnlimitedPlayIsNeverStoppedByTheDay) {
+  WriteConfig({{22, "y"}});
+  WriteRoster(4, 4);
+  PlayerRecord me = Stored(4);
+  me.lastPlayed = kTestToday;
+  StoreRecord(me);
+  t.door.caller.IsSysopUser = 1;
+  t.clock.After(10'000, [&] { t.line->Type("Q\r"); });
+  EXPECT_EQ(StartUpAndMenu("x"), 0);
+  EXPECT_EQ(Seen().find("Sorry but you have had your chance"), std::string::npos);
+  EXPECT_NE(Seen().find("Play the Game"), std::string::npos);
+}
+
+class ForcedAnsiTest : public MenuTest {
+ protected:
+  ForcedAnsiTest() : MenuTest({"trivarch.cfg", "/NA"}) {}
+};
+
+TEST_F(ForcedAnsiTest, NaForcesAnsiOnWithANoteForTheSysopOnly) {
+  WriteRoster(4, 4);
+  t.door.caller.AnsiInUse = 0;
+  // With the local copy switched off nothing clears the sysop's screen afterwards, so
+  // the note stays there to be read.
+  t.door.caller.LocalDisplay = 0;
+  EXPECT_EQ(StartUp("x", /*answersAnsi=*/false), -1);
+  EXPECT_NE(t.door.caller.AnsiInUse, 0);
+  EXPECT_EQ(Row(1).substr(0, 15), "ANSI forced on!");
+  EXPECT_EQ(Seen().find("ANSI forced on!"), std::string::npos);
+  EXPECT_EQ(Seen().find("This DOOR utilizies ANSI graphics"), std::string::npos);
+}
+
+struct Warning {
+  const char* reply;
+  bool endsTheCall;
+};
+
+class AnsiWarningTest : public MenuTest, public ::testing::WithParamInterface<Warning> {};
+
+TEST_P(AnsiWarningTest, OnlyNInAnyCaseDeclines) {
+  const Warning& w = GetParam();
+  WriteRoster(4, 4);
+  t.door.caller.AnsiInUse = 0;
+  const int code = StartUp(std::string(w.reply) + "\r" + "x", /*answersAnsi=*/false);
+  const std::string seen = Seen();
+  EXPECT_NE(seen.find("This DOOR utilizies ANSI graphics and I detect that you are not\r\n"
+                      "currently using ANSI graphics. You have a choice to continue or return\r\n"
+                      "return back to the system.\r\n"
+                      "Do you wish to continue ? (Y/n) -> "),
+            std::string::npos)
+      << seen;
+  if (w.endsTheCall) {
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(seen.find("Thank you for using "), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists("trva.log")) << "no game file is touched";
+    EXPECT_EQ(seen.find("Hold on a second"), std::string::npos);
+  } else {
+    EXPECT_EQ(code, -1);
+    EXPECT_TRUE(std::filesystem::exists("trva.log"));
+    EXPECT_NE(seen.find("Press any key to continue"), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, AnsiWarningTest,
+                         ::testing::Values(Warning{"n", true}, Warning{"N", true}, Warning{"NO", false},
+                                           Warning{"", false}, Warning{"y", false}));
+
+struct Board {
+  const char* reply;
+  const char* sex;
+  const char* title;
+};
+
+class BoardTest : public MenuTest, public ::testing::WithParamInterface<Board> {};
+
+TEST_P(BoardTest, ANewCallerIsAskedAndOnlyFCountsAsFemale) {
+  const Board& b = GetParam();
+  WriteRoster(0, 4);  // the caller is not in the roster yet
+  EXPECT_EQ(StartUp(std::string(b.reply) + "\r" + "x"), -1);
+  EXPECT_NE(Seen().find("Are you Male or Female (M/F) "), std::string::npos);
+  const PlayerRecord stored = Stored(5);
+  EXPECT_EQ(stored.fullName, "JOHN SMITH");
+  EXPECT_EQ(stored.sex, b.sex);
+  EXPECT_NE(Seen().find(b.title), std::string::npos);
+  EXPECT_NE(Seen().find("Welcome to Trivarch"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, BoardTest,
+                         ::testing::Values(Board{"f", "F", "THE FEMALE BOARD"}, Board{"F", "F", "THE FEMALE BOARD"},
+                                           Board{"W", "M", "THE MALE BOARD"}, Board{"", "M", "THE MALE BOARD"},
+                                           Board{"female", "M", "THE MALE BOARD"}));
+
+TEST_F(MenuTest, AStoredSexIsNeverAskedAndPicksTheTitle) {
+  WriteRoster(4, 4);
+  PlayerRecord me = Stored(4);
+  me.sex = "F";
+  StoreRecord(me);
+  EXPECT_EQ(StartUp("x"), -1);
+  EXPECT_EQ(Seen().find("Are you Male or Female"), std::string::npos);
+  EXPECT_NE(Seen().find("THE FEMALE BOARD"), std::string::npos);
+  EXPECT_EQ(Seen().find("THE MALE BOARD"), std::string::npos);
+}
+
+TEST_F(MenuTest, ADropFileNameWithATrailingBlankFindsItsRecord) {
+  WriteRoster(4, 4);
+  t.door.caller.UserName = "John Smith ";
+  t.door.caller.FirstName = "John";
+  EXPECT_EQ(StartUp("x"), -1);
+  EXPECT_FALSE(game.roster.state.isNewPlayer);
+  EXPECT_EQ(game.roster.CurrentPlayer.recordNumber, 4);
+  EXPECT_EQ(Seen().find("Welcome to Trivarch"), std::string::npos);
+  EXPECT_TRUE(Stored(5).isFree()) << "no second record for the same caller";
+}
+
+TEST_F(MenuTest, GuessCountsBelowOneAndZeroMinutesBecomeThree) {
+  WriteConfig({{8, "-1"}, {10, "0"}});
+  WriteRoster(4, 4);
+  EXPECT_EQ(StartUp("x"), -1);
+  EXPECT_EQ(game.settings.Chances, 3);
+  EXPECT_EQ(game.settings.MinutesPerGuess, 3);
+  EXPECT_EQ(game.settings.RosterFile, "PLAYERS.DAT");
+}
+
+// Enter on the menu plays, Enter again after the message, then the menu is back with
+// P still offered, and Q ends the call.
+class NoQuestionTest : public MenuTest {
+ protected:
+  void PlayWithNothingToAsk() {
+    WriteRoster(3, 4);
+    Load();
+    EXPECT_EQ(Menu("\r" "\r" "Q\r"), 0);
+    EXPECT_FALSE(KeysLeft());
+    const std::string seen = Seen();
+    EXPECT_NE(seen.find("Sorry, no question can be asked right now."), std::string::npos);
+    EXPECT_EQ(Occurrences(seen, "Play the Game"), 2);
+    EXPECT_EQ(seen.find("Who do you wish to challenge?"), std::string::npos);
+    EXPECT_EQ(Stored(3).lastPlayed, "000000");
+    EXPECT_EQ(game.values.PlayedThisCall, 0);
+    EXPECT_NE(dir.Read("TESSEL.ERR").find("ERROR #"), std::string::npos) << "the sysop's error log";
+  }
+};
+
+TEST_F(NoQuestionTest, AMissingQuestionFileLeavesTheDayUnused) {
+  std::filesystem::remove("QUESTION.DAT");
+  PlayWithNothingToAsk();
+  EXPECT_FALSE(std::filesystem::exists("QUESTION.DAT"));
+}
+
+TEST_F(NoQuestionTest, AnEmptyQuestionFileLeavesTheDayUnused) {
+  WriteBank({});
+  PlayWithNothingToAsk();
+}
+
+}  // namespace
+}  // namespace trivarch
