@@ -45,13 +45,15 @@ class FakeLine : public Line {
   void Purge() override { incoming_.clear(); }
   bool CarrierLost() override { return carrierLost_; }
   int WaitFd() const override { return -1; }
-  bool CanReopen() const override { return true; }
+  bool CanReopen() const override { return reopenable_; }
   void Close() override { ++closes_; }
   void Reopen() override { ++reopens_; }
 
   // Test side.
   void Type(std::string_view bytes) { incoming_.insert(incoming_.end(), bytes.begin(), bytes.end()); }
   void DropCarrier() { carrierLost_ = true; }
+  // A line with nothing to reopen, as one handed over on standard input/output.
+  void SetReopenable(bool reopenable) { reopenable_ = reopenable; }
   const std::string& sent() const { return sent_; }
   const std::deque<std::string>& sends() const { return sends_; }
   void ClearSent() { sent_.clear(); sends_.clear(); }
@@ -63,6 +65,7 @@ class FakeLine : public Line {
   std::string sent_;
   std::deque<std::string> sends_;
   bool carrierLost_ = false;
+  bool reopenable_ = true;
   int closes_ = 0, reopens_ = 0;
 };
 

@@ -137,6 +137,22 @@ TEST_F(InputTest, PortIsRefreshedAfterFiftyIdleSeconds) {
   EXPECT_EQ(t.line->closes(), t.line->reopens());
 }
 
+TEST_F(InputTest, HandedOverLineIsOnlyTestedForItsCarrier) {
+  t.line->SetReopenable(false);
+  t.clock.After(60'000, [&] { Type("x\r"); });
+  door.GetInput({.echo = 1});
+  EXPECT_EQ(door.state.LastInput, "x");
+  EXPECT_EQ(t.line->closes(), 0);
+  EXPECT_LT(t.clock.waitedMs(), 61'000);  // no two-second pauses for nothing
+}
+
+TEST_F(InputTest, NoCarrierAtThePortRefreshEndsTheCall) {
+  door.dropFileType = DropFileType::kGtuserBbs;  // a kind that writes nothing back
+  t.clock.After(50'500, [&] { t.line->DropCarrier(); });
+  EXPECT_EQ(t.ExpectExit([&] { door.GetInput({.echo = 1}); }), 0);
+  EXPECT_GE(t.line->closes(), 1);
+}
+
 TEST_F(InputTest, TimeAccountingCountsAcrossMidnight) {
   TestDoor late(TestDoor::Call::kRemote, {"trivarch.cfg"}, testing::TestTime(23, 50, 0));
   late.door.caller.LogonMinute = 23 * 60 + 40;
