@@ -39,18 +39,9 @@ QuestionRecord ParseLine(int lineNumber, std::string_view line) {
 
 std::vector<QuestionRecord> ParseQuestionCsv(std::string_view text) {
   std::vector<QuestionRecord> questions;
-  int lineNumber = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    start = end + 1;
-    ++lineNumber;
-    if (Trim(line).empty()) continue;
+  ForEachCsvLine(text, [&](int lineNumber, std::string_view line) {
     questions.push_back(ParseLine(lineNumber, line));
-  }
+  });
   return questions;
 }
 

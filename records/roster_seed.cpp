@@ -128,16 +128,7 @@ int List(const std::string& source, std::ostream& out, std::ostream& err) {
 std::vector<PlayerRecord> ParseRosterSeed(std::string_view text) {
   std::vector<PlayerRecord> players;
   std::set<std::string> fullNames;
-  int lineNumber = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    start = end + 1;
-    ++lineNumber;
-    if (Trim(line).empty()) continue;
+  ForEachCsvLine(text, [&](int lineNumber, std::string_view line) {
     if (players.size() == static_cast<std::size_t>(kRosterBlock)) {
       throw RosterSeedError(lineNumber, "more than " + std::to_string(kRosterBlock) +
                                             " players; a new roster holds " + std::to_string(kRosterBlock));
@@ -149,7 +140,7 @@ std::vector<PlayerRecord> ParseRosterSeed(std::string_view text) {
       throw RosterSeedError(lineNumber, player.fullName + " is already an earlier player");
     }
     players.push_back(std::move(player));
-  }
+  });
   return players;
 }
 

@@ -15,6 +15,21 @@ std::optional<std::string> ReadSysopFile(const std::string& path) {
   return bytes;
 }
 
+void ForEachCsvLine(std::string_view text,
+                    const std::function<void(int lineNumber, std::string_view line)>& each) {
+  int lineNumber = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    start = end + 1;
+    ++lineNumber;
+    if (!Trim(line).empty()) each(lineNumber, line);
+  }
+}
+
 std::vector<std::string> SplitCsvFields(std::string_view line) {
   std::vector<std::string> fields;
   std::size_t start = 0;
