@@ -130,10 +130,13 @@ bool Game::ChallengeSelection() {
       door.state.LastInput.clear();
       return false;
     }
-    Defender = static_cast<int>(RoundHalfEven(TextToNumber(door.state.LastInput)));
-    // Only a listed place counts: near the top the three places include the caller's own
-    // and the one below, and challenging those would win points or places for nothing.
-    if (Defender > Candidate3 || Defender < Candidate1 || Defender >= p) {
+    Defender = TextToInt16(door.state.LastInput);
+    // Only a listed place with a player in it counts: near the top the three places
+    // include the caller's own and the one below, and challenging those (or an empty
+    // place) would win points or places for nothing.
+    const bool listed = Defender == Candidate1 || (Defender == Candidate2 && Candidate2 < p) ||
+                        (Defender == Candidate3 && Candidate3 < p);
+    if (!listed || roster.PyramidTable[Defender].recordNumber == 0) {
       door.DoorPrint("Invalid selection!!", {.fg = 15, .bg = sb, .blink = 1, .beep = 1, .col = 1});
       door.PressEnter();
       continue;

@@ -75,7 +75,13 @@ void Roster::LoadRoster() {
 
   ResetTable(kPyramidTableEntries);
 
-  if (!DosFileExists(settings_.RosterFile)) {
+  // A file without a single record (cut short by a full disk, say) is made anew, as a
+  // missing one is: there is no player in it to lose.
+  const bool holdsRecords =
+      DosFileExists(settings_.RosterFile) &&
+      RecordFile(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kRead, kPlaceLoad)
+              .Count() > 0;
+  if (!holdsRecords) {
     door_.DoorPrint("Creating new Users File",
                     {.fg = 15, .col = 1, .newLine = 1, .centre = 1, .markup = 1});
     CreateRosterFile();

@@ -135,6 +135,31 @@ TEST_F(ChallengeTest, AnInvalidChoiceRingsAndBuildsTheScreenAgain) {
   EXPECT_EQ(Occurrences(Log(), "Question: "), 1) << "the question drawn first is kept";
 }
 
+TEST_F(ChallengeTest, OnlyPlacesWithAPlayerAndNumbersInRangeCount) {
+  // Place 4 stands empty (two nodes exchanged with the same player at once, say), and a
+  // number too large for a place must not wrap round to one.
+  WriteRoster(7, 7);
+  PlayerRecord gone = Stored(4);
+  gone.place = 0;
+  StoreRecord(gone);
+  Load();
+  EXPECT_EQ(Play("4\r\r" "4294967301\r\r" + ChallengeAndWin("5")), -1);
+  EXPECT_FALSE(KeysLeft());
+  EXPECT_EQ(Occurrences(Seen(), "Invalid selection!!"), 2);
+  EXPECT_EQ(game.Defender, 5);
+}
+
+TEST_F(ChallengeTest, ACallerWithoutAPlaceMayChallengeTheListedPlaceOne) {
+  WriteRoster(3, 3);
+  PlayerRecord me = Stored(3);
+  me.place = 0;
+  StoreRecord(me);
+  Load();
+  EXPECT_EQ(Play("2\r\r" + ChallengeAndWin("1")), -1);
+  EXPECT_EQ(Occurrences(Seen(), "Invalid selection!!"), 1);
+  EXPECT_EQ(game.Defender, 1);
+}
+
 // Enter on the menu plays; after Q or q at the challenge prompt the menu must come
 // back with P still offered, and Q there ends the call.
 class QuitChallengeTest : public ChallengeTest {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "records/roster_fixture.h"
 
 namespace trivarch::testing {
@@ -35,6 +37,18 @@ TEST_F(RosterLoadTest, MissingRosterIsCreatedAndTheFirstPlayerTakesRecordOne) {
   roster.LoadRoster();
   EXPECT_FALSE(roster.state.isNewPlayer);
   EXPECT_EQ(roster.PyramidLabel(1), "  J SMITH ");
+}
+
+TEST_F(RosterLoadTest, ARosterWithoutRecordsIsMadeAnewInBothModes) {
+  for (const char* mode : {"N", "Y"}) {
+    SCOPED_TRACE(mode);
+    settings.PointsMode = mode;
+    { std::ofstream truncated(settings.RosterFile, std::ios::trunc); }
+    roster.LoadRoster();
+    EXPECT_TRUE(roster.state.rosterCreated);
+    EXPECT_TRUE(roster.state.isNewPlayer);
+    EXPECT_EQ(StoredCount(), 500);
+  }
 }
 
 TEST_F(RosterLoadTest, TheTwentyNinthPlayerWaitsBelowThePyramid) {
