@@ -1,5 +1,7 @@
 // DrawBox: a framed box with an optional title and a shadow that is read back from the
 // local screen, so it dims whatever lies under it.
+#include <algorithm>
+
 #include "door/door.h"
 
 namespace trivarch {
@@ -40,19 +42,19 @@ void Door::DrawBox(const BoxOptions& b) {
     return o;
   };
 
-  // The shadow re-shows the characters now on the local screen in a dim colour.
-  std::uint8_t lastAttr = 0;
+  // The shadow re-shows the characters now on the local screen, each piece in one dim
+  // colour taken from the last character read.
   auto shade = [&](int row, int fromCol, int toCol) {
+    if (row > 23 || fromCol > 80) return;  // nothing is read past the screen or drawn on the status rows
     Console& con = services_.console;
-    for (int col = fromCol; col <= toCol; ++col) {
-      if (row > 23 || col > 80) continue;  // nothing is read past the screen or drawn on the status rows
+    std::string text;
+    int fg = 0;
+    for (int col = fromCol; col <= std::min(toCol, 80); ++col) {
       const Cell cell = con.At(row, col);
-      lastAttr = cell.attr;
-      const int fg = lastAttr & 15;
-      const int dim = fg >= 9 ? fg - 8 : 8;
-      DoorPrint(std::string(1, static_cast<char>(cell.ch)),
-                {.fg = dim, .bg = b.shadowBg, .row = row, .col = col});
+      text.push_back(static_cast<char>(cell.ch));
+      fg = cell.attr & 15;
     }
+    DoorPrint(text, {.fg = fg >= 9 ? fg - 8 : 8, .bg = b.shadowBg, .row = row, .col = fromCol});
   };
 
   if (!title.empty()) {

@@ -2,6 +2,7 @@
 // ErrorTrap (the fault shown and logged to TESSEL.ERR, nothing written back, exit 1).
 #include <cmath>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -97,6 +98,10 @@ int Door::RunToExit(const std::function<void()>& body) {
       ErrorTrap(error_code::kOutOfMemory, 0);
     } catch (const std::system_error&) {
       ErrorTrap(error_code::kDeviceUnavailable, 0);
+    } catch (const std::out_of_range&) {
+      ErrorTrap(error_code::kSubscriptOutOfRange, 0);
+    } catch (const std::exception&) {
+      ErrorTrap(error_code::kIllegalFunctionCall, 0);
     }
   } catch (const DoorExit& exit) {
     return exit.code;

@@ -36,7 +36,10 @@ void Door::GetInput(const InputOptions& o) {
   std::string line;                    // the line being typed
   std::vector<std::string> wrapped;    // lines word wrap has pushed up
   std::size_t wrappedTotal = 0;
-  bool statusDrawnThisSecond = false;
+  // The status line is redrawn at every multiple of 30 seconds; a pass that wakes a
+  // moment late still draws the one it missed.
+  int32 passPeriod = start / 30;
+  int32 drawnPeriod = -1;
   const int32 limit = o.timeLimit < 0 ? -o.timeLimit : o.timeLimit;
 
   auto finish = [&] {
@@ -54,18 +57,20 @@ void Door::GetInput(const InputOptions& o) {
     CheckTimeLimits(state.LastKeyTime);
 
     const int32 now = SecondsOfDay();
-    if (now % 30 == 0) {
-      if (!statusDrawnThisSecond) StatusLine();
-      statusDrawnThisSecond = true;
-    } else {
-      statusDrawnThisSecond = false;
+    const int32 period = now / 30;
+    if ((now % 30 == 0 || period != passPeriod) && period != drawnPeriod) {
+      StatusLine();
+      drawnPeriod = period;
     }
+    passPeriod = period;
 
     if ((caller.LocalMode == 0 && CarrierGone()) || HangupRaised()) CarrierLost();
 
     int r = -1;
+    bool remoteByte = false;  // read, even if thrown away: more may wait in the buffer
     if (caller.LocalMode == 0 && line_) {
       r = line_->ReadChar();
+      remoteByte = r >= 0;
       if (state.FossilMode != 0 && r == '*') r = -1;
     }
     const std::string l = services_.keyboard.ReadKey();
@@ -116,6 +121,7 @@ void Door::GetInput(const InputOptions& o) {
           o.autoReturn == 0) {
         DoorPrint("", {.beep = 1});
       } else {
+        const int echoCol = state.CursorCol;
         if (o.echo == 1) {
           state.MarkupOffOnce = true;
           DoorPrint(std::string(1, ch), {.fg = o.echoFg, .bg = o.echoBg});
@@ -131,7 +137,8 @@ void Door::GetInput(const InputOptions& o) {
             wrappedTotal += blank + 1;
             line = rest;
             if (!rest.empty()) {
-              const int restCol = 80 - static_cast<int>(rest.size());
+              // The rest ends at the column the last character was echoed in.
+              const int restCol = echoCol - static_cast<int>(rest.size()) + 1;
               DoorPrint(std::string(rest.size(), ' '), {.col = std::max(1, restCol)});
             }
             NewLines(1);
@@ -164,7 +171,7 @@ void Door::GetInput(const InputOptions& o) {
       return;
     }
 
-    if (r < 0 && l.empty()) WaitForActivity(MsUntilDue(start, limit));
+    if (!remoteByte && l.empty()) WaitForActivity(MsUntilDue(start, limit));
   }
 }
 

@@ -66,7 +66,9 @@ void Door::OpenDoor() {
 
   // The switches come after the path (a Linux path has slashes of its own).
   const std::string switches = SwitchText(args_);
-  const auto slash = switches.find_first_of("/*");
+  // The IRQ follows the first "/"; a "*" stands in for it only when there is none.
+  auto slash = switches.find('/');
+  if (slash == std::string::npos) slash = switches.find('*');
   if (slash != std::string::npos) {
     if (switches.find("%IRQ%") != std::string::npos) {
       state.IrqNumber = TextToInt16(Env("IRQ").value_or(""));

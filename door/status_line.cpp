@@ -169,25 +169,26 @@ void Door::SwitchLocalDisplay() {
 void Door::RestoreScreen(const Console::Screen& screen) {
   ClearScreen(0);
   for (int row = 1; row <= 23; ++row) {
+    // Cells of one colour go out as one run; where the colour changes, the run so far
+    // is shown and the changed cell by itself, and the next run goes on in its colour.
     std::string run;
-    int runFg = -1, runBg = -1, runBlink = -1;
-    auto flush = [&](bool newLine) {
-      if (!run.empty() || newLine) {
-        DoorPrint(run, {.fg = std::max(runFg, 0), .bg = std::max(runBg, 0),
-                        .blink = std::max(runBlink, 0), .newLine = newLine ? 1 : 0});
-      }
-      run.clear();
-    };
+    int fg = -1, bg = 0, blink = 0;
     for (int col = 1; col <= 80; ++col) {
       const Cell cell = screen[(row - 1) * Console::kCols + (col - 1)];
-      const int fg = cell.attr & 15, bg = (cell.attr >> 4) & 7, blink = cell.attr >= 128;
-      if (runFg >= 0 && (fg != runFg || bg != runBg || blink != runBlink)) flush(false);
-      runFg = fg;
-      runBg = bg;
-      runBlink = blink;
-      run.push_back(static_cast<char>(cell.ch));
+      const int cellFg = cell.attr & 15, cellBg = (cell.attr >> 4) & 7, cellBlink = cell.attr >= 128;
+      if (fg >= 0 && (cellFg != fg || cellBg != bg || cellBlink != blink)) {
+        DoorPrint(run, {.fg = fg, .bg = bg, .blink = blink});
+        run.clear();
+        DoorPrint(std::string(1, static_cast<char>(cell.ch)),
+                  {.fg = cellFg, .bg = cellBg, .blink = cellBlink});
+      } else {
+        run.push_back(static_cast<char>(cell.ch));
+      }
+      fg = cellFg;
+      bg = cellBg;
+      blink = cellBlink;
     }
-    flush(row < 23);
+    DoorPrint(run, {.fg = fg, .bg = bg, .blink = blink, .newLine = row < 23 ? 1 : 0});
   }
 }
 

@@ -3,6 +3,7 @@
 #include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -161,7 +162,10 @@ std::string CursesTerminal::ReadKey() {
   set_term(screen_);
   wint_t key = 0;
   const int status = wget_wch(stdscr, &key);
-  if (status == ERR) return {};
+  if (status == ERR) {
+    NoticeHangUp();
+    return {};
+  }
   if (status == KEY_CODE_YES) {
     if (key == KEY_RESIZE) {
       Repaint();
@@ -198,6 +202,14 @@ void CursesTerminal::SkipUnknownSequence(char32_t introducer) {
   }
 }
 
-int CursesTerminal::WaitFd() const { return ::fileno(in_); }
+// "No key" and "the terminal is gone" look the same to ncurses; a terminal that has
+// hung up would keep poll(2) waking for ever, so it is no longer waited on.
+void CursesTerminal::NoticeHangUp() {
+  if (hungUp_) return;
+  pollfd p{::fileno(in_), POLLIN, 0};
+  if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) hungUp_ = true;
+}
+
+int CursesTerminal::WaitFd() const { return hungUp_ ? -1 : ::fileno(in_); }
 
 }  // namespace trivarch

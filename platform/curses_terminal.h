@@ -38,11 +38,13 @@ class CursesTerminal : public Renderer, public Keyboard {
   CursesTerminal(std::FILE* in, std::FILE* out, ::screen* screen);
   void Repaint();
   void SkipUnknownSequence(char32_t introducer);
+  void NoticeHangUp();
 
   std::FILE* in_;
   std::FILE* out_;
   ::screen* screen_;
   bool suspended_ = false;
+  bool hungUp_ = false;  // the terminal has gone: nothing more to wait for on it
 };
 
 }  // namespace trivarch

@@ -71,6 +71,29 @@ TEST_F(InputTest, WordWrapAndBackspaceAcrossTheWrappedLine) {
   EXPECT_EQ(door.state.LastInput, firstLine + "!");
 }
 
+TEST_F(InputTest, WrappingAgainAfterBackspaceBlanksTheRightColumn) {
+  // 79 characters ending in a blank wrap whole; a backspace brings them back with the
+  // cursor at column 80, and the next key wraps from there.
+  std::string text;
+  while (text.size() < 79) text += "abcd ";
+  text.resize(79);
+  text.back() = ' ';
+  door.DoorPrint("", {.row = 5, .col = 1});
+  Type(text + "\bx\r");
+  door.GetInput({.echo = 1});
+  EXPECT_EQ(door.state.LastInput, text + "x");
+  EXPECT_EQ(t.console.RowText(5).substr(78, 2), "  ");
+  EXPECT_EQ(t.console.RowText(6)[0], 'x');
+}
+
+TEST_F(InputTest, FossilStarsAreDroppedWithoutWaiting) {
+  door.state.FossilMode = 1;
+  Type("*a*\r");
+  door.GetInput({.echo = 1});
+  EXPECT_EQ(door.state.LastInput, "a");
+  EXPECT_EQ(t.clock.waitedMs(), 0);
+}
+
 TEST_F(InputTest, WrappedLineStoreNeverOverflows) {
   std::string longText;
   for (int i = 0; i < 30 * 16; ++i) longText += "abcd ";  // about 30 lines' worth
