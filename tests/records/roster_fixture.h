@@ -30,6 +30,21 @@ inline void PrintTo(const PlayerRecord& r, std::ostream* os) {
 
 namespace trivarch::testing {
 
+// A player in record n at a place, never played.
+inline PlayerRecord PlayerAt(int n, std::string first, std::string last, int place, int32 points = 0,
+                             std::string sex = "M") {
+  PlayerRecord r;
+  r.recordNumber = static_cast<int16>(n);
+  r.firstName = first;
+  r.lastName = last;
+  r.fullName = first + " " + last;
+  r.lastPlayed = "000000";
+  r.place = static_cast<int16>(place);
+  r.points = points;
+  r.sex = std::move(sex);
+  return r;
+}
+
 class RosterTest : public ::testing::Test {
  protected:
   RosterTest() : previousDir_(std::filesystem::current_path()) {
@@ -49,16 +64,7 @@ class RosterTest : public ::testing::Test {
 
   static PlayerRecord Player(int n, std::string first, std::string last, int place,
                              int32 points = 0, std::string sex = "M") {
-    PlayerRecord r;
-    r.recordNumber = static_cast<int16>(n);
-    r.firstName = first;
-    r.lastName = last;
-    r.fullName = first + " " + last;
-    r.lastPlayed = "000000";
-    r.place = static_cast<int16>(place);
-    r.points = points;
-    r.sex = std::move(sex);
-    return r;
+    return PlayerAt(n, std::move(first), std::move(last), place, points, std::move(sex));
   }
 
   // A roster file holding `players` as records 1.., then `freeRecords` free records.

@@ -20,19 +20,6 @@ std::string Word(int value) {
   return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
 }
 
-// A seeded player: record n at place n, never played.
-PlayerRecord Seeded(int n, std::string first, std::string last, int place, int32 points, std::string sex) {
-  PlayerRecord r;
-  r.recordNumber = static_cast<int16>(n);
-  r.firstName = first;
-  r.lastName = last;
-  r.fullName = first + " " + last;
-  r.lastPlayed = "000000";
-  r.place = static_cast<int16>(place);
-  r.points = points;
-  r.sex = std::move(sex);
-  return r;
-}
 
 struct ToolRun {
   int exitCode;
@@ -55,9 +42,9 @@ TEST(RosterSeedParseTest, LinesBecomePlayersInPlaceOrderUpperCased) {
       "ODRIN,KASK,M\n"
       "PIA,LU,F,0");
   ASSERT_EQ(players.size(), 3u);
-  EXPECT_EQ(players[0], Seeded(1, "VELA", "MOREAU", 1, 120, "F"));
-  EXPECT_EQ(players[1], Seeded(2, "ODRIN", "KASK", 2, 0, "M"));
-  EXPECT_EQ(players[2], Seeded(3, "PIA", "LU", 3, 0, "F"));
+  EXPECT_EQ(players[0], PlayerAt(1, "VELA", "MOREAU", 1, 120, "F"));
+  EXPECT_EQ(players[1], PlayerAt(2, "ODRIN", "KASK", 2, 0, "M"));
+  EXPECT_EQ(players[2], PlayerAt(3, "PIA", "LU", 3, 0, "F"));
   // Names that just fit: 15 and 14 characters make a 30-character full name.
   const auto longest = ParseRosterSeed(std::string(15, 'A') + "," + std::string(14, 'B') + ",M,2147483647");
   ASSERT_EQ(longest.size(), 1u);
