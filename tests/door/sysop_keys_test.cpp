@@ -77,6 +77,30 @@ TEST_F(SysopKeysTest, LocalDisplaySwitchesOffAndBackToAFreshStatusLine) {
   EXPECT_EQ(Row(25).substr(59, 9), "HOME=Help");
 }
 
+TEST_F(SysopKeysTest, ShellSuspendsTheScreenAndPutsTheCallBack) {
+  ManualClock clock(testing::TestTime());
+  Console console;
+  FakeKeyboard keyboard;
+  FakeLine line;
+  int shells = 0;
+  Door door({.clock = clock, .console = console, .keyboard = keyboard, .runShell = [&] { ++shells; }},
+            {"Trivarch ", "TRVA", "8.20 "}, {"trivarch.cfg"});
+  door.caller = t.door.caller;
+  door.state = t.door.state;
+  door.AttachLine(line);
+  door.DoorPrint("before the shell", {.fg = 14, .row = 4, .col = 3});
+  keyboard.PressExtended(scan::kF5);
+  clock.After(1000, [&] { line.Type("\r"); });    // the pause after "I'm back"
+  clock.After(2000, [&] { line.Type("ok\r"); });  // the input the shell interrupted
+  door.GetInput({.echo = 1});
+  EXPECT_EQ(shells, 1);
+  EXPECT_EQ(door.state.LastInput, "ok");
+  EXPECT_NE(line.sent().find("Sysop has exited to DOS ..."), std::string::npos);
+  EXPECT_NE(line.sent().find("I'm back. Thanks for waiting!"), std::string::npos);
+  EXPECT_EQ(console.RowText(4).substr(2, 16), "before the shell");
+  EXPECT_EQ(console.At(4, 3).attr, Attr(14, 0));
+}
+
 TEST_F(SysopKeysTest, ChatGivesItsMinutesBack) {
   TestDoor chat(TestDoor::Call::kRemote, {"trivarch.cfg"}, testing::TestTime(10, 58, 0));
   chat.door.caller.MinutesLeftAtEntry = 60;
