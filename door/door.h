@@ -206,6 +206,7 @@ class Door {
  private:
   bool CarrierGone();
   bool HangupRaised();
+  void WaitSecondsUnless(int seconds, int fd, const std::function<bool()>& done);
   void WaitForActivity(int timeoutMs);
   int MsUntilDue(int32 inputStart, int32 timeLimit);
   void PortRefresh();

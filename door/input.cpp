@@ -212,34 +212,29 @@ bool Door::CarrierGone() {
   return line_ && line_->CarrierLost();
 }
 
-void Door::Wait(int seconds) {
+// The DOS program's waits of n seconds (n x 18 ticks), ended early once `done` holds;
+// `fd` is what can make it hold, so the wait wakes for it and never polls.
+void Door::WaitSecondsUnless(int seconds, int fd, const std::function<bool()>& done) {
   const std::int64_t until = services_.clock.MonotonicMs() + Clock::TicksToMs(seconds * 18);
   services_.console.Present();
   for (;;) {
+    if (done()) return;
     const std::int64_t left = until - services_.clock.MonotonicMs();
-    if (left <= 0 || HangupRaised()) return;
+    if (left <= 0) return;
     std::vector<int> fds;
-    if (services_.hangup && services_.hangup->WaitFd() >= 0) fds.push_back(services_.hangup->WaitFd());
-    if (fds.empty()) {
-      services_.clock.Sleep(static_cast<int>(left));
-    } else {
-      services_.clock.WaitForInput(fds, static_cast<int>(left));
-    }
+    if (fd >= 0) fds.push_back(fd);
+    services_.clock.WaitForInput(fds, static_cast<int>(left));
   }
 }
 
+void Door::Wait(int seconds) {
+  WaitSecondsUnless(seconds, services_.hangup ? services_.hangup->WaitFd() : -1,
+                    [this] { return HangupRaised(); });
+}
+
 void Door::WaitOrKey(int seconds) {
-  const std::int64_t until =
-      services_.clock.MonotonicMs() + Clock::TicksToMs(seconds * 18);
-  for (;;) {
-    if (!services_.keyboard.ReadKey().empty()) return;
-    const std::int64_t left = until - services_.clock.MonotonicMs();
-    if (left <= 0) return;
-    services_.console.Present();
-    std::vector<int> fds;
-    if (services_.keyboard.WaitFd() >= 0) fds.push_back(services_.keyboard.WaitFd());
-    services_.clock.WaitForInput(fds, static_cast<int>(left));
-  }
+  WaitSecondsUnless(seconds, services_.keyboard.WaitFd(),
+                    [this] { return !services_.keyboard.ReadKey().empty(); });
 }
 
 }  // namespace trivarch

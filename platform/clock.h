@@ -38,8 +38,7 @@ class Clock {
   // Sleeps for `ms` milliseconds.
   virtual void Sleep(int ms) = 0;
 
-  // The DOS program's "wait n seconds": n x 18 ticks of the 18.2065 Hz tick counter.
-  void WaitSeconds(int n) { Sleep(TicksToMs(n * 18)); }
+  // The DOS program's "wait n seconds" is n x 18 ticks of the 18.2065 Hz tick counter.
   static int TicksToMs(int ticks) { return static_cast<int>(ticks * 1000.0 / 18.2065 + 0.5); }
 };
 
