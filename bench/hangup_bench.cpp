@@ -19,7 +19,8 @@ void BM_HangUpToExit(benchmark::State& state) {
     door.HangUp();
     const int code = door.WaitExit();
     const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - hungUpAt).count();
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - hungUpAt)
+            .count();
     if (code != 0) {
       state.SkipWithError(door.Report().c_str());
       break;

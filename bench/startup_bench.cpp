@@ -35,7 +35,8 @@ void BM_DoorStartup(benchmark::State& state) {
       break;
     }
   }
-  state.counters["first_byte_ms"] = benchmark::Counter(firstByteMs, benchmark::Counter::kAvgIterations);
+  state.counters["first_byte_ms"] =
+      benchmark::Counter(firstByteMs, benchmark::Counter::kAvgIterations);
   state.counters["menu_prompt_ms"] = benchmark::Counter(menuMs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DoorStartup)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -46,8 +47,8 @@ void BM_CProgramFirstByte(benchmark::State& state) {
   for (auto _ : state) {
     RunDir dir;
     DoorProcess echo;
-    const DoorLaunch launch{.binary = "/bin/echo", .args = {"x"}, .env = {},
-                            .line = LineKind::kFdCookedPty};
+    const DoorLaunch launch{
+        .binary = "/bin/echo", .args = {"x"}, .env = {}, .line = LineKind::kFdCookedPty};
     if (!echo.Start(dir, launch) || echo.WaitExit() != 0 || !echo.FirstByteAt()) {
       state.SkipWithError(echo.Report().c_str());
       break;
@@ -55,7 +56,8 @@ void BM_CProgramFirstByte(benchmark::State& state) {
     firstByteMs += MsFrom(echo.StartedAt(), *echo.FirstByteAt());
     state.SetIterationTime(MsFrom(echo.StartedAt(), *echo.FirstByteAt()) / 1000.0);
   }
-  state.counters["first_byte_ms"] = benchmark::Counter(firstByteMs, benchmark::Counter::kAvgIterations);
+  state.counters["first_byte_ms"] =
+      benchmark::Counter(firstByteMs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_CProgramFirstByte)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 

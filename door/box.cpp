@@ -15,15 +15,22 @@ struct BoxChars {
 
 BoxChars CharsOf(int style) {
   switch (style) {
-    case 1: return {218, 191, 192, 217, 179, 196, 180, 195};
-    case 2: return {201, 187, 200, 188, 186, 205, 181, 198};
-    case 3: return {214, 183, 211, 189, 186, 196, 180, 195};
-    case 4: return {213, 184, 212, 190, 179, 205, 181, 198};
-    default: return {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    case 1:
+      return {218, 191, 192, 217, 179, 196, 180, 195};
+    case 2:
+      return {201, 187, 200, 188, 186, 205, 181, 198};
+    case 3:
+      return {214, 183, 211, 189, 186, 196, 180, 195};
+    case 4:
+      return {213, 184, 212, 190, 179, 205, 181, 198};
+    default:
+      return {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   }
 }
 
-std::string Repeat(unsigned char c, int n) { return n > 0 ? std::string(n, static_cast<char>(c)) : ""; }
+std::string Repeat(unsigned char c, int n) {
+  return n > 0 ? std::string(n, static_cast<char>(c)) : "";
+}
 
 }  // namespace
 
@@ -45,7 +52,8 @@ void Door::DrawBox(const BoxOptions& b) {
   // The shadow re-shows the characters now on the local screen, each piece in one dim
   // colour taken from the last character read.
   auto shade = [&](int row, int fromCol, int toCol) {
-    if (row > 23 || fromCol > 80) return;  // nothing is read past the screen or drawn on the status rows
+    if (row > 23 || fromCol > 80)
+      return;  // nothing is read past the screen or drawn on the status rows
     Console& con = services_.console;
     std::string text;
     int fg = 0;
@@ -66,8 +74,7 @@ void Door::DrawBox(const BoxOptions& b) {
               at(b.top, b.left));
     DoorPrint(t, {.fg = b.titleFg, .bg = b.titleBg});
     DoorPrint(std::string(1, static_cast<char>(c.titleRight)) +
-                  Repeat(c.horizontal, spare % 2 != 0 ? u + 1 : u) +
-                  static_cast<char>(c.topRight),
+                  Repeat(c.horizontal, spare % 2 != 0 ? u + 1 : u) + static_cast<char>(c.topRight),
               frame);
   } else {
     DoorPrint(std::string(1, static_cast<char>(c.topLeft)) + Repeat(c.horizontal, width) +

@@ -70,8 +70,8 @@ struct InputOptions {
 
 // DrawBox's arguments.
 struct BoxOptions {
-  int top = 0, left = 0, bottom = 0, right = 0, style = 0, frameFg = 0, frameBg = 0,
-      fillFg = 0, fillBg = 0, fillChar = 0, shadowBg = -1;
+  int top = 0, left = 0, bottom = 0, right = 0, style = 0, frameFg = 0, frameBg = 0, fillFg = 0,
+      fillBg = 0, fillChar = 0, shadowBg = -1;
   std::string title = "";
   int titleFg = 0, titleBg = 0;
 };
@@ -102,7 +102,7 @@ struct DoorServices {
   Clock& clock;
   Console& console;
   Keyboard& keyboard;
-  LineOpener openLine = nullptr;       // used by OpenDoor for a remote call
+  LineOpener openLine = nullptr;  // used by OpenDoor for a remote call
   HangupWatch* hangup = nullptr;
   std::function<std::optional<std::string>(const std::string&)> getenv = nullptr;  // null: ::getenv
   int dosMajorVersion = 7;
@@ -228,8 +228,8 @@ class Door {
   std::optional<TextReader> config_;
   std::unique_ptr<Line> ownedLine_;  // the line OpenDoor opened
   Line* line_ = nullptr;             // the caller's line; null in a local call
-  bool carrierGone_ = false;     // the call is ending: nothing more goes to the line
-  bool closing_ = false;         // inside CloseDoor / ErrorTrap
+  bool carrierGone_ = false;         // the call is ending: nothing more goes to the line
+  bool closing_ = false;             // inside CloseDoor / ErrorTrap
   std::string exitMessage_;
   std::string errorDetail_;
 };

@@ -29,12 +29,12 @@ void Door::GetInput(const InputOptions& o) {
   state.LastInput.clear();
   const int32 start = SecondsOfDay();
   state.LastKeyTime = start;
-  DoorPrint(o.prompt, {.fg = o.promptFg, .bg = o.promptBg, .row = o.row, .col = o.col,
-                       .markup = 1});
+  DoorPrint(o.prompt,
+            {.fg = o.promptFg, .bg = o.promptBg, .row = o.row, .col = o.col, .markup = 1});
   const int inputStartCol = state.CursorCol;
 
-  std::string line;                    // the line being typed
-  std::vector<std::string> wrapped;    // lines word wrap has pushed up
+  std::string line;                  // the line being typed
+  std::vector<std::string> wrapped;  // lines word wrap has pushed up
   std::size_t wrappedTotal = 0;
   // The status line is redrawn at every multiple of 30 seconds; a pass that wakes a
   // moment late still draws the one it missed.
@@ -201,7 +201,8 @@ void Door::WaitForActivity(int timeoutMs) {
   std::vector<int> fds;
   if (caller.LocalMode == 0 && line_ && line_->WaitFd() >= 0) fds.push_back(line_->WaitFd());
   if (services_.keyboard.WaitFd() >= 0) fds.push_back(services_.keyboard.WaitFd());
-  if (services_.hangup && services_.hangup->WaitFd() >= 0) fds.push_back(services_.hangup->WaitFd());
+  if (services_.hangup && services_.hangup->WaitFd() >= 0)
+    fds.push_back(services_.hangup->WaitFd());
   services_.clock.WaitForInput(fds, timeoutMs);
 }
 

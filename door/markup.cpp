@@ -10,14 +10,22 @@ constexpr char kEsc = 27;
 
 int SpanColour(char c) {
   switch (c) {
-    case '@': return 11;
-    case '^': return 12;
-    case '|': return 13;
-    case '{': return 14;
-    case '}': return 15;
-    case '~': return 9;
-    case '`': return 10;
-    default: return -1;
+    case '@':
+      return 11;
+    case '^':
+      return 12;
+    case '|':
+      return 13;
+    case '{':
+      return 14;
+    case '}':
+      return 15;
+    case '~':
+      return 9;
+    case '`':
+      return 10;
+    default:
+      return -1;
   }
 }
 
@@ -36,12 +44,10 @@ void AppendHidden(Pieces& out, std::string_view s) {
 }  // namespace
 
 AnsiColourParts AnsiColourOf(int fg, int bg, bool colourAllowed) {
-  static constexpr const char* kFg[16] = {"[0;30;", "[0;34;", "[0;32;", "[0;36;",
-                                          "[0;31;", "[0;35;", "[0;33;", "[0;37;",
-                                          "[1;30;", "[1;34;", "[1;32;", "[1;36;",
-                                          "[1;31;", "[1;35;", "[1;33;", "[1;37;"};
-  static constexpr const char* kBg[8] = {"40m", "44m", "42m", "46m",
-                                         "41m", "45m", "43m", "47m"};
+  static constexpr const char* kFg[16] = {
+      "[0;30;", "[0;34;", "[0;32;", "[0;36;", "[0;31;", "[0;35;", "[0;33;", "[0;37;",
+      "[1;30;", "[1;34;", "[1;32;", "[1;36;", "[1;31;", "[1;35;", "[1;33;", "[1;37;"};
+  static constexpr const char* kBg[8] = {"40m", "44m", "42m", "46m", "41m", "45m", "43m", "47m"};
   if (!colourAllowed) return {std::string(1, kEsc) + "[1;37;", "40m"};
   const char* f = fg >= 0 && fg <= 15 ? kFg[fg] : kFg[15];
   const char* b = bg >= 1 && bg <= 7 ? kBg[bg] : kBg[0];

@@ -43,8 +43,8 @@ void Door::DoorPrint(std::string_view text, const PrintOptions& o) {
   }
 
   const bool interpret = o.markup != 0 && !state.MarkupOffOnce;
-  MarkedUpText w = InterpretMarkup(cased, o.fg, o.bg, o.blink != 0, interpret,
-                                   caller.ColourAllowed != 0);
+  MarkedUpText w =
+      InterpretMarkup(cased, o.fg, o.bg, o.blink != 0, interpret, caller.ColourAllowed != 0);
 
   state.CursorRow = std::clamp<int16>(state.CursorRow, 1, 23);
   state.CursorCol = std::clamp<int16>(state.CursorCol, 1, 80);
@@ -73,8 +73,8 @@ void Door::DoorPrint(std::string_view text, const PrintOptions& o) {
     SendRemote(out);
   }
 
-  state.CursorCol = static_cast<int16>(
-      std::min<int>(80, state.CursorCol + static_cast<int>(w.plain.size())));
+  state.CursorCol =
+      static_cast<int16>(std::min<int>(80, state.CursorCol + static_cast<int>(w.plain.size())));
   if (o.newLine != 0) NewLines(1);
   services_.console.SetTextAttr(kLocalTextAttr);
   state.MarkupOffOnce = false;

@@ -145,8 +145,8 @@ void Door::ReadDropFile() {
     Wait(3);
     ErrorTrap(error_code::kFileNotFound, format->place);
   }
-  DropFileContext context{caller, DropFilePath, services_.clock.Now(), state.TimeAdjust,
-                          state.SysopName, state.FossilMode != 0};
+  DropFileContext context{caller,           DropFilePath,    services_.clock.Now(),
+                          state.TimeAdjust, state.SysopName, state.FossilMode != 0};
   format->read(context);
 }
 

@@ -102,11 +102,13 @@ void Door::SysopHelp() {
   LocalPrint(24, 1, node, Attr(14, 4));
   std::string keys;
   if (dropFileType == DropFileType::kPcboardSys || dropFileType == DropFileType::kUsersSys) {
-    keys = "ALT-N = NEXT   ALT-X = DOS    \x18 = Time+   \x19 = Time-   \x1a = Level+   "
-           "\x1b = Level-";
+    keys =
+        "ALT-N = NEXT   ALT-X = DOS    \x18 = Time+   \x19 = Time-   \x1a = Level+   "
+        "\x1b = Level-";
   } else {
-    keys = " \x18 = Add Time     \x19 = Subtract Time     \x1a = Add Level     "
-           "\x1b = Subtract Level ";
+    keys =
+        " \x18 = Add Time     \x19 = Subtract Time     \x1a = Add Level     "
+        "\x1b = Subtract Level ";
   }
   LocalPrint(24, 1 + static_cast<int>(node.size()), keys, kBar);
   LocalPrint(25, 1,
@@ -128,18 +130,48 @@ void Door::SysopKey(const std::string& key) {
     SysopHelp();
   };
   switch (code) {
-    case 0x4800: state.TimeAdjust = static_cast<int16>(state.TimeAdjust - 5); StatusLine(); break;
-    case 0x5000: state.TimeAdjust = static_cast<int16>(state.TimeAdjust + 5); StatusLine(); break;
-    case 0x4B00: --caller.SecurityLevel; StatusLine(); break;
-    case 0x4D00: ++caller.SecurityLevel; StatusLine(); break;
-    case 0x4700: SysopHelp(); break;
-    case 0x3D00: Toggle(caller.PrinterOn); showHelp(); break;
-    case 0x3E00: Toggle(caller.PageBell); showHelp(); break;
-    case 0x4100: Toggle(caller.CallerAlarm); showHelp(); break;
-    case 0x3F00: ShellToDos(); break;
-    case 0x4200: CloseDoor("Y");
-    case 0x4300: SwitchLocalDisplay(); break;
-    case 0x4400: if (!state.ChatActive) Chat(); break;
+    case 0x4800:
+      state.TimeAdjust = static_cast<int16>(state.TimeAdjust - 5);
+      StatusLine();
+      break;
+    case 0x5000:
+      state.TimeAdjust = static_cast<int16>(state.TimeAdjust + 5);
+      StatusLine();
+      break;
+    case 0x4B00:
+      --caller.SecurityLevel;
+      StatusLine();
+      break;
+    case 0x4D00:
+      ++caller.SecurityLevel;
+      StatusLine();
+      break;
+    case 0x4700:
+      SysopHelp();
+      break;
+    case 0x3D00:
+      Toggle(caller.PrinterOn);
+      showHelp();
+      break;
+    case 0x3E00:
+      Toggle(caller.PageBell);
+      showHelp();
+      break;
+    case 0x4100:
+      Toggle(caller.CallerAlarm);
+      showHelp();
+      break;
+    case 0x3F00:
+      ShellToDos();
+      break;
+    case 0x4200:
+      CloseDoor("Y");
+    case 0x4300:
+      SwitchLocalDisplay();
+      break;
+    case 0x4400:
+      if (!state.ChatActive) Chat();
+      break;
     case 0x2D00:
     case 0x3100: {
       const std::string flag = code == 0x2D00 ? "X" : "N";
@@ -147,7 +179,8 @@ void Door::SysopKey(const std::string& key) {
       if (caller.LocalDisplay != 0) StatusLine();
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -175,7 +208,8 @@ void Door::RestoreScreen(const Console::Screen& screen) {
     int fg = -1, bg = 0, blink = 0;
     for (int col = 1; col <= 80; ++col) {
       const Cell cell = screen[(row - 1) * Console::kCols + (col - 1)];
-      const int cellFg = cell.attr & 15, cellBg = (cell.attr >> 4) & 7, cellBlink = cell.attr >= 128;
+      const int cellFg = cell.attr & 15, cellBg = (cell.attr >> 4) & 7,
+                cellBlink = cell.attr >= 128;
       if (fg >= 0 && (cellFg != fg || cellBg != bg || cellBlink != blink)) {
         DoorPrint(run, {.fg = fg, .bg = bg, .blink = blink});
         run.clear();

@@ -15,8 +15,8 @@ using int32 = std::int32_t;
 // Flags hold -1 (true) or 0 (false) unless noted 1/0.
 struct CallerRecord {
   // Identity
-  std::string UserName, FirstName, LastName, Alias, City, HomePhone, DataPhone, Password,
-      BirthDate, Comment;
+  std::string UserName, FirstName, LastName, Alias, City, HomePhone, DataPhone, Password, BirthDate,
+      Comment;
   int16 UserRecordNumber = 0;
   int16 IsSysopUser = 0;  // 1/0
   int32 SecurityLevel = 0;

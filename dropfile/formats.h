@@ -13,10 +13,10 @@ namespace trivarch {
 // What a reader or writer works on besides the record.
 struct DropFileContext {
   CallerRecord& caller;
-  std::string path;        // the drop file's path as configured (case as written)
-  LocalTime now;           // for the readers' "current time" defaults and writers' stamps
-  int timeAdjust = 0;      // minutes the sysop took from the caller
-  std::string sysopName;   // from the door configuration
+  std::string path;             // the drop file's path as configured (case as written)
+  LocalTime now;                // for the readers' "current time" defaults and writers' stamps
+  int timeAdjust = 0;           // minutes the sysop took from the caller
+  std::string sysopName;        // from the door configuration
   bool lineHandedOver = false;  // "/FD": the caller is on standard input/output
 };
 
@@ -25,10 +25,10 @@ using DropFileWriter = void (*)(DropFileContext&);
 
 struct DropFileFormat {
   DropFileType type;
-  const char* name;       // "DOOR.SYS", "DORINFOx.DEF", ...
-  int place;              // place number of the reader in the error log
-  DropFileReader read;    // null: not supported yet
-  DropFileWriter write;   // null: nothing is written back
+  const char* name;      // "DOOR.SYS", "DORINFOx.DEF", ...
+  int place;             // place number of the reader in the error log
+  DropFileReader read;   // null: not supported yet
+  DropFileWriter write;  // null: nothing is written back
 };
 
 // The format selected by the end of the upper-cased path, or null when none matches.

@@ -86,8 +86,7 @@ void SetLocalProfile(CallerRecord& caller, const LocalTime& now) {
   caller.LogonTime = now.HhMm();
   caller.LogonMinute = static_cast<int16>(now.MinuteOfDay());
   char date[16];
-  std::snprintf(date, sizeof date, "%02d%02d%02d", now.month % 100, now.day % 100,
-                now.year % 100);
+  std::snprintf(date, sizeof date, "%02d%02d%02d", now.month % 100, now.day % 100, now.year % 100);
   caller.LastDateOn = date;
   caller.BaudRate = "LOCAL";
   caller.PortSpeed = "LOCAL";

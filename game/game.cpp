@@ -25,8 +25,7 @@ bool HasSwitch(const Door& door, const std::string& word) {
 
 DoorIdentity TrivarchIdentity() { return {"Trivarch ", "TRVA", "8.20 "}; }
 
-Game::Game(Door& door)
-    : door(door), roster(door, settings, values), bank(door, settings, values) {}
+Game::Game(Door& door) : door(door), roster(door, settings, values), bank(door, settings, values) {}
 
 void Game::GameMain() {
   door.OpenDoor();
@@ -55,8 +54,11 @@ void Game::StartUp() {
     door.DoorPrint("currently using ANSI graphics. You have a choice to continue or return",
                    {.fg = 7, .row = 2, .col = 1, .newLine = 1});
     door.DoorPrint("return back to the system.", {.fg = 7, .row = 3, .col = 1, .newLine = 1});
-    door.GetInput({.echoFg = 15, .autoReturn = 1, .prompt = "Do you wish to continue ? (Y/n) -> ",
-                   .promptFg = 7, .echo = 1});
+    door.GetInput({.echoFg = 15,
+                   .autoReturn = 1,
+                   .prompt = "Do you wish to continue ? (Y/n) -> ",
+                   .promptFg = 7,
+                   .echo = 1});
     if (UpperCase(door.state.LastInput) == "N") door.CloseDoor("Y");
   }
 
@@ -187,14 +189,14 @@ void Game::MainMenu() {
     if (choice == "H") ShowHelp();
     if (choice == "E" && settings.AllowEntry == "Y") EnterQuestion(door, settings, log);
     if (choice == "R") {
-      door.ShowFile(door.caller.AnsiInUse != 0 ? settings.PyramidBulletinAnsi
-                                               : settings.PyramidBulletin,
-                    1, 1);
+      door.ShowFile(
+          door.caller.AnsiInUse != 0 ? settings.PyramidBulletinAnsi : settings.PyramidBulletin, 1,
+          1);
     }
     if (choice == "S" && settings.pointsMode()) {
-      door.ShowFile(door.caller.AnsiInUse != 0 ? settings.StandingsBulletinAnsi
-                                               : settings.StandingsBulletin,
-                    1, 1);
+      door.ShowFile(
+          door.caller.AnsiInUse != 0 ? settings.StandingsBulletinAnsi : settings.StandingsBulletin,
+          1, 1);
     }
   }
 }

@@ -69,7 +69,8 @@ bool Game::ChallengeSelection() {
     }
     if (me.place == 1 && settings.TopPlayerBonus == "N") {
       ++ListRow;
-      door.DoorPrint("There is no one to challenge", {.fg = 14, .bg = sb, .row = ListRow, .col = 1});
+      door.DoorPrint("There is no one to challenge",
+                     {.fg = 14, .bg = sb, .row = ListRow, .col = 1});
       ++ListRow;
       door.DoorPrint("You are allowed to play again later",
                      {.fg = 15, .bg = sb, .row = ListRow, .col = 1});
@@ -106,17 +107,23 @@ bool Game::ChallengeSelection() {
     };
     ++ListRow;
     const std::string first = lineOf('}', Candidate1);
-    door.DoorPrint(first, {.fg = 11, .bg = sb, .row = ListRow, .col = 1, .newLine = 1, .markup = 1});
-    door.DoorPrint(points ? "for 2500 points" : "",
-                   {.fg = 15, .bg = sb, .row = ListRow, .col = static_cast<int>(first.size()) + 1,
-                    .newLine = 1, .markup = 1});
+    door.DoorPrint(first,
+                   {.fg = 11, .bg = sb, .row = ListRow, .col = 1, .newLine = 1, .markup = 1});
+    door.DoorPrint(points ? "for 2500 points" : "", {.fg = 15,
+                                                     .bg = sb,
+                                                     .row = ListRow,
+                                                     .col = static_cast<int>(first.size()) + 1,
+                                                     .newLine = 1,
+                                                     .markup = 1});
     auto listMore = [&](char colour, int c, const char* value) {
       if (c >= p) return;
       const std::string text = lineOf(colour, c);
       door.DoorPrint(text, {.fg = 11, .bg = sb, .col = 1, .markup = 1});
-      door.DoorPrint(points ? value : "",
-                     {.fg = 15, .bg = sb, .col = static_cast<int>(text.size()) + 2, .newLine = 1,
-                      .markup = 1});
+      door.DoorPrint(points ? value : "", {.fg = 15,
+                                           .bg = sb,
+                                           .col = static_cast<int>(text.size()) + 2,
+                                           .newLine = 1,
+                                           .markup = 1});
     };
     listMore('@', Candidate2, "for 2000 points");
     listMore('{', Candidate3, "for 1500 points");
@@ -152,7 +159,8 @@ bool Game::ChallengeSelection() {
       values.PointsAtStake = 1500;
     }
     door.ClearScreen(0);
-    door.DoorPrint("You have challenged " + defenderName, {.fg = 15, .row = 1, .col = 1, .newLine = 1});
+    door.DoorPrint("You have challenged " + defenderName,
+                   {.fg = 15, .row = 1, .col = 1, .newLine = 1});
     return true;
   }
 }
@@ -175,11 +183,13 @@ void Game::AskQuestion() {
   door.NewLines(1);
   rule("Special characters }(!@#$%^&*()_+)} will be shown as they appear in the answer", 11, true);
   door.NewLines(1);
-  rule("You will have %}" + NumberText(settings.Chances) + "} chances to answer correctly", 10, true);
+  rule("You will have %}" + NumberText(settings.Chances) + "} chances to answer correctly", 10,
+       true);
   door.NewLines(1);
   if (settings.pointsMode() && defender) {
-    rule("If your answer is wrong {" + TrimmedName(defender->fullName) + "{ will receive 500 points",
-         15, true);
+    rule(
+        "If your answer is wrong {" + TrimmedName(defender->fullName) + "{ will receive 500 points",
+        15, true);
     door.NewLines(1);
   }
   rule("You will have %`" + NumberText(settings.MinutesPerGuess) + "` minutes for each guess ", 15,
@@ -191,9 +201,20 @@ void Game::AskQuestion() {
   door.PressEnter();
 
   door.ClearScreen(0);
-  door.DrawBox({.top = 1, .left = 1, .bottom = 5, .right = 79, .style = 2, .frameFg = 10,
-                .frameBg = 1, .fillFg = 14, .fillBg = 1, .fillChar = 32, .shadowBg = 0,
-                .title = "Question", .titleFg = 11, .titleBg = 1});
+  door.DrawBox({.top = 1,
+                .left = 1,
+                .bottom = 5,
+                .right = 79,
+                .style = 2,
+                .frameFg = 10,
+                .frameBg = 1,
+                .fillFg = 14,
+                .fillBg = 1,
+                .fillChar = 32,
+                .shadowBg = 0,
+                .title = "Question",
+                .titleFg = 11,
+                .titleBg = 1});
   log.LogLine("Question: " + q.questionText);
   door.DoorPrint(q.questionText, {.fg = 14, .bg = 1, .row = 3, .col = 3});
   if (settings.ShowAuthor == "Y" && !q.enteredBy.empty()) {
@@ -214,18 +235,36 @@ void Game::AskQuestion() {
     GuessColour = kColours[(n - 1) % 3];
     std::string title = std::string(kOrdinalWords[std::min(n, 10)]) + " guess";
     if (settings.pointsMode()) title += " - " + NumberText(values.PointsAtStake) + " points";
-    door.DrawBox({.top = GuessRow, .left = 1, .bottom = GuessRow + 4, .right = 79, .style = 2,
-                  .frameFg = 10, .frameBg = 1, .fillFg = GuessColour, .fillBg = 1, .fillChar = 32,
-                  .shadowBg = 0, .title = title, .titleFg = 11, .titleBg = 1});
+    door.DrawBox({.top = GuessRow,
+                  .left = 1,
+                  .bottom = GuessRow + 4,
+                  .right = 79,
+                  .style = 2,
+                  .frameFg = 10,
+                  .frameBg = 1,
+                  .fillFg = GuessColour,
+                  .fillBg = 1,
+                  .fillChar = 32,
+                  .shadowBg = 0,
+                  .title = title,
+                  .titleFg = 11,
+                  .titleBg = 1});
     door.DoorPrint("Clue:        }" + q.mask + " }",
                    {.fg = GuessColour, .bg = 1, .row = GuessRow + 2, .col = 3, .markup = 1});
     if (door.caller.LocalMode != 1 && values.ShowAnswerLocally) {
       // The sysop sees the answer; the caller only the mask.
       door.console().PutText(23, 1, "Correct answer is " + q.answer, Attr(15, 0));
     }
-    door.GetInput({.timeLimit = secondsPerGuess, .echoFg = 15, .echoBg = 1, .autoReturn = 1,
-                   .prompt = "Your Answer: ", .promptFg = GuessColour, .promptBg = 1,
-                   .row = GuessRow + 3, .col = 3, .echo = 1});
+    door.GetInput({.timeLimit = secondsPerGuess,
+                   .echoFg = 15,
+                   .echoBg = 1,
+                   .autoReturn = 1,
+                   .prompt = "Your Answer: ",
+                   .promptFg = GuessColour,
+                   .promptBg = 1,
+                   .row = GuessRow + 3,
+                   .col = 3,
+                   .echo = 1});
     log.LogLine("Guess " + NumberText(GuessNumber) + " " + door.state.LastInput);
     MissedOnce = 0;
     AnsweredCorrectly = 0;
@@ -235,11 +274,17 @@ void Game::AskQuestion() {
       if (door.state.LastInput == "-1") {
         door.DoorPrint("Keyboard time out!", {.fg = 12, .blink = 1, .row = GuessRow + 5, .col = 3});
       } else {
-        door.DoorPrint("Sorry your answer was incorrect", {.fg = 15, .row = GuessRow + 5, .col = 3});
+        door.DoorPrint("Sorry your answer was incorrect",
+                       {.fg = 15, .row = GuessRow + 5, .col = 3});
       }
-      door.GetInput({.timeLimit = secondsPerGuess, .echoFg = 15, .autoReturn = 1,
-                     .prompt = "Would you like to try again? (Y/n) ", .promptFg = 10,
-                     .row = GuessRow + 6, .col = 3, .echo = 1});
+      door.GetInput({.timeLimit = secondsPerGuess,
+                     .echoFg = 15,
+                     .autoReturn = 1,
+                     .prompt = "Would you like to try again? (Y/n) ",
+                     .promptFg = 10,
+                     .row = GuessRow + 6,
+                     .col = 3,
+                     .echo = 1});
       if (UpperCase(door.state.LastInput) == "N") ChancesLeft = 0;
       if (settings.ShrinkStake == "Y") values.PointsAtStake -= settings.StakeDecrement;
     }
@@ -279,8 +324,17 @@ void Game::SettleOutcome() {
   if (AnsweredCorrectly == 1) {
     settings.KeepMissedQuestion = "N";
     door.ClearScreen(0);
-    door.DrawBox({.top = 5, .left = 1, .bottom = 9, .right = 79, .style = 2, .frameFg = 15,
-                  .frameBg = 1, .fillFg = 15, .fillBg = 1, .fillChar = 32, .shadowBg = 0});
+    door.DrawBox({.top = 5,
+                  .left = 1,
+                  .bottom = 9,
+                  .right = 79,
+                  .style = 2,
+                  .frameFg = 15,
+                  .frameBg = 1,
+                  .fillFg = 15,
+                  .fillBg = 1,
+                  .fillChar = 32,
+                  .shadowBg = 0});
     door.DoorPrint("Congratulations You answered correctly!!",
                    {.fg = 14, .bg = 1, .row = 7, .centre = 1});
     if (settings.pointsMode()) {
@@ -308,8 +362,10 @@ void Game::SettleOutcome() {
     if (settings.OfferAnswer == "Y") {
       door.ClearScreen(0);
       door.DoorPrint("Since the SYSOP is such a nice person", {.fg = 15, .row = 4, .centre = 1});
-      door.DoorPrint("you are allowed to look at the correct answer", {.fg = 15, .row = 5, .centre = 1});
-      door.DoorPrint("Do you want to see the correct answer? (y/N)  ", {.fg = 12, .row = 7, .centre = 1});
+      door.DoorPrint("you are allowed to look at the correct answer",
+                     {.fg = 15, .row = 5, .centre = 1});
+      door.DoorPrint("Do you want to see the correct answer? (y/N)  ",
+                     {.fg = 12, .row = 7, .centre = 1});
       door.GetInput({.echoFg = 15, .autoReturn = 1, .promptFg = 12, .echo = 1});
       if (UpperCase(door.state.LastInput) == "Y") {
         door.DoorPrint("Question was ", {.fg = 10, .row = 10, .centre = 1});

@@ -63,21 +63,21 @@ GameSettings ReadGameSettings(TextReader& config, bool colourAllowed) {
   GameSettings s;
   ItemSource items(config);
   std::string ignored;
-  items.Text(ignored, false);                        // 1
-  items.Text(s.RosterFile, true);                    // 2
-  items.Text(s.PyramidBulletin, true);               // 3
-  items.Text(s.PyramidBulletinAnsi, true);           // 4
-  items.Text(s.StandingsBulletin, true);             // 5
-  items.Text(s.StandingsBulletinAnsi, true);         // 6
-  items.Text(s.LogActivity, true);                   // 7
-  s.Chances = Clamp<int16>(items.Number(0));         // 8
-  items.Text(s.PointsMode, true);                    // 9
-  s.MinutesPerGuess = Clamp<int32>(items.Number(0)); // 10
-  items.Text(ignored, true);                         // 11
-  items.Text(s.OfferAnswer, true);                   // 12
-  items.Text(s.KeepMissedQuestion, true);            // 13
-  items.Text(s.ResetCountsOnSave, true);             // 14
-  items.Text(s.TopPlayerBonus, true);                // 15
+  items.Text(ignored, false);                         // 1
+  items.Text(s.RosterFile, true);                     // 2
+  items.Text(s.PyramidBulletin, true);                // 3
+  items.Text(s.PyramidBulletinAnsi, true);            // 4
+  items.Text(s.StandingsBulletin, true);              // 5
+  items.Text(s.StandingsBulletinAnsi, true);          // 6
+  items.Text(s.LogActivity, true);                    // 7
+  s.Chances = Clamp<int16>(items.Number(0));          // 8
+  items.Text(s.PointsMode, true);                     // 9
+  s.MinutesPerGuess = Clamp<int32>(items.Number(0));  // 10
+  items.Text(ignored, true);                          // 11
+  items.Text(s.OfferAnswer, true);                    // 12
+  items.Text(s.KeepMissedQuestion, true);             // 13
+  items.Text(s.ResetCountsOnSave, true);              // 14
+  items.Text(s.TopPlayerBonus, true);                 // 15
   if (s.PointsMode == "N") s.TopPlayerBonus = "N";
   s.BonusPoints = static_cast<float>(items.Number(0));     // 16
   items.Text(s.ShrinkStake, true);                         // 17
@@ -89,7 +89,7 @@ GameSettings ReadGameSettings(TextReader& config, bool colourAllowed) {
   items.Text(s.ShowAuthor, true);                          // 23
   s.ScreenBackground = Clamp<int16>(items.Number(0));      // 24
   if (s.ScreenBackground > 9 || !colourAllowed) s.ScreenBackground = 0;
-  items.Text(s.AllowEntry, true);                          // 25
+  items.Text(s.AllowEntry, true);  // 25
   if (s.StandingsBulletin.empty()) s.StandingsBulletin = "MISSING";
   if (s.StandingsBulletinAnsi.empty()) s.StandingsBulletinAnsi = "MISSINGG";
   return s;

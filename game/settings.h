@@ -51,7 +51,7 @@ void ApplyGuessLimits(GameSettings& settings);
 
 // Values of the game that the records read as well.
 struct GameValues {
-  std::string TodayStamp;             // yymmdd
+  std::string TodayStamp;  // yymmdd
   bool UseAlias = false;
   std::string CallerLastName;
   std::string QuestionPointerFile = "nextques.dat";

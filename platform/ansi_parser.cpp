@@ -7,9 +7,7 @@ constexpr unsigned char kEsc = 27;
 // Larger counts mean nothing on an 80 x 25 screen; capping keeps the arithmetic safe.
 constexpr int kMaxParam = 9999;
 
-bool IsControl(unsigned char ch) {
-  return ch == 7 || ch == 8 || ch == 10 || ch == 12 || ch == 13;
-}
+bool IsControl(unsigned char ch) { return ch == 7 || ch == 8 || ch == 10 || ch == 12 || ch == 13; }
 
 }  // namespace
 

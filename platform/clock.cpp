@@ -86,7 +86,9 @@ bool RealClock::WaitForInput(std::span<const int> fds, int timeoutMs) {
 
 void RealClock::Sleep(int ms) {
   if (ms <= 0) return;
-  struct timespec ts {ms / 1000, (ms % 1000) * 1000000L};
+  struct timespec ts {
+    ms / 1000, (ms % 1000) * 1000000L
+  };
   while (::nanosleep(&ts, &ts) < 0 && errno == EINTR) {
   }
 }

@@ -17,9 +17,9 @@ struct LocalTime {
   // hours x 3600 + minutes x 60 + seconds (0..86399).
   std::int32_t SecondsOfDay() const { return hour * 3600 + minute * 60 + second; }
   int MinuteOfDay() const { return hour * 60 + minute; }
-  std::string HhMm() const;       // "09:30"
-  std::string HhMmSs() const;     // "09:30:00"
-  std::string MmDdYyyy() const;   // "01-15-1995"
+  std::string HhMm() const;      // "09:30"
+  std::string HhMmSs() const;    // "09:30:00"
+  std::string MmDdYyyy() const;  // "01-15-1995"
 };
 
 class Clock {

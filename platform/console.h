@@ -56,7 +56,10 @@ class Console : private AnsiHandler {
   void GotoRowCol(int row, int col);
   int cursorRow() const { return row_; }
   int cursorCol() const { return col_; }
-  void SetCursorVisible(bool visible) { cursorVisible_ = visible; dirty_ = true; }
+  void SetCursorVisible(bool visible) {
+    cursorVisible_ = visible;
+    dirty_ = true;
+  }
   bool cursorVisible() const { return cursorVisible_; }
 
   // The text window (rows top..bottom), where Write goes and scrolls: 1-23 while the
@@ -82,7 +85,10 @@ class Console : private AnsiHandler {
   std::string RowText(int row) const;
   Screen Save() const { return cells_; }
 
-  void AttachRenderer(Renderer* renderer) { renderer_ = renderer; dirty_ = true; }
+  void AttachRenderer(Renderer* renderer) {
+    renderer_ = renderer;
+    dirty_ = true;
+  }
   Renderer* renderer() const { return renderer_; }
   // Hands the grid to the renderer if anything changed since the last time.
   void Present();

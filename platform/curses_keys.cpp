@@ -21,21 +21,36 @@ std::string FunctionKey(char32_t code) {
   const int key = static_cast<int>(code);
   if (key >= KEY_F(1) && key <= KEY_F(10)) return Extended(0x3B + (key - KEY_F(1)));
   switch (key) {
-    case KEY_F(11): return Extended(0x85);
-    case KEY_F(12): return Extended(0x86);
-    case KEY_HOME: return Extended(scan::kHome);
-    case KEY_UP: return Extended(scan::kUp);
-    case KEY_DOWN: return Extended(scan::kDown);
-    case KEY_LEFT: return Extended(scan::kLeft);
-    case KEY_RIGHT: return Extended(scan::kRight);
-    case KEY_END: return Extended(0x4F);
-    case KEY_PPAGE: return Extended(0x49);
-    case KEY_NPAGE: return Extended(0x51);
-    case KEY_IC: return Extended(0x52);
-    case KEY_DC: return Extended(0x53);
-    case KEY_ENTER: return "\r";
-    case KEY_BACKSPACE: return "\b";
-    default: return {};
+    case KEY_F(11):
+      return Extended(0x85);
+    case KEY_F(12):
+      return Extended(0x86);
+    case KEY_HOME:
+      return Extended(scan::kHome);
+    case KEY_UP:
+      return Extended(scan::kUp);
+    case KEY_DOWN:
+      return Extended(scan::kDown);
+    case KEY_LEFT:
+      return Extended(scan::kLeft);
+    case KEY_RIGHT:
+      return Extended(scan::kRight);
+    case KEY_END:
+      return Extended(0x4F);
+    case KEY_PPAGE:
+      return Extended(0x49);
+    case KEY_NPAGE:
+      return Extended(0x51);
+    case KEY_IC:
+      return Extended(0x52);
+    case KEY_DC:
+      return Extended(0x53);
+    case KEY_ENTER:
+      return "\r";
+    case KEY_BACKSPACE:
+      return "\b";
+    default:
+      return {};
   }
 }
 

@@ -30,7 +30,7 @@ void UseUtf8CharactersOnce() {
 }
 
 // The PC's colours in the order of its attribute bits (blue, green, red).
-constexpr short kCursesColourOfPc[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+constexpr short kCursesColourOfPc[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                         COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 short PairOf(int fg, int bg) { return static_cast<short>(bg * 8 + fg); }
@@ -77,8 +77,14 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Open(const std::string& ttyPath)
   std::FILE* out = ::fdopen(fd, "w");
   std::FILE* in = inFd >= 0 ? ::fdopen(inFd, "r") : nullptr;
   if (out == nullptr || in == nullptr) {
-    if (out != nullptr) std::fclose(out); else ::close(fd);
-    if (in != nullptr) std::fclose(in); else if (inFd >= 0) ::close(inFd);
+    if (out != nullptr)
+      std::fclose(out);
+    else
+      ::close(fd);
+    if (in != nullptr)
+      std::fclose(in);
+    else if (inFd >= 0)
+      ::close(inFd);
     return nullptr;
   }
 

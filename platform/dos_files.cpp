@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +14,6 @@
 #include <memory>
 #include <optional>
 #include <random>
-#include <strings.h>
 
 #include "platform/errors.h"
 
@@ -293,7 +293,8 @@ void RecordFile::Write(std::int64_t n, std::string_view bytes) {
   const off_t offset = static_cast<off_t>((n - 1) * static_cast<std::int64_t>(size_));
   std::size_t done = 0;
   while (done < size_) {
-    ssize_t w = ::pwrite(fd_, record.data() + done, size_ - done, offset + static_cast<off_t>(done));
+    ssize_t w =
+        ::pwrite(fd_, record.data() + done, size_ - done, offset + static_cast<off_t>(done));
     if (w < 0) {
       if (errno == EINTR) continue;
       ThrowErrno(errno, place_, path_);

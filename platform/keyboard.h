@@ -41,7 +41,9 @@ class FakeKeyboard : public Keyboard {
   }
   int WaitFd() const override { return -1; }
   void Press(std::string key) { keys_.push_back(std::move(key)); }
-  void PressExtended(int scanCode) { keys_.push_back(std::string{'\0', static_cast<char>(scanCode)}); }
+  void PressExtended(int scanCode) {
+    keys_.push_back(std::string{'\0', static_cast<char>(scanCode)});
+  }
   bool empty() const { return keys_.empty(); }
 
  private:

@@ -50,13 +50,18 @@ class FakeLine : public Line {
   void Reopen() override { ++reopens_; }
 
   // Test side.
-  void Type(std::string_view bytes) { incoming_.insert(incoming_.end(), bytes.begin(), bytes.end()); }
+  void Type(std::string_view bytes) {
+    incoming_.insert(incoming_.end(), bytes.begin(), bytes.end());
+  }
   void DropCarrier() { carrierLost_ = true; }
   // A line with nothing to reopen, as one handed over on standard input/output.
   void SetReopenable(bool reopenable) { reopenable_ = reopenable; }
   const std::string& sent() const { return sent_; }
   const std::deque<std::string>& sends() const { return sends_; }
-  void ClearSent() { sent_.clear(); sends_.clear(); }
+  void ClearSent() {
+    sent_.clear();
+    sends_.clear();
+  }
   int closes() const { return closes_; }
   int reopens() const { return reopens_; }
 

@@ -30,13 +30,15 @@ OpenedPort OpenCallerLine(int comPort, bool fossil, const EnvLookup& getenv) {
   }
   std::string device = CallerDevicePath(comPort, getenv);
   if (device.empty()) {
-    throw DoorError(error_code::kDeviceUnavailable, 0, "no device for COM" + std::to_string(comPort));
+    throw DoorError(error_code::kDeviceUnavailable, 0,
+                    "no device for COM" + std::to_string(comPort));
   }
   try {
     return {std::make_unique<SerialLine>(device), false};
   } catch (const std::system_error& e) {
     int err = e.code().value();
-    int code = (err == EACCES || err == EPERM) ? ErrorCodeFromErrno(err) : error_code::kDeviceUnavailable;
+    int code =
+        (err == EACCES || err == EPERM) ? ErrorCodeFromErrno(err) : error_code::kDeviceUnavailable;
     throw DoorError(code, 0, e.what());
   }
 }

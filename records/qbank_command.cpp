@@ -15,7 +15,8 @@ constexpr const char* kUsage =
     "usage: trivarch-qbank build QUESTIONS.csv OUT.dat\n"
     "       trivarch-qbank dump FILE.dat\n";
 
-int Build(const std::string& source, const std::string& target, std::ostream& out, std::ostream& err) {
+int Build(const std::string& source, const std::string& target, std::ostream& out,
+          std::ostream& err) {
   std::optional<std::string> text = ReadSysopFile(source);
   if (!text) {
     err << source << ": cannot be read\n";

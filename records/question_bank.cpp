@@ -59,7 +59,8 @@ void QuestionBank::WritePointer(long value) {
 bool QuestionBank::NoQuestion(int errorCode) {
   door_.LogError(errorCode, kPlaceDraw);
   door_.ClearScreen();
-  door_.DoorPrint("Sorry, no question can be asked right now.", {.fg = 12, .row = 12, .col = 1, .centre = 1});
+  door_.DoorPrint("Sorry, no question can be asked right now.",
+                  {.fg = 12, .row = 12, .col = 1, .centre = 1});
   door_.PressEnter();
   return false;
 }

@@ -11,8 +11,9 @@ namespace {
 
 void CheckText(int lineNumber, const std::string& text, std::string_view what, std::size_t width) {
   if (text.size() > width) {
-    throw QuestionCsvError(lineNumber, "the " + std::string(what) + " has " + std::to_string(text.size()) +
-                                           " characters; at most " + std::to_string(width) + " fit");
+    throw QuestionCsvError(lineNumber, "the " + std::string(what) + " has " +
+                                           std::to_string(text.size()) + " characters; at most " +
+                                           std::to_string(width) + " fit");
   }
   if (!FitsScrambledField(text, width)) {
     throw QuestionCsvError(lineNumber, "the " + std::string(what) +
@@ -23,10 +24,12 @@ void CheckText(int lineNumber, const std::string& text, std::string_view what, s
 QuestionRecord ParseLine(int lineNumber, std::string_view line) {
   const std::vector<std::string> fields = SplitCsvFields(line);
   if (fields.size() != 3) {
-    throw QuestionCsvError(lineNumber, std::to_string(fields.size()) +
-                                           " fields; a line needs exactly three: question,answer,author");
+    throw QuestionCsvError(lineNumber,
+                           std::to_string(fields.size()) +
+                               " fields; a line needs exactly three: question,answer,author");
   }
-  QuestionRecord record{fields[0], fields[1], fields[2].empty() ? std::string(kPreviousRelease) : fields[2]};
+  QuestionRecord record{fields[0], fields[1],
+                        fields[2].empty() ? std::string(kPreviousRelease) : fields[2]};
   if (record.questionText.empty()) throw QuestionCsvError(lineNumber, "the question is empty");
   if (record.answerText.empty()) throw QuestionCsvError(lineNumber, "the answer is empty");
   CheckText(lineNumber, record.questionText, "question", kQuestionTextWidth);
@@ -62,9 +65,11 @@ std::string BuildQuestionFile(const std::vector<QuestionRecord>& questions) {
 }
 
 std::vector<QuestionRecord> ReadQuestionFile(std::string_view bytes) {
-  if (bytes.size() < kQuestionRecordSize) throw std::runtime_error("no header record: not a question file");
+  if (bytes.size() < kQuestionRecordSize)
+    throw std::runtime_error("no header record: not a question file");
   const auto records = static_cast<std::int64_t>(bytes.size() / kQuestionRecordSize);
-  const std::int64_t last = std::min(DecodeQuestionHeader(bytes.substr(0, kQuestionRecordSize)), records);
+  const std::int64_t last =
+      std::min(DecodeQuestionHeader(bytes.substr(0, kQuestionRecordSize)), records);
   std::vector<QuestionRecord> questions;
   for (std::int64_t n = kFirstQuestionRecord; n <= last; ++n) {
     questions.push_back(DecodeQuestionRecord(

@@ -45,7 +45,8 @@ void EnterQuestion(Door& door, GameSettings& settings, ActivityLog& log) {
 
     door.DoorPrint("Now enter the answer, 40 charaters is the max",
                    {.fg = 11, .row = 9, .col = 1, .newLine = 1});
-    door.DoorPrint(std::string(40, kBarBlock), {.fg = 11, .bg = 1, .row = 11, .col = 1, .newLine = 1});
+    door.DoorPrint(std::string(40, kBarBlock),
+                   {.fg = 11, .bg = 1, .row = 11, .col = 1, .newLine = 1});
     door.NewLines(1);
     door.GetInput({.maxLen = 40, .echoFg = 15, .echo = 1});
     answer = Reply(door);
@@ -54,12 +55,22 @@ void EnterQuestion(Door& door, GameSettings& settings, ActivityLog& log) {
     door.DoorPrint("Here is what you have entered ", {.fg = 15, .row = 5, .col = 1, .newLine = 1});
     door.DoorPrint(question, {.fg = 11, .row = 7, .col = 1, .newLine = 1});
     door.DoorPrint(answer, {.fg = 11, .row = 9, .col = 1, .newLine = 1});
-    door.GetInput({.echoFg = 15, .autoReturn = 1, .prompt = "Is this correct?  ", .promptFg = 14,
-                   .row = 11, .col = 1, .echo = 1});
+    door.GetInput({.echoFg = 15,
+                   .autoReturn = 1,
+                   .prompt = "Is this correct?  ",
+                   .promptFg = 14,
+                   .row = 11,
+                   .col = 1,
+                   .echo = 1});
     if (Reply(door) != "N") break;
 
-    door.GetInput({.echoFg = 15, .autoReturn = 1, .prompt = "Would you like to correct it? ",
-                   .promptFg = 11, .row = 12, .col = 1, .echo = 1});
+    door.GetInput({.echoFg = 15,
+                   .autoReturn = 1,
+                   .prompt = "Would you like to correct it? ",
+                   .promptFg = 11,
+                   .row = 12,
+                   .col = 1,
+                   .echo = 1});
     if (Reply(door) == "N") return;
   }
 

@@ -23,8 +23,9 @@ constexpr const char* kUsage =
 void CheckName(int lineNumber, const std::string& name, std::string_view what, std::size_t width) {
   if (name.empty()) throw RosterSeedError(lineNumber, "the " + std::string(what) + " is empty");
   if (name.size() > width) {
-    throw RosterSeedError(lineNumber, "the " + std::string(what) + " has " + std::to_string(name.size()) +
-                                          " characters; at most " + std::to_string(width) + " fit");
+    throw RosterSeedError(lineNumber, "the " + std::string(what) + " has " +
+                                          std::to_string(name.size()) + " characters; at most " +
+                                          std::to_string(width) + " fit");
   }
 }
 
@@ -34,7 +35,8 @@ int32 ParsePoints(int lineNumber, const std::string& text) {
   const bool allDigits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
   const auto [stop, error] = std::from_chars(text.data(), end, points);
   if (!allDigits || error != std::errc() || stop != end) {
-    throw RosterSeedError(lineNumber, "the points \"" + text + "\" are not a whole number from 0 to 2147483647");
+    throw RosterSeedError(
+        lineNumber, "the points \"" + text + "\" are not a whole number from 0 to 2147483647");
   }
   return points;
 }
@@ -42,8 +44,9 @@ int32 ParsePoints(int lineNumber, const std::string& text) {
 PlayerRecord ParseLine(int lineNumber, std::string_view line, int16 recordNumber) {
   const std::vector<std::string> fields = SplitCsvFields(line);
   if (fields.size() != 3 && fields.size() != 4) {
-    throw RosterSeedError(lineNumber, std::to_string(fields.size()) +
-                                          " fields; a line needs three or four: first,last,sex[,points]");
+    throw RosterSeedError(lineNumber,
+                          std::to_string(fields.size()) +
+                              " fields; a line needs three or four: first,last,sex[,points]");
   }
   PlayerRecord r;
   r.recordNumber = recordNumber;
@@ -60,8 +63,9 @@ PlayerRecord ParseLine(int lineNumber, std::string_view line, int16 recordNumber
   }
   r.fullName = r.firstName + " " + r.lastName;
   if (r.fullName.size() > kFullNameWidth) {
-    throw RosterSeedError(lineNumber, "the full name " + r.fullName + " has " + std::to_string(r.fullName.size()) +
-                                          " characters; at most " + std::to_string(kFullNameWidth) + " fit");
+    throw RosterSeedError(
+        lineNumber, "the full name " + r.fullName + " has " + std::to_string(r.fullName.size()) +
+                        " characters; at most " + std::to_string(kFullNameWidth) + " fit");
   }
   if (r.sex != "M" && r.sex != "F") {
     throw RosterSeedError(lineNumber, "the sex \"" + fields[2] + "\" is neither M nor F");
@@ -91,7 +95,8 @@ int WriteNewFile(const std::string& path, const std::string& bytes, std::ostream
   return kRosterToolOk;
 }
 
-int Create(const std::string& source, const std::string& target, std::ostream& out, std::ostream& err) {
+int Create(const std::string& source, const std::string& target, std::ostream& out,
+           std::ostream& err) {
   std::optional<std::string> text = ReadSysopFile(source);
   if (!text) {
     err << source << ": cannot be read\n";
@@ -108,7 +113,8 @@ int Create(const std::string& source, const std::string& target, std::ostream& o
     err << source << ": no players; nothing written\n";
     return kRosterToolBadInput;
   }
-  if (int result = WriteNewFile(target, BuildSeededRoster(players), err); result != kRosterToolOk) return result;
+  if (int result = WriteNewFile(target, BuildSeededRoster(players), err); result != kRosterToolOk)
+    return result;
   out << target << ": " << players.size() << " players\n";
   return kRosterToolOk;
 }
@@ -131,7 +137,8 @@ std::vector<PlayerRecord> ParseRosterSeed(std::string_view text) {
   ForEachCsvLine(text, [&](int lineNumber, std::string_view line) {
     if (players.size() == static_cast<std::size_t>(kRosterBlock)) {
       throw RosterSeedError(lineNumber, "more than " + std::to_string(kRosterBlock) +
-                                            " players; a new roster holds " + std::to_string(kRosterBlock));
+                                            " players; a new roster holds " +
+                                            std::to_string(kRosterBlock));
     }
     PlayerRecord player = ParseLine(lineNumber, line, static_cast<int16>(players.size() + 1));
     // A caller finds their record by full name, and a later record of the same name

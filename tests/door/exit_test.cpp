@@ -13,7 +13,10 @@ using testing::TestDoor;
 
 // Runs each test inside a fresh directory: the error log is written to the current one.
 struct ExitTest : ::testing::Test {
-  ExitTest() { previous_ = ::getcwd(buf_, sizeof buf_); EXPECT_EQ(::chdir(dir.path().c_str()), 0); }
+  ExitTest() {
+    previous_ = ::getcwd(buf_, sizeof buf_);
+    EXPECT_EQ(::chdir(dir.path().c_str()), 0);
+  }
   ~ExitTest() override { EXPECT_EQ(::chdir(previous_), 0); }
   bool LocalScreenShows(TestDoor& d, const std::string& text) {
     for (int row = 1; row <= 25; ++row)
@@ -27,8 +30,10 @@ struct ExitTest : ::testing::Test {
 
 TEST_F(ExitTest, ErrorLogLineFormat) {
   const LocalTime when{.year = 1995, .month = 1, .day = 15, .hour = 9, .minute = 30, .second = 0};
-  EXPECT_EQ(Door::ErrorLogLine(53, 50, when), "Tessel: ERROR #  53  in Line 50  ON 01-15-1995 AT 09:30:00");
-  EXPECT_EQ(Door::ErrorLogLine(-5, 0, when), "Tessel: ERROR # -5  in Line 0  ON 01-15-1995 AT 09:30:00");
+  EXPECT_EQ(Door::ErrorLogLine(53, 50, when),
+            "Tessel: ERROR #  53  in Line 50  ON 01-15-1995 AT 09:30:00");
+  EXPECT_EQ(Door::ErrorLogLine(-5, 0, when),
+            "Tessel: ERROR # -5  in Line 0  ON 01-15-1995 AT 09:30:00");
   EXPECT_EQ(Door::ErrorText(53), "File not found");
   EXPECT_EQ(Door::ErrorText(17), "Undefined error");
 }
@@ -42,7 +47,8 @@ TEST_F(ExitTest, ErrorTrapFromTheDropFileReaderGoesLocalAndLogs) {
   EXPECT_NE(t.door.caller.LocalDisplay, 0);
   EXPECT_TRUE(LocalScreenShows(t, "File not found  Aborting......."));
   EXPECT_TRUE(LocalScreenShows(t, "#"));
-  EXPECT_EQ(dir.Read("TESSEL.ERR"), "Tessel: ERROR #  53  in Line 50  ON 12-22-2026 AT 10:00:01\r\n");
+  EXPECT_EQ(dir.Read("TESSEL.ERR"),
+            "Tessel: ERROR #  53  in Line 50  ON 12-22-2026 AT 10:00:01\r\n");
 }
 
 TEST_F(ExitTest, GoodbyeIsCentredByBlanksWithoutAnsi) {

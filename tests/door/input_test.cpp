@@ -15,7 +15,9 @@ struct InputTest : ::testing::Test {
   void Type(const std::string& keys) { t.line->Type(keys); }
   int CountOf(const std::string& haystack, const std::string& needle) {
     int n = 0;
-    for (auto at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
+    for (auto at = haystack.find(needle); at != std::string::npos;
+         at = haystack.find(needle, at + 1))
+      ++n;
     return n;
   }
 };
@@ -148,7 +150,8 @@ TEST_F(InputTest, CarrierLossEndsWithoutGoodbye) {
   EXPECT_EQ(code, 0);
   EXPECT_EQ(t.line->sent().find("Thank you for using"), std::string::npos);
   bool shown = false;
-  for (int row = 1; row <= 23; ++row) shown |= t.console.RowText(row).find("Carrier lost ...") != std::string::npos;
+  for (int row = 1; row <= 23; ++row)
+    shown |= t.console.RowText(row).find("Carrier lost ...") != std::string::npos;
   EXPECT_TRUE(shown);
 }
 

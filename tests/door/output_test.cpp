@@ -18,10 +18,12 @@ struct OutputTest : ::testing::Test {
 };
 
 TEST_F(OutputTest, PausePromptIsOneSendWithBlinkingBrightSpan) {
-  door.DoorPrint(" Press (%}ENTER}) to Continue ", {.fg = 12, .row = 23, .col = 1, .centre = 1, .markup = 1});
+  door.DoorPrint(" Press (%}ENTER}) to Continue ",
+                 {.fg = 12, .row = 23, .col = 1, .centre = 1, .markup = 1});
   ASSERT_EQ(t.line->sends().size(), 1u);
   EXPECT_EQ(LastSend(), E + "[23;26f" + E + "[1;31;40m Press (" + E + "[0m" + E + "[1;37;40m" + E +
-                            "[5;37;40mENTER" + E + "[0m" + E + "[1;31;40m) to Continue " + E + "[0m");
+                            "[5;37;40mENTER" + E + "[0m" + E + "[1;31;40m) to Continue " + E +
+                            "[0m");
   EXPECT_EQ(door.state.CursorCol, 53);
   // The grid shows what the caller sees: red text, blinking bright white ENTER.
   EXPECT_EQ(t.console.RowText(23).substr(25, 27), " Press (ENTER) to Continue ");
@@ -32,18 +34,21 @@ TEST_F(OutputTest, PausePromptIsOneSendWithBlinkingBrightSpan) {
 
 TEST_F(OutputTest, PausePromptWithoutColourOrAnsi) {
   door.caller.ColourAllowed = 0;
-  door.DoorPrint(" Press (%}ENTER}) to Continue ", {.fg = 12, .row = 23, .col = 1, .centre = 1, .markup = 1});
+  door.DoorPrint(" Press (%}ENTER}) to Continue ",
+                 {.fg = 12, .row = 23, .col = 1, .centre = 1, .markup = 1});
   EXPECT_EQ(LastSend(), E + "[23;26f Press (ENTER) to Continue " + E + "[0m");
   door.caller.AnsiInUse = 0;
-  door.DoorPrint(" Press (%}ENTER}) to Continue ", {.fg = 12, .row = 23, .col = 1, .centre = 1, .markup = 1});
+  door.DoorPrint(" Press (%}ENTER}) to Continue ",
+                 {.fg = 12, .row = 23, .col = 1, .centre = 1, .markup = 1});
   EXPECT_EQ(LastSend(), " Press (ENTER) to Continue ");
 }
 
 TEST_F(OutputTest, MenuLineColoursAndCursor) {
-  door.DoorPrint("(`P`) - @Play the Game@ or press ENTER            ", {.fg = 15, .row = 8, .col = 20, .markup = 1});
-  EXPECT_EQ(LastSend(), E + "[8;20f" + E + "[1;37;40m(" + E + "[0m" + E + "[1;32;40mP" + E + "[0m" + E +
-                            "[1;37;40m) - " + E + "[0m" + E + "[1;36;40mPlay the Game" + E + "[0m" + E +
-                            "[1;37;40m or press ENTER            " + E + "[0m");
+  door.DoorPrint("(`P`) - @Play the Game@ or press ENTER            ",
+                 {.fg = 15, .row = 8, .col = 20, .markup = 1});
+  EXPECT_EQ(LastSend(), E + "[8;20f" + E + "[1;37;40m(" + E + "[0m" + E + "[1;32;40mP" + E + "[0m" +
+                            E + "[1;37;40m) - " + E + "[0m" + E + "[1;36;40mPlay the Game" + E +
+                            "[0m" + E + "[1;37;40m or press ENTER            " + E + "[0m");
   EXPECT_EQ(door.state.CursorCol, 66);
   EXPECT_EQ(t.console.At(8, 21).attr, Attr(10, 0));
   EXPECT_EQ(t.console.At(8, 26).attr, Attr(11, 0));
@@ -55,10 +60,13 @@ TEST_F(OutputTest, SpanPrefixes) {
     const char* text;
     std::string spanStart;
   };
-  for (const Case& c : {Case{"x*^red^", E + "[0;31;40mred"}, Case{"x%@cyan@", E + "[1;36;40m" + E + "[5;36;40mcyan"},
-                        Case{"x%*@cyan@", E + "[5;36;40mcyan"}, Case{"x*%@cyan@", E + "[5;36;40mcyan"}}) {
+  for (const Case& c :
+       {Case{"x*^red^", E + "[0;31;40mred"},
+        Case{"x%@cyan@", E + "[1;36;40m" + E + "[5;36;40mcyan"},
+        Case{"x%*@cyan@", E + "[5;36;40mcyan"}, Case{"x*%@cyan@", E + "[5;36;40mcyan"}}) {
     door.DoorPrint(c.text, {.fg = 7, .markup = 1});
-    EXPECT_NE(LastSend().find(E + "[0;37;40mx" + E + "[0m" + c.spanStart + E + "[0m"), std::string::npos)
+    EXPECT_NE(LastSend().find(E + "[0;37;40mx" + E + "[0m" + c.spanStart + E + "[0m"),
+              std::string::npos)
         << c.text << " sent " << LastSend();
   }
 }
@@ -96,7 +104,8 @@ TEST_F(OutputTest, CentringAndClamping) {
 TEST_F(OutputTest, BeepGoesOnlyToTheCaller) {
   door.DoorPrint("", {.beep = 1});
   EXPECT_EQ(LastSend().back(), '\a');
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(t.console.RowText(row).find('\a'), std::string::npos);
+  for (int row = 1; row <= 25; ++row)
+    EXPECT_EQ(t.console.RowText(row).find('\a'), std::string::npos);
 }
 
 TEST_F(OutputTest, NewLinesPastTheLastRowSendAnExtraLineEnd) {

@@ -12,7 +12,10 @@ using testing::TempDir;
 using testing::TestDoor;
 
 struct PromptsTest : ::testing::Test {
-  PromptsTest() { previous = ::getcwd(buf, sizeof buf); EXPECT_EQ(::chdir(dir.path().c_str()), 0); }
+  PromptsTest() {
+    previous = ::getcwd(buf, sizeof buf);
+    EXPECT_EQ(::chdir(dir.path().c_str()), 0);
+  }
   ~PromptsTest() override { EXPECT_EQ(::chdir(previous), 0); }
   int Count(const std::string& text) {
     int n = 0;
@@ -100,8 +103,17 @@ TEST_F(PromptsTest, AnimationGoesOutWholeWithOneNul) {
 TEST_F(PromptsTest, DoubleBoxWithBlueFillAndShadow) {
   door.ClearScreen(0);
   door.DoorPrint(std::string(80, '@'), {.fg = 12, .row = 10, .col = 1});
-  door.DrawBox({.top = 5, .left = 1, .bottom = 9, .right = 79, .style = 2, .frameFg = 15,
-                .frameBg = 1, .fillFg = 15, .fillBg = 1, .fillChar = 32, .shadowBg = 0});
+  door.DrawBox({.top = 5,
+                .left = 1,
+                .bottom = 9,
+                .right = 79,
+                .style = 2,
+                .frameFg = 15,
+                .frameBg = 1,
+                .fillFg = 15,
+                .fillBg = 1,
+                .fillChar = 32,
+                .shadowBg = 0});
   EXPECT_EQ(t.console.At(5, 1).ch, 201);
   EXPECT_EQ(t.console.At(5, 79).ch, 187);
   EXPECT_EQ(t.console.At(9, 1).ch, 200);
@@ -112,17 +124,26 @@ TEST_F(PromptsTest, DoubleBoxWithBlueFillAndShadow) {
   // The shadow dims what lies under it: column 80 of rows 6..9 and row 10 from column 3.
   EXPECT_EQ(t.console.At(7, 80).attr, Attr(7, 0));  // a bright blank dims by 8
   EXPECT_EQ(t.console.At(10, 3).ch, '@');
-  EXPECT_EQ(t.console.At(10, 3).attr, Attr(4, 0));  // bright red dims to red
+  EXPECT_EQ(t.console.At(10, 3).attr, Attr(4, 0));   // bright red dims to red
   EXPECT_EQ(t.console.At(10, 2).attr, Attr(12, 0));  // left of the shadow: untouched
 }
 
 TEST_F(PromptsTest, TitlesFitOrAreDropped) {
-  door.DrawBox({.top = 1, .left = 1, .bottom = 5, .right = 79, .style = 2, .frameFg = 10, .frameBg = 1,
-                .title = "Question", .titleFg = 11, .titleBg = 1});
+  door.DrawBox({.top = 1,
+                .left = 1,
+                .bottom = 5,
+                .right = 79,
+                .style = 2,
+                .frameFg = 10,
+                .frameBg = 1,
+                .title = "Question",
+                .titleFg = 11,
+                .titleBg = 1});
   const std::string top = t.console.RowText(1);
   EXPECT_EQ(top.substr(33, 12), "\xb5 Question \xc6");
   EXPECT_EQ(static_cast<unsigned char>(top[78]), 187);
-  door.DrawBox({.top = 1, .left = 1, .bottom = 5, .right = 79, .style = 1, .title = std::string(74, 'T')});
+  door.DrawBox(
+      {.top = 1, .left = 1, .bottom = 5, .right = 79, .style = 1, .title = std::string(74, 'T')});
   EXPECT_EQ(t.console.RowText(1).find('T'), std::string::npos);
   EXPECT_EQ(static_cast<unsigned char>(t.console.RowText(1)[10]), 196);
 }

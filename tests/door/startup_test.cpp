@@ -28,13 +28,14 @@ struct Startup {
         door({.clock = clock,
               .console = console,
               .keyboard = keyboard,
-              .openLine = [this](const LineRequest& r) {
-                request = r;
-                auto fake = std::make_unique<FakeLine>();
-                line = fake.get();
-                if (answerAnsi) fake->Type("\x1b[1;1R");
-                return OpenedLine{std::move(fake), fossilSignature};
-              },
+              .openLine =
+                  [this](const LineRequest& r) {
+                    request = r;
+                    auto fake = std::make_unique<FakeLine>();
+                    line = fake.get();
+                    if (answerAnsi) fake->Type("\x1b[1;1R");
+                    return OpenedLine{std::move(fake), fossilSignature};
+                  },
               .getenv = [env](const std::string& name) -> std::optional<std::string> {
                 auto it = env.find(name);
                 if (it == env.end()) return std::nullopt;
@@ -46,7 +47,9 @@ struct Startup {
   }
   ~Startup() { EXPECT_EQ(::chdir(previous), 0); }
 
-  int Run() { return door.RunToExit([&] { door.OpenDoor(); }); }
+  int Run() {
+    return door.RunToExit([&] { door.OpenDoor(); });
+  }
   bool Shows(const std::string& text) {
     for (int row = 1; row <= 25; ++row)
       if (console.RowText(row).find(text) != std::string::npos) return true;
@@ -133,7 +136,8 @@ TEST(StartupTest, EmptyConfigurationPathShowsTheBanner) {
 
 TEST(StartupTest, OldDosEndsThroughCloseDoor) {
   Startup s({"door.cfg"});
-  DoorServices old{.clock = s.clock, .console = s.console, .keyboard = s.keyboard, .dosMajorVersion = 2};
+  DoorServices old{
+      .clock = s.clock, .console = s.console, .keyboard = s.keyboard, .dosMajorVersion = 2};
   Door door(old, {"Trivarch ", "TRVA", "8.20 "}, {"door.cfg"});
   EXPECT_EQ(door.RunToExit([&] { door.OpenDoor(); }), 0);
   bool shown = false;

@@ -21,8 +21,8 @@ TEST_F(SysopKeysTest, StatusLineShowsTheCallersParticulars) {
     const char* nodeText;
     const char* timesText;
   };
-  for (const Case& c : {Case{5, 12345, "5 (", "Times On=12,345"}, Case{12, 7, "12(", "Times On= 7 "},
-                        Case{1, 150, "1 (", "Times On=150"}}) {
+  for (const Case& c : {Case{5, 12345, "5 (", "Times On=12,345"},
+                        Case{12, 7, "12(", "Times On= 7 "}, Case{1, 150, "1 (", "Times On=150"}}) {
     door.caller.NodeNumber = static_cast<int16>(c.node);
     door.caller.TimesOn = static_cast<int16>(c.timesOn);
     door.StatusLine();
@@ -83,8 +83,9 @@ TEST_F(SysopKeysTest, ShellSuspendsTheScreenAndPutsTheCallBack) {
   FakeKeyboard keyboard;
   FakeLine line;
   int shells = 0;
-  Door door({.clock = clock, .console = console, .keyboard = keyboard, .runShell = [&] { ++shells; }},
-            {"Trivarch ", "TRVA", "8.20 "}, {"trivarch.cfg"});
+  Door door(
+      {.clock = clock, .console = console, .keyboard = keyboard, .runShell = [&] { ++shells; }},
+      {"Trivarch ", "TRVA", "8.20 "}, {"trivarch.cfg"});
   door.caller = t.door.caller;
   door.state = t.door.state;
   door.AttachLine(line);
@@ -108,7 +109,7 @@ TEST_F(SysopKeysTest, ChatGivesItsMinutesBack) {
   chat.keyboard.PressExtended(scan::kF10);
   chat.clock.After(1000, [&] { chat.line->Type("hi sysop\r"); });
   chat.clock.After(5 * 60 * 1000, [&] { chat.keyboard.Press("\x1b"); });
-  chat.clock.After(5 * 60 * 1000 + 500, [&] { chat.line->Type("\r"); });  // the chat's pause
+  chat.clock.After(5 * 60 * 1000 + 500, [&] { chat.line->Type("\r"); });    // the chat's pause
   chat.clock.After(5 * 60 * 1000 + 1000, [&] { chat.line->Type("x\r"); });  // the outer input
   chat.door.GetInput({.echo = 1});
   EXPECT_EQ(chat.door.state.LastInput, "x");

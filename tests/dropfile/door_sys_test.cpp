@@ -13,17 +13,58 @@ using testing::TempDir;
 
 // A complete DOOR.SYS as a board writes it, one entry per line.
 const std::vector<std::string> kFullDoorSys = {
-    "COM2:",          "19200",         "8",        "3",           "38400",
-    "Y",              "N",             "Y",        "N",           "ALICE SMITH",
-    "SPRINGFIELD, IL", "217-555-0101", "217-555-0102", "SECRET",  "110",
-    "42",             "12-31-94",      "3600",     "60",          "GR",
-    "23",             "N",             "1,2,3",    "2",           "12-31-99",
-    "17",             "Z",             "5",        "9",           "120",
-    "1024",           "01-15-70",      "C:\\BBS\\", "C:\\BBS\\GEN\\", "BOB SYSOP",
-    "Wonderland",     "02:30",         "Y",        "Y",           "Y",
-    "7",              "0",             "01-10-95", "09:15",       "21:40",
-    "50",             "2",             "300",      "800",         "Likes trivia",
-    "4",              "11",
+    "COM2:",
+    "19200",
+    "8",
+    "3",
+    "38400",
+    "Y",
+    "N",
+    "Y",
+    "N",
+    "ALICE SMITH",
+    "SPRINGFIELD, IL",
+    "217-555-0101",
+    "217-555-0102",
+    "SECRET",
+    "110",
+    "42",
+    "12-31-94",
+    "3600",
+    "60",
+    "GR",
+    "23",
+    "N",
+    "1,2,3",
+    "2",
+    "12-31-99",
+    "17",
+    "Z",
+    "5",
+    "9",
+    "120",
+    "1024",
+    "01-15-70",
+    "C:\\BBS\\",
+    "C:\\BBS\\GEN\\",
+    "BOB SYSOP",
+    "Wonderland",
+    "02:30",
+    "Y",
+    "Y",
+    "Y",
+    "7",
+    "0",
+    "01-10-95",
+    "09:15",
+    "21:40",
+    "50",
+    "2",
+    "300",
+    "800",
+    "Likes trivia",
+    "4",
+    "11",
 };
 
 std::string Joined(const std::vector<std::string>& lines, const std::string& end) {
@@ -49,7 +90,8 @@ class DoorSysTest : public ::testing::Test {
   TempDir dir;
   CallerRecord caller;
   // Configured in upper case, as a DOS board's setup would have it.
-  DropFileContext context{caller, dir.path() + "\\DOOR.SYS", LocalTime{1995, 1, 15, 10, 42, 7}, 0, {}};
+  DropFileContext context{
+      caller, dir.path() + "\\DOOR.SYS", LocalTime{1995, 1, 15, 10, 42, 7}, 0, {}};
 };
 
 TEST_F(DoorSysTest, ReadsEveryKindOfLine) {

@@ -7,9 +7,9 @@ namespace {
 
 TEST(TextToNumberTest, ReadsTheLeadingDecimalNumber) {
   const std::pair<const char*, double> cases[] = {
-      {"42", 42},     {"  -7", -7},  {"+3", 3},     {"12.75", 12.75}, {".5", 0.5},
-      {"60 mins", 60}, {"2:", 2},    {"1e3", 1},    {"", 0},          {"abc", 0},
-      {"-", 0},       {".", 0},      {"- 5", 0},    {"\t9", 9},
+      {"42", 42},      {"  -7", -7}, {"+3", 3},  {"12.75", 12.75}, {".5", 0.5},
+      {"60 mins", 60}, {"2:", 2},    {"1e3", 1}, {"", 0},          {"abc", 0},
+      {"-", 0},        {".", 0},     {"- 5", 0}, {"\t9", 9},
   };
   for (auto [text, value] : cases) EXPECT_DOUBLE_EQ(TextToNumber(text), value) << text;
 }

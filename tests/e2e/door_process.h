@@ -315,8 +315,8 @@ class DoorProcess {
 
   // Why the last step failed, with the tail of what the caller saw.
   std::string Report() const {
-    std::string tail = received_.size() > 1500 ? received_.substr(received_.size() - 1500)
-                                               : received_;
+    std::string tail =
+        received_.size() > 1500 ? received_.substr(received_.size() - 1500) : received_;
     return error_ + "\n--- last bytes received ---\n" + Printable(tail);
   }
 

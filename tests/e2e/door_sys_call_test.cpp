@@ -1,6 +1,7 @@
 // Whole calls of the real door with a DOOR.SYS drop file: a caller on a pty as COM1, on
 // "/FD" pipes and on a cooked "/FD" pty reaches the main menu and leaves by quitting or
 // by hanging up; each way out must hand the board back a faithfully rewritten DOOR.SYS.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <termios.h>
 
@@ -9,8 +10,6 @@
 #include <cstring>
 #include <ctime>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "tests/e2e/board.h"
 #include "tests/e2e/door_process.h"
@@ -81,9 +80,9 @@ TEST(DoorSysCall, ComPortCallShowsTheMenuQuitsAndWritesDoorSysBack) {
 
   EXPECT_GE(door.CursorRequestsAnswered(), 1);
   const std::string& seen = door.Received();
-  for (const char* text : {"Trivarch Main Menu", "Play the Game", "View the Ranking Pyramid",
-                           "Quit", "View the Help File", kMenuPrompt, "Please wait while ",
-                           kBbsName, " reloads."}) {
+  for (const char* text :
+       {"Trivarch Main Menu", "Play the Game", "View the Ranking Pyramid", "Quit",
+        "View the Help File", kMenuPrompt, "Please wait while ", kBbsName, " reloads."}) {
     EXPECT_TRUE(Contains(seen, text)) << "missing \"" << text << "\"\n" << door.Report();
   }
   EXPECT_TRUE(dir.Exists("PLAYERS.DAT"));
@@ -190,7 +189,8 @@ TEST(DoorSysCall, FdOnACookedPtyRunsRawAndGivesTheModeBack) {
   const std::string afterKey =
       door.Received().substr(keySent, door.MatchEnd() - welcome.size() - keySent);
   EXPECT_EQ(std::count(afterKey.begin(), afterKey.end(), 'z'), 1)
-      << "the key should be echoed once, by the door\n" << Printable(afterKey);
+      << "the key should be echoed once, by the door\n"
+      << Printable(afterKey);
 
   ASSERT_TRUE(door.Expect(kMenuPrompt)) << door.Report();
   ASSERT_TRUE(door.Send("Q\r")) << door.Report();

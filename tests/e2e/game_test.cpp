@@ -2,6 +2,7 @@
 // board's files must show it afterwards: the roster records, the activity log, the
 // bulletins, the question pointer and the file of questions players entered.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -11,8 +12,6 @@
 #include <ctime>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/e2e/board.h"
 #include "tests/e2e/door_process.h"
@@ -191,8 +190,7 @@ void SetUpGameBoard(const RunDir& dir, std::vector<std::pair<int, std::string>> 
 }
 
 // Points mode with a shrinking stake of 100 per wrong guess.
-const std::vector<std::pair<int, std::string>> kPointsMode = {
-    {9, "Y"}, {17, "Y"}, {18, "100"}};
+const std::vector<std::pair<int, std::string>> kPointsMode = {{9, "Y"}, {17, "Y"}, {18, "100"}};
 
 // One call of a caller on COM1.
 class Call {
@@ -226,9 +224,7 @@ class Call {
            door_.Expect("Your Answer: ");
   }
   bool PressEnter() { return door_.Expect("to Continue ") && door_.Send("\r"); }
-  bool QuitAtMenu() {
-    return door_.Expect(kMenuPrompt) && Quit();
-  }
+  bool QuitAtMenu() { return door_.Expect(kMenuPrompt) && Quit(); }
   // Q on the menu whose prompt has been seen.
   bool Quit() {
     return door_.Send("Q\r") && door_.Expect("Thank you for using ") && door_.WaitExit() == 0;
@@ -330,7 +326,8 @@ TEST(Game, PyramidWinExchangesPlacesAndRebuildsTheBulletins) {
   // The winner in the top cell, the loser in row 2, everything else empty.
   const auto ansi = SplitLines(dir.Read("PYRAMID.ANS"), "\r\n");
   ASSERT_EQ(ansi.size(), 20u) << Printable(dir.Read("PYRAMID.ANS"));
-  EXPECT_EQ(ansi[5], std::string(36, ' ') + kBar + "\x1b[0;1;37;5m" + "  B BAKER " + "\x1b[0;37m" + kBar)
+  EXPECT_EQ(ansi[5],
+            std::string(36, ' ') + kBar + "\x1b[0;1;37;5m" + "  B BAKER " + "\x1b[0;37m" + kBar)
       << Printable(ansi[5]);
   EXPECT_EQ(ansi[7], std::string(30, ' ') + kBar + "\x1b[0;1;31m" + "  A ABLE  " + "\x1b[0;37m" +
                          kBar + "\x1b[0;1;31m" + kBlocks + "\x1b[0;37m" + kBar)
@@ -438,9 +435,11 @@ TEST(Game, FailedPointsChallengeCreditsTheDefenderAndKeepsTheQuestion) {
   ASSERT_TRUE(call.MissAndRetry("LONDON")) << call.Report();
   ASSERT_TRUE(call.door().Send("ROME\r")) << call.Report();
   ASSERT_TRUE(call.door().Expect("Sorry all your answers were incorrect!")) << call.Report();
-  ASSERT_TRUE(call.door().Expect("DORA DEFENDER has just earned another 500 points")) << call.Report();
+  ASSERT_TRUE(call.door().Expect("DORA DEFENDER has just earned another 500 points"))
+      << call.Report();
   ASSERT_TRUE(call.PressEnter()) << call.Report();
-  ASSERT_TRUE(call.door().Expect("Do you want to see the correct answer? (y/N)  ")) << call.Report();
+  ASSERT_TRUE(call.door().Expect("Do you want to see the correct answer? (y/N)  "))
+      << call.Report();
   ASSERT_TRUE(call.door().Send("y\r")) << call.Report();
   ASSERT_TRUE(call.door().Expect("Correct answer is: ")) << call.Report();
   ASSERT_TRUE(call.door().Expect("PARIS")) << call.Report();
@@ -505,7 +504,8 @@ TEST(Game, SecondCallTheSameDayCannotPlay) {
     ASSERT_TRUE(call.door().Expect("Would you like to try again? (Y/n) ")) << call.Report();
     ASSERT_TRUE(call.door().Send("n\r")) << call.Report();
     ASSERT_TRUE(call.door().Expect("Sorry all your answers were incorrect!")) << call.Report();
-    ASSERT_TRUE(call.door().Expect("Do you want to see the correct answer? (y/N)  ")) << call.Report();
+    ASSERT_TRUE(call.door().Expect("Do you want to see the correct answer? (y/N)  "))
+        << call.Report();
     ASSERT_TRUE(call.door().Send("\r")) << call.Report();
     ASSERT_TRUE(call.door().Expect("Please wait while I build the Bulletin!")) << call.Report();
     ASSERT_TRUE(call.QuitAtMenu()) << call.Report();
@@ -563,7 +563,8 @@ TEST(Game, EnteredQuestionIsAppendedWithTheCallersName) {
   ASSERT_TRUE(call.ReachMenu(true)) << call.Report();
   EXPECT_TRUE(Contains(call.door().Received(), "Enter a new Question"));
   ASSERT_TRUE(call.door().Send("E\r")) << call.Report();
-  ASSERT_TRUE(call.door().Expect("Would you like to enter a new question? (y/N) ")) << call.Report();
+  ASSERT_TRUE(call.door().Expect("Would you like to enter a new question? (y/N) "))
+      << call.Report();
   ASSERT_TRUE(call.door().Send("y\r")) << call.Report();
   ASSERT_TRUE(call.door().Expect("Enter your question, 60 characters is the max")) << call.Report();
   ASSERT_TRUE(call.door().Send("Who wrote \"Hamlet\", the play?\r")) << call.Report();

@@ -1,9 +1,9 @@
 // The door's start-up failures as a board sees them: the exit code, and for run-time
 // errors the line the error trap appends to TESSEL.ERR in the door's directory.
+#include <gtest/gtest.h>
+
 #include <regex>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "tests/e2e/board.h"
 #include "tests/e2e/door_process.h"
@@ -13,10 +13,10 @@ namespace {
 
 struct StartupFailureCase {
   const char* name;
-  const char* configPath;   // run with this path on the command line
+  const char* configPath;    // run with this path on the command line
   const char* dropFilePath;  // line 1 of trivarch.cfg, written when the path is that file
   int exitCode;
-  const char* errorLog;     // a regular expression for TESSEL.ERR, empty for none
+  const char* errorLog;  // a regular expression for TESSEL.ERR, empty for none
 };
 
 class StartupFailure : public ::testing::TestWithParam<StartupFailureCase> {};
@@ -45,11 +45,13 @@ TEST_P(StartupFailure, EndsWithTheExpectedCodeAndLog) {
 INSTANTIATE_TEST_SUITE_P(
     Table, StartupFailure,
     ::testing::Values(
-        StartupFailureCase{"MissingConfigFile", "absent.cfg", "DOOR.SYS", 1,
-                           R"(Tessel: ERROR #  53  in Line( \d+|-\d+)  ON \d\d-\d\d-\d{4} AT \d\d:\d\d:\d\d\r\n)"},
+        StartupFailureCase{
+            "MissingConfigFile", "absent.cfg", "DOOR.SYS", 1,
+            R"(Tessel: ERROR #  53  in Line( \d+|-\d+)  ON \d\d-\d\d-\d{4} AT \d\d:\d\d:\d\d\r\n)"},
         StartupFailureCase{"DropFileOfNoKnownKind", "trivarch.cfg", "CHAIN.TXT", 2, ""},
-        StartupFailureCase{"MissingDoorSys", "trivarch.cfg", "DOOR.SYS", 1,
-                           R"(Tessel: ERROR #  53  in Line 30  ON \d\d-\d\d-\d{4} AT \d\d:\d\d:\d\d\r\n)"}),
+        StartupFailureCase{
+            "MissingDoorSys", "trivarch.cfg", "DOOR.SYS", 1,
+            R"(Tessel: ERROR #  53  in Line 30  ON \d\d-\d\d-\d{4} AT \d\d:\d\d:\d\d\r\n)"}),
     [](const ::testing::TestParamInfo<StartupFailureCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -40,22 +40,36 @@ TEST_F(ChallengeTest, TheListShowsThePlacesOfferedWithTheirPoints) {
     std::vector<std::string> rows;  // from row 17
   };
   const std::vector<Case> cases = {
-      {"place 4", true, 4, 6,
+      {"place 4",
+       true,
+       4,
+       6,
        {"You are in position   4", "Who do you wish to challenge?",
         // The value stands one column past the line's length with its mark-up
         // characters for the first place, two past it for the others.
         "  1 - ANN PLACE1  for 2500 points", "  2 - ANN PLACE2   for 2000 points",
         "  3 - ANN PLACE3   for 1500 points",
         "Enter the number that you wish to challenge or Q to quit -> "}},
-      {"place 2 lists only place 1", true, 2, 6,
-       {"You are in position   2", "Who do you wish to challenge?", "  1 - ANN PLACE1  for 2500 points",
+      {"place 2 lists only place 1",
+       true,
+       2,
+       6,
+       {"You are in position   2", "Who do you wish to challenge?",
+        "  1 - ANN PLACE1  for 2500 points",
         "Enter the number that you wish to challenge or Q to quit -> "}},
-      {"place 3 lists places 1 and 2", false, 3, 6,
-       {"You are in position   3", "Who do you wish to challenge?", "  1 - ANN PLACE1", "  2 - ANN PLACE2",
+      {"place 3 lists places 1 and 2",
+       false,
+       3,
+       6,
+       {"You are in position   3", "Who do you wish to challenge?", "  1 - ANN PLACE1",
+        "  2 - ANN PLACE2", "Enter the number that you wish to challenge or Q to quit -> "}},
+      {"below the pyramid",
+       false,
+       40,
+       40,
+       {"You are in position   40", "Who do you wish to challenge?", " 26 - ANN PLACE26",
+        " 27 - ANN PLACE27", " 28 - ANN PLACE28",
         "Enter the number that you wish to challenge or Q to quit -> "}},
-      {"below the pyramid", false, 40, 40,
-       {"You are in position   40", "Who do you wish to challenge?", " 26 - ANN PLACE26", " 27 - ANN PLACE27",
-        " 28 - ANN PLACE28", "Enter the number that you wish to challenge or Q to quit -> "}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -100,21 +114,25 @@ TEST_P(ChoiceTest, ATypedChoiceIsRoundedAndRangeCheckedAgainstTheThreePlaces) {
   EXPECT_NE(Log().find("User challenged " + Padded30(defender) + "\r\n"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Choices, ChoiceTest,
-    ::testing::Values(Choice{"1", 4, 6, 1, 2500}, Choice{"2", 4, 6, 2, 2000}, Choice{"3", 4, 6, 3, 1500},
-                      // Halves round to the even neighbour; the number ends at the first
-                      // character that does not fit.
-                      Choice{"2.5", 4, 6, 2, 2000}, Choice{"1.5", 4, 6, 2, 2000},
-                      Choice{"27abc", 40, 40, 27, 2000}, Choice{"1", 2, 6, 1, 2500},
-                      Choice{"2", 3, 6, 2, 2000}));
+INSTANTIATE_TEST_SUITE_P(Choices, ChoiceTest,
+                         ::testing::Values(Choice{"1", 4, 6, 1, 2500}, Choice{"2", 4, 6, 2, 2000},
+                                           Choice{"3", 4, 6, 3, 1500},
+                                           // Halves round to the even neighbour; the number ends at
+                                           // the first character that does not fit.
+                                           Choice{"2.5", 4, 6, 2, 2000},
+                                           Choice{"1.5", 4, 6, 2, 2000},
+                                           Choice{"27abc", 40, 40, 27, 2000},
+                                           Choice{"1", 2, 6, 1, 2500}, Choice{"2", 3, 6, 2, 2000}));
 
 TEST_F(ChallengeTest, NearTheTopOnlyTheListedPlacesCount) {
   // Place 2 lists only place 1 and place 3 lists 1 and 2: the caller's own place and the
   // one below are refused like any other place that is not offered.
   WriteRoster(2, 6);
   Load();
-  EXPECT_EQ(Play("2\r\r" "3\r\r" + ChallengeAndWin("1")), -1);
+  EXPECT_EQ(Play("2\r\r"
+                 "3\r\r" +
+                 ChallengeAndWin("1")),
+            -1);
   EXPECT_FALSE(KeysLeft());
   EXPECT_EQ(Occurrences(Seen(), "Invalid selection!!"), 2);
   EXPECT_EQ(game.Defender, 1);
@@ -124,7 +142,11 @@ TEST_F(ChallengeTest, AnInvalidChoiceRingsAndBuildsTheScreenAgain) {
   WriteRoster(9, 10);
   Load();
   // 5 is below the first place offered, 9 past the last, a word is 0.
-  EXPECT_EQ(Play("5\r\r" "9\r\r" "abc\r\r" + ChallengeAndWin("7")), -1);
+  EXPECT_EQ(Play("5\r\r"
+                 "9\r\r"
+                 "abc\r\r" +
+                 ChallengeAndWin("7")),
+            -1);
   EXPECT_FALSE(KeysLeft());
   const std::string seen = Seen();
   EXPECT_EQ(Occurrences(seen, "Invalid selection!!"), 3);
@@ -143,7 +165,10 @@ TEST_F(ChallengeTest, OnlyPlacesWithAPlayerAndNumbersInRangeCount) {
   gone.place = 0;
   StoreRecord(gone);
   Load();
-  EXPECT_EQ(Play("4\r\r" "4294967301\r\r" + ChallengeAndWin("5")), -1);
+  EXPECT_EQ(Play("4\r\r"
+                 "4294967301\r\r" +
+                 ChallengeAndWin("5")),
+            -1);
   EXPECT_FALSE(KeysLeft());
   EXPECT_EQ(Occurrences(Seen(), "Invalid selection!!"), 2);
   EXPECT_EQ(game.Defender, 5);
@@ -240,7 +265,11 @@ TEST_F(ChallengeTest, TheTopPlayerPlaysForTheBonusWithNoDefender) {
     }
     Load();
     ASSERT_EQ(game.roster.CurrentPlayer.place, 1);
-    EXPECT_EQ(Play("\r" "\r" "PARIS\r" "\r"), -1);
+    EXPECT_EQ(Play("\r"
+                   "\r"
+                   "PARIS\r"
+                   "\r"),
+              -1);
     EXPECT_FALSE(KeysLeft());
     const std::string seen = Seen();
     EXPECT_NE(seen.find("There is no one to challenge!"), std::string::npos);
@@ -270,9 +299,13 @@ class BreakOffTest : public ChallengeTest {
   }
 };
 
-TEST_F(BreakOffTest, AChosenDefenderHasUsedTheDay) { EXPECT_EQ(DayAfterBreakingOff(4, "2\r\r"), kTestToday); }
+TEST_F(BreakOffTest, AChosenDefenderHasUsedTheDay) {
+  EXPECT_EQ(DayAfterBreakingOff(4, "2\r\r"), kTestToday);
+}
 
-TEST_F(BreakOffTest, TheBonusGameHasNotUsedTheDay) { EXPECT_EQ(DayAfterBreakingOff(1, "\r\r"), "000000"); }
+TEST_F(BreakOffTest, TheBonusGameHasNotUsedTheDay) {
+  EXPECT_EQ(DayAfterBreakingOff(1, "\r\r"), "000000");
+}
 
 TEST_F(ChallengeTest, TheHeadingAndTheLogLinesOfAChoice) {
   WriteRoster(9, 10);
@@ -283,7 +316,8 @@ TEST_F(ChallengeTest, TheHeadingAndTheLogLinesOfAChoice) {
   Load();
   EXPECT_EQ(Play(ChallengeAndWin("6")), -1);
   const std::string seen = Seen();
-  EXPECT_NE(seen.find("You have been challenged  2 times and have lost  1 times"), std::string::npos);
+  EXPECT_NE(seen.find("You have been challenged  2 times and have lost  1 times"),
+            std::string::npos);
   EXPECT_GE(t.clock.waitedMs(), 2900) << "a pause of three seconds follows";
   EXPECT_NE(seen.find("You have challenged " + Padded30("ANN PLACE6")), std::string::npos);
   const std::vector<std::string> log = Lines(Log());

@@ -29,7 +29,9 @@ inline std::string WithoutAnsi(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (bytes[i] == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
       i += 2;
-      while (i < bytes.size() && !((bytes[i] >= 'A' && bytes[i] <= 'Z') || (bytes[i] >= 'a' && bytes[i] <= 'z'))) ++i;
+      while (i < bytes.size() &&
+             !((bytes[i] >= 'A' && bytes[i] <= 'Z') || (bytes[i] >= 'a' && bytes[i] <= 'z')))
+        ++i;
       continue;
     }
     text += bytes[i];
@@ -39,7 +41,8 @@ inline std::string WithoutAnsi(std::string_view bytes) {
 
 inline int Occurrences(const std::string& text, const std::string& what) {
   int n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+    ++n;
   return n;
 }
 
@@ -57,7 +60,8 @@ inline std::vector<std::string> Lines(const std::string& text) {
 // The rows of a screen as Screen() gives it; rows[1] is row 1.
 inline std::vector<std::string> RowsOf(const std::string& screen) {
   std::vector<std::string> rows(1);
-  for (std::size_t from = 0, end; (end = screen.find('\n', from)) != std::string::npos; from = end + 1)
+  for (std::size_t from = 0, end; (end = screen.find('\n', from)) != std::string::npos;
+       from = end + 1)
     rows.push_back(screen.substr(from, end - from));
   return rows;
 }
@@ -134,7 +138,8 @@ class GameTest : public ::testing::Test {
     WriteRecords(records, freeRecords);
   }
   void WriteRecords(const std::vector<PlayerRecord>& records, int freeRecords = 20) {
-    RecordFile file(game.settings.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWriteCreate, 0);
+    RecordFile file(game.settings.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWriteCreate,
+                    0);
     int n = 0;
     for (const PlayerRecord& r : records) file.Write(++n, EncodePlayerRecord(r));
     for (int i = 0; i < freeRecords; ++i) {
@@ -211,6 +216,5 @@ inline std::string CentredRow(const std::string& text) {
   const int s = 80 - static_cast<int>(text.size());
   return PaddedRow(s < 2 ? 1 : s / 2, text);
 }
-
 
 }  // namespace trivarch::testing

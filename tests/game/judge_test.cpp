@@ -44,7 +44,8 @@ TEST_F(JudgeTest, EachWrongGuessShowsOnlyWhatItHasRightInPlace) {
     std::vector<Step> steps;
   };
   const std::vector<Case> cases = {
-      {"NEW YORK", "*** ****",
+      {"NEW YORK",
+       "*** ****",
        {{"new jersey", "NEW **R*"},
         // Longer than the answer: every character is revealed, yet it is wrong.
         {"NEW YORKS", "NEW YORK"},
@@ -75,8 +76,8 @@ TEST_F(JudgeTest, ALowerCaseGuessMatchesButNoExtraBlankDoes) {
     bool correct;
   };
   for (const Case& c : {Case{"new york", true}, Case{"New York", true}, Case{"NEW YORK", true},
-                        Case{" NEW YORK", false}, Case{"NEW YORK ", false}, Case{"NEW  YORK", false},
-                        Case{"NEWYORK", false}, Case{"-1", false}}) {
+                        Case{" NEW YORK", false}, Case{"NEW YORK ", false},
+                        Case{"NEW  YORK", false}, Case{"NEWYORK", false}, Case{"-1", false}}) {
     SCOPED_TRACE(c.guess);
     Ask("NEW YORK");
     Guess(c.guess);

@@ -19,8 +19,8 @@ using testing::GameTest;
 using testing::kTestToday;
 using testing::Lines;
 using testing::Occurrences;
-using testing::RowsOf;
 using testing::PaddedRow;
+using testing::RowsOf;
 using testing::TestDoor;
 
 class MenuTest : public GameTest {
@@ -35,12 +35,32 @@ class MenuTest : public GameTest {
 
   // The framework's four lines, then the game's 25 items (`changes` by item number).
   void WriteConfig(const std::map<int, std::string>& changes = {}) {
-    std::vector<std::string> items = {
-        "",           "Trivarch board", "players.dat",  "pyramid.txt", "pyramidg.txt", "standing.txt",
-        "standngg.txt", "y",            "3",            "n",           "1",            "x",
-        "n",          "n",              "n",            "n",           "0",            "n",
-        "0",          "x",              "question.dat", "newques.dat", "n",            "n",
-        "0",          "n"};
+    std::vector<std::string> items = {"",
+                                      "Trivarch board",
+                                      "players.dat",
+                                      "pyramid.txt",
+                                      "pyramidg.txt",
+                                      "standing.txt",
+                                      "standngg.txt",
+                                      "y",
+                                      "3",
+                                      "n",
+                                      "1",
+                                      "x",
+                                      "n",
+                                      "n",
+                                      "n",
+                                      "n",
+                                      "0",
+                                      "n",
+                                      "0",
+                                      "x",
+                                      "question.dat",
+                                      "newques.dat",
+                                      "n",
+                                      "n",
+                                      "0",
+                                      "n"};
     for (const auto& [item, value] : changes) items[item] = value;
     std::string text = "DOOR.SYS\r\nTest BBS\r\nGrace\r\nHopper\r\n";
     for (int item = 1; item <= 25; ++item) text += items[item] + "\r\n";
@@ -68,7 +88,7 @@ class MenuTest : public GameTest {
 
 TEST_F(MenuTest, TheFullMenuKeepsItsTrailingBlanksAndQuitClosesTheLog) {
   WriteConfig({{9, "y"}, {25, "y"}});  // points mode, question entry
-  WriteRoster(4, 4);                    // the caller has 1000 points
+  WriteRoster(4, 4);                   // the caller has 1000 points
   std::string screen;
   t.clock.After(10'000, [&] {
     screen = Screen();
@@ -100,7 +120,8 @@ TEST_F(MenuTest, TheFullMenuKeepsItsTrailingBlanksAndQuitClosesTheLog) {
   const std::vector<std::string> log = Lines(Log());
   ASSERT_EQ(log.size(), 3u);
   EXPECT_EQ(log[0], std::string(40, '*'));
-  EXPECT_TRUE(std::regex_match(log[1], std::regex("User: JOHN SMITH into door on 12-22-2026 10:00:\\d\\d")))
+  EXPECT_TRUE(
+      std::regex_match(log[1], std::regex("User: JOHN SMITH into door on 12-22-2026 10:00:\\d\\d")))
       << log[1];
   EXPECT_EQ(log[2], std::string(40, '*'));
   EXPECT_EQ(Log().substr(Log().size() - 2), "\r\n");
@@ -133,7 +154,11 @@ TEST_F(MenuTest, ACallerWhoPlayedTodaySeesThePyramidAndAMenuWithoutPlay) {
   std::string screen;
   t.clock.After(10'000, [&] {
     screen = Screen();
-    t.line->Type("\r" "\r" "P\r" "Q\r");  // the pause; then Enter and P only show the menu again
+    t.line->Type(
+        "\r"
+        "\r"
+        "P\r"
+        "Q\r");  // the pause; then Enter and P only show the menu again
   });
   EXPECT_EQ(StartUpAndMenu("x"), 0);
   const std::vector<std::string> rows = RowsOf(screen);
@@ -211,8 +236,9 @@ TEST_P(AnsiWarningTest, OnlyNInAnyCaseDeclines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, AnsiWarningTest,
-                         ::testing::Values(Warning{"n", true}, Warning{"N", true}, Warning{"NO", false},
-                                           Warning{"", false}, Warning{"y", false}));
+                         ::testing::Values(Warning{"n", true}, Warning{"N", true},
+                                           Warning{"NO", false}, Warning{"", false},
+                                           Warning{"y", false}));
 
 struct Board {
   const char* reply;
@@ -235,8 +261,10 @@ TEST_P(BoardTest, ANewCallerIsAskedAndOnlyFCountsAsFemale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, BoardTest,
-                         ::testing::Values(Board{"f", "F", "THE FEMALE BOARD"}, Board{"F", "F", "THE FEMALE BOARD"},
-                                           Board{"W", "M", "THE MALE BOARD"}, Board{"", "M", "THE MALE BOARD"},
+                         ::testing::Values(Board{"f", "F", "THE FEMALE BOARD"},
+                                           Board{"F", "F", "THE FEMALE BOARD"},
+                                           Board{"W", "M", "THE MALE BOARD"},
+                                           Board{"", "M", "THE MALE BOARD"},
                                            Board{"female", "M", "THE MALE BOARD"}));
 
 TEST_F(MenuTest, AStoredSexIsNeverAskedAndPicksTheTitle) {
@@ -277,7 +305,10 @@ class NoQuestionTest : public MenuTest {
   void PlayWithNothingToAsk() {
     WriteRoster(3, 4);
     Load();
-    EXPECT_EQ(Menu("\r" "\r" "Q\r"), 0);
+    EXPECT_EQ(Menu("\r"
+                   "\r"
+                   "Q\r"),
+              0);
     EXPECT_FALSE(KeysLeft());
     const std::string seen = Seen();
     EXPECT_NE(seen.find("Sorry, no question can be asked right now."), std::string::npos);

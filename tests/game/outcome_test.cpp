@@ -43,7 +43,7 @@ TEST_F(OutcomeTest, PyramidModeWinnerExchangesPlacesWithTheDefender) {
   std::string screen;
   t.line->Type("6\r\rparis\r");
   AtFirstWait("\r", &screen, 5'000);  // the pause after the congratulations (past the
-                                       // three seconds after "You have been challenged")
+                                      // three seconds after "You have been challenged")
   EXPECT_EQ(t.ExpectExit([&] { game.PlayGame(); }), -1);
 
   const std::vector<std::string> rows = RowsOf(screen);
@@ -100,7 +100,11 @@ TEST_F(OutcomeTest, PointsModeWinAfterOneWrongGuessWithAShrinkingStake) {
   WriteRoster(4, 4);  // 2500, 2000, 1500 and the caller's 1000
   ASSERT_EQ(Stored(4).points, 1000);
   Load();
-  EXPECT_EQ(Play("2\r\r" "rome\ry\r" "paris\r" "\r"), -1);
+  EXPECT_EQ(Play("2\r\r"
+                 "rome\ry\r"
+                 "paris\r"
+                 "\r"),
+            -1);
   EXPECT_FALSE(KeysLeft());
   EXPECT_NE(Seen().find("You now have  2750 points"), std::string::npos);
   const PlayerRecord me = Stored(4);
@@ -122,7 +126,9 @@ TEST_F(OutcomeTest, PointsModeFailureEarnsTheDefenderFiveHundred) {
   WriteRoster(4, 4);
   Load();
   std::string screen;
-  t.line->Type("3\r\r" "rome\rn\r");
+  t.line->Type(
+      "3\r\r"
+      "rome\rn\r");
   AtFirstWait("\r", &screen);  // the pause after the defender's line
   EXPECT_EQ(t.ExpectExit([&] { game.PlayGame(); }), -1);
   EXPECT_EQ(RowsOf(screen)[10], CentredRow("ANN PLACE3 has just earned another 500 points"));
@@ -141,7 +147,9 @@ TEST_F(OutcomeTest, AFailedBonusGameStoresTheDayAndEarnsNoOneAnything) {
   game.settings.BonusPoints = 1000;
   WriteRoster(1, 4);
   Load();
-  EXPECT_EQ(Play("\r\r" "rome\rn\r"), -1);
+  EXPECT_EQ(Play("\r\r"
+                 "rome\rn\r"),
+            -1);
   EXPECT_FALSE(KeysLeft());
   EXPECT_EQ(Seen().find("has just earned"), std::string::npos);
   EXPECT_EQ(Stored(1).points, Player(1, 4).points);
@@ -162,7 +170,9 @@ TEST_P(OfferTest, AfterAFailureTheCallerMayLookAtTheAnswer) {
   WriteRoster(2, 4);
   Load();
   std::string screen;
-  t.line->Type(std::string("1\r\r" "rome\rn\r") + o.reply + "\r");
+  t.line->Type(std::string("1\r\r"
+                           "rome\rn\r") +
+               o.reply + "\r");
   AtFirstWait("\r", &screen);  // only the answer's own pause waits
   EXPECT_EQ(t.ExpectExit([&] { game.PlayGame(); }), -1);
   EXPECT_FALSE(KeysLeft());
@@ -206,8 +216,10 @@ TEST_P(PointerTest, AMissedQuestionIsKeptOnlyWhenSetAndOnlyWhenMissed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keep, PointerTest,
-                         ::testing::Values(Pointer{"Y", false, "2\r\n"}, Pointer{"Y", true, "3\r\n"},
-                                           Pointer{"N", false, "3\r\n"}, Pointer{"N", true, "3\r\n"}));
+                         ::testing::Values(Pointer{"Y", false, "2\r\n"},
+                                           Pointer{"Y", true, "3\r\n"},
+                                           Pointer{"N", false, "3\r\n"},
+                                           Pointer{"N", true, "3\r\n"}));
 
 }  // namespace
 }  // namespace trivarch

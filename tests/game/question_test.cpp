@@ -98,8 +98,11 @@ TEST_F(QuestionTest, TheRulesScreenNamesTheDefenderAndTheLimits) {
   EXPECT_EQ(rows[1], PaddedRow(1, "The format of the answer will be shown to you"));
   EXPECT_EQ(rows[3], PaddedRow(1, "All alpha characters will be shown as a *"));
   EXPECT_EQ(rows[5], PaddedRow(1, "All numeric characters(digits) will be shown as a N"));
-  EXPECT_EQ(rows[7], PaddedRow(1, "There can be any combination of *'s or N's and will be shown that way"));
-  EXPECT_EQ(rows[9], PaddedRow(1, "Special characters (!@#$%^&*()_+) will be shown as they appear in the answer"));
+  EXPECT_EQ(rows[7],
+            PaddedRow(1, "There can be any combination of *'s or N's and will be shown that way"));
+  EXPECT_EQ(
+      rows[9],
+      PaddedRow(1, "Special characters (!@#$%^&*()_+) will be shown as they appear in the answer"));
   EXPECT_EQ(rows[11], PaddedRow(1, "You will have  4 chances to answer correctly"));
   EXPECT_EQ(rows[13], PaddedRow(1, "If your answer is wrong ANN PLACE1 will receive 500 points"));
   EXPECT_EQ(rows[15], PaddedRow(1, "You will have  2 minutes for each guess"));
@@ -116,14 +119,22 @@ TEST_F(QuestionTest, BoxTitlesCountTheGuessesAndShowTheShrinkingStake) {
     const char* afterTheGuesses;  // points mode: Enter after "has just earned another 500 points"
   };
   const std::vector<Case> cases = {
-      {"points, shrinking", true, "Y",
+      {"points, shrinking",
+       true,
+       "Y",
        {"First guess -  2500 points", "Second guess -  2400 points", "Third guess -  2300 points",
         "Fourth guess -  2200 points", "Five guess -  2100 points"},
        "\r"},
-      {"points, fixed", true, "N",
+      {"points, fixed",
+       true,
+       "N",
        {"First guess -  2500 points", "Second guess -  2500 points", "Five guess -  2500 points"},
        "\r"},
-      {"pyramid", false, "Y", {"First guess", "Second guess", "Third guess", "Fourth guess", "Five guess"}, ""},
+      {"pyramid",
+       false,
+       "Y",
+       {"First guess", "Second guess", "Third guess", "Fourth guess", "Five guess"},
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -135,10 +146,14 @@ TEST_F(QuestionTest, BoxTitlesCountTheGuessesAndShowTheShrinkingStake) {
     game.settings.StakeDecrement = 100;
     game.settings.Chances = 5;
     Load();
-    EXPECT_EQ(Play(std::string("1\r\r" "a\r\rb\r\rc\r\rd\r\re\r") + c.afterTheGuesses), -1);
+    EXPECT_EQ(Play(std::string("1\r\r"
+                               "a\r\rb\r\rc\r\rd\r\re\r") +
+                   c.afterTheGuesses),
+              -1);
     EXPECT_FALSE(KeysLeft());
     const std::string seen = Seen();
-    for (const std::string& title : c.titles) EXPECT_NE(seen.find(title), std::string::npos) << title;
+    for (const std::string& title : c.titles)
+      EXPECT_NE(seen.find(title), std::string::npos) << title;
     EXPECT_EQ(seen.find("Sixth guess"), std::string::npos);
   }
 }

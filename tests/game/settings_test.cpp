@@ -1,7 +1,7 @@
 // The game's settings as a sysop writes them, and the number and date texts.
-#include <gtest/gtest.h>
-
 #include "game/settings.h"
+
+#include <gtest/gtest.h>
 
 namespace trivarch {
 namespace {

@@ -18,7 +18,8 @@ struct RecordingHandler : AnsiHandler {
   void Control(unsigned char ch) override { log += "<" + std::to_string(ch) + ">"; }
   void Csi(char final, std::span<const int> params) override {
     log += "[";
-    for (std::size_t i = 0; i < params.size(); ++i) log += (i ? "," : "") + std::to_string(params[i]);
+    for (std::size_t i = 0; i < params.size(); ++i)
+      log += (i ? "," : "") + std::to_string(params[i]);
     log += std::string(1, final) + "]";
   }
 };
@@ -42,7 +43,10 @@ TEST(AnsiParserTest, SplitsBytesIntoPrintsControlsAndSequences) {
       // Other C0 codes and the upper half are characters on the PC's screen.
       {"\x01\x09\xb3\xdb\xff", "\x01\x09\xb3\xdb\xff"},
       // Escapes that are not CSI disappear with the byte after them.
-      {"a\x1b" "7b\x1b" "cd", "abd"},
+      {"a\x1b"
+       "7b\x1b"
+       "cd",
+       "abd"},
       {"\x1b[6n\x1b[?25l\x1b[2J", "[6n][25l][2J]"},
       // A sequence interrupted by a new ESC starts over.
       {"\x1b[31\x1b[32m", "[32m]"},
@@ -102,11 +106,11 @@ TEST_F(ConsoleTest, SgrMapsAnsiColoursToPcColours) {
     std::string_view sgr;
     int attr;
   } cases[] = {
-      {"\x1b[0;34;40m", Attr(1, 0)},         {"\x1b[0;33;44m", Attr(6, 1)},
-      {"\x1b[1;36;40m", Attr(11, 0)},        {"\x1b[0;30;47m", Attr(0, 7)},
-      {"\x1b[1;32;41m", Attr(10, 4)},        {"\x1b[5;35;46m", Attr(13, 3, true)},
-      {"\x1b[0;31;42m\x1b[7m", Attr(2, 4)},  {"\x1b[1;5;31;42m\x1b[7m", Attr(10, 4, true)},
-      {"\x1b[1;31m\x1b[m", 0x07},            {"\x1b[1;31;42m\x1b[0;33m", Attr(6, 0)},
+      {"\x1b[0;34;40m", Attr(1, 0)},        {"\x1b[0;33;44m", Attr(6, 1)},
+      {"\x1b[1;36;40m", Attr(11, 0)},       {"\x1b[0;30;47m", Attr(0, 7)},
+      {"\x1b[1;32;41m", Attr(10, 4)},       {"\x1b[5;35;46m", Attr(13, 3, true)},
+      {"\x1b[0;31;42m\x1b[7m", Attr(2, 4)}, {"\x1b[1;5;31;42m\x1b[7m", Attr(10, 4, true)},
+      {"\x1b[1;31m\x1b[m", 0x07},           {"\x1b[1;31;42m\x1b[0;33m", Attr(6, 0)},
   };
   for (const auto& c : cases) {
     console.SetTextAttr(Attr(15, 0));
@@ -180,12 +184,19 @@ TEST_F(ConsoleTest, CursorMovesAreClampedIntoTheWindow) {
     std::string_view bytes;
     int row, col;
   } cases[] = {
-      {"\x1b[30;90f", 23, 80}, {"\x1b[0;0H", 1, 1},   {"\x1b[H", 1, 1},
-      {"\x1b[;5H", 1, 5},      {"\x1b[7H", 7, 1},      {"\x1b[10;10f\x1b[A", 9, 10},
-      {"\x1b[10;10f\x1b[3B", 13, 10}, {"\x1b[10;10f\x1b[C", 10, 11},
-      {"\x1b[10;10f\x1b[4D", 10, 6},  {"\x1b[2;2f\x1b[9A\x1b[9D", 1, 1},
+      {"\x1b[30;90f", 23, 80},
+      {"\x1b[0;0H", 1, 1},
+      {"\x1b[H", 1, 1},
+      {"\x1b[;5H", 1, 5},
+      {"\x1b[7H", 7, 1},
+      {"\x1b[10;10f\x1b[A", 9, 10},
+      {"\x1b[10;10f\x1b[3B", 13, 10},
+      {"\x1b[10;10f\x1b[C", 10, 11},
+      {"\x1b[10;10f\x1b[4D", 10, 6},
+      {"\x1b[2;2f\x1b[9A\x1b[9D", 1, 1},
       {"\x1b[20;75f\x1b[9B\x1b[99C", 23, 80},
-      {"\x1b[4;1f\b\b", 4, 1}, {"\x1b[4;9f\b\r", 4, 1},
+      {"\x1b[4;1f\b\b", 4, 1},
+      {"\x1b[4;9f\b\r", 4, 1},
       {"\x1b[3;7f\x1b[s\x1b[20;40f\x1b[u", 3, 7},
   };
   for (const auto& c : cases) {

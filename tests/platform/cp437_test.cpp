@@ -10,9 +10,8 @@ TEST(Cp437Test, BoxDrawingBlocksAndControlPicturesHaveTheirGlyphs) {
     unsigned char code;
     char32_t glyph;
   } cases[] = {
-      {179, U'│'}, {196, U'─'}, {219, U'█'}, {178, U'▓'}, {201, U'╔'}, {1, U'☺'},
-      {24, U'↑'},  {27, U'←'},  {127, U'⌂'}, {128, U'Ç'}, {225, U'ß'}, {255, U'\u00A0'},
-      {'A', U'A'}, {0, U' '},
+      {179, U'│'}, {196, U'─'}, {219, U'█'}, {178, U'▓'}, {201, U'╔'},      {1, U'☺'},   {24, U'↑'},
+      {27, U'←'},  {127, U'⌂'}, {128, U'Ç'}, {225, U'ß'}, {255, U'\u00A0'}, {'A', U'A'}, {0, U' '},
   };
   for (const auto& c : cases) EXPECT_EQ(Cp437ToUnicode(c.code), c.glyph) << int(c.code);
 }

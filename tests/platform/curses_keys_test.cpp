@@ -15,11 +15,21 @@ TEST(CursesKeysTest, FunctionKeysBecomeExtendedPcKeys) {
     int key;
     std::string pc;
   } cases[] = {
-      {KEY_F(3), Ext(scan::kF3)},     {KEY_F(4), Ext(scan::kF4)},   {KEY_F(5), Ext(scan::kF5)},
-      {KEY_F(7), Ext(scan::kF7)},     {KEY_F(8), Ext(scan::kF8)},   {KEY_F(9), Ext(scan::kF9)},
-      {KEY_F(10), Ext(scan::kF10)},   {KEY_HOME, Ext(scan::kHome)}, {KEY_UP, Ext(scan::kUp)},
-      {KEY_DOWN, Ext(scan::kDown)},   {KEY_LEFT, Ext(scan::kLeft)}, {KEY_RIGHT, Ext(scan::kRight)},
-      {KEY_ENTER, "\r"},              {KEY_BACKSPACE, "\b"},        {KEY_MOUSE, ""},
+      {KEY_F(3), Ext(scan::kF3)},
+      {KEY_F(4), Ext(scan::kF4)},
+      {KEY_F(5), Ext(scan::kF5)},
+      {KEY_F(7), Ext(scan::kF7)},
+      {KEY_F(8), Ext(scan::kF8)},
+      {KEY_F(9), Ext(scan::kF9)},
+      {KEY_F(10), Ext(scan::kF10)},
+      {KEY_HOME, Ext(scan::kHome)},
+      {KEY_UP, Ext(scan::kUp)},
+      {KEY_DOWN, Ext(scan::kDown)},
+      {KEY_LEFT, Ext(scan::kLeft)},
+      {KEY_RIGHT, Ext(scan::kRight)},
+      {KEY_ENTER, "\r"},
+      {KEY_BACKSPACE, "\b"},
+      {KEY_MOUSE, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(PcKeyFromCurses(true, c.key), c.pc) << c.key;
 }
@@ -29,11 +39,23 @@ TEST(CursesKeysTest, CharactersBecomePcCharacters) {
     char32_t ch;
     std::string pc;
   } cases[] = {
-      {U'a', "a"},  {U'Z', "Z"},  {U' ', " "},      {U'\n', "\r"},    {U'\r', "\r"},
-      {127, "\b"},  {8, "\b"},    {27, "\x1b"},     {3, "\x03"},      {U'é', "\x82"},
-      {U'ñ', "\xa4"}, {U'█', "\xdb"},
+      {U'a', "a"},
+      {U'Z', "Z"},
+      {U' ', " "},
+      {U'\n', "\r"},
+      {U'\r', "\r"},
+      {127, "\b"},
+      {8, "\b"},
+      {27, "\x1b"},
+      {3, "\x03"},
+      {U'é', "\x82"},
+      {U'ñ', "\xa4"},
+      {U'█', "\xdb"},
       // Glyphs of the control codes would smuggle controls in; unknown characters vanish.
-      {U'☺', ""},   {U'←', ""},   {U'€', ""},       {U'日', ""},
+      {U'☺', ""},
+      {U'←', ""},
+      {U'€', ""},
+      {U'日', ""},
   };
   for (const auto& c : cases) EXPECT_EQ(PcKeyFromCurses(false, c.ch), c.pc) << int(c.ch);
 }

@@ -1,5 +1,7 @@
 // The sysop's terminal over a pseudo-terminal: keys arrive as PC codes, and a terminal
 // that hangs up is no longer waited on (it would wake poll(2) for ever).
+#include "platform/curses_terminal.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -7,8 +9,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-
-#include "platform/curses_terminal.h"
 
 namespace trivarch {
 namespace {

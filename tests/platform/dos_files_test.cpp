@@ -1,10 +1,9 @@
 #include "platform/dos_files.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
-
-#include <gtest/gtest.h>
 
 #include "platform/errors.h"
 #include "support/temp_dir.h"
@@ -35,7 +34,8 @@ class DosFilesTest : public ::testing::Test {
 };
 
 TEST_F(DosFilesTest, ResolvesEachComponentIgnoringCaseWithBackslashes) {
-  EXPECT_EQ(ResolveDosPath(dir.path() + "\\BOARDS\\NODE1\\DOOR.SYS"), dir / "Boards/Node1/door.sys");
+  EXPECT_EQ(ResolveDosPath(dir.path() + "\\BOARDS\\NODE1\\DOOR.SYS"),
+            dir / "Boards/Node1/door.sys");
   EXPECT_EQ(ResolveDosPath(dir.path() + "/boards/node1/Door.Sys"), dir / "Boards/Node1/door.sys");
   EXPECT_TRUE(DosFileExists(dir.path() + "\\BOARDS\\NODE1\\DOOR.SYS"));
 }
@@ -64,7 +64,8 @@ TEST_F(DosFilesTest, ReadsLinesEndedByCrLfOrLf) {
 }
 
 TEST_F(DosFilesTest, ReadFailuresCarryTheBasicCodeAndPlace) {
-  EXPECT_EQ(ErrorCodeOf([&] { ReadTextLines(dir / "none.txt", 30); }, 30), error_code::kFileNotFound);
+  EXPECT_EQ(ErrorCodeOf([&] { ReadTextLines(dir / "none.txt", 30); }, 30),
+            error_code::kFileNotFound);
   EXPECT_EQ(ErrorCodeOf([&] { ReadTextLines(dir / "Boards", 30); }, 30),
             error_code::kPathFileAccessError);
   EXPECT_EQ(ErrorCodeOf([&] { ReadTextLines(dir / "Boards/Node1/door.sys/x", 30); }, 30),

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
@@ -15,8 +16,6 @@
 #include <map>
 #include <string>
 #include <system_error>
-
-#include <gtest/gtest.h>
 
 #include "platform/errors.h"
 #include "platform/hangup_signals.h"
@@ -286,7 +285,8 @@ TEST(StdioLineOnPty, TakesSingleKeysRawWithoutEchoAndRestoresTheMode) {
 struct Pipes {
   Pipes() {
     int in[2], out[2];
-    if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::system_error(errno, std::generic_category());
+    if (::pipe(in) != 0 || ::pipe(out) != 0)
+      throw std::system_error(errno, std::generic_category());
     toDoor = in[1];
     doorIn = in[0];
     doorOut = out[1];
@@ -417,7 +417,9 @@ TEST_P(HangupSignalsTest, SignalWakesThePollAndStaysRaised) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BoardSignals, HangupSignalsTest, ::testing::Values(SIGHUP, SIGTERM),
-                         [](const auto& info) { return info.param == SIGHUP ? "Sighup" : "Sigterm"; });
+                         [](const auto& info) {
+                           return info.param == SIGHUP ? "Sighup" : "Sigterm";
+                         });
 
 TEST(HangupSignals, ChildProcessGetsDefaultSignalsBack) {
   int result = RunInChild([] {

@@ -13,14 +13,13 @@ std::vector<std::string> AllItems(TextReader& reader) {
 
 TEST(TextReaderTest, ItemsSplitAtCommasAndLineEndsAndLoseBlanks) {
   TextReader reader("  Trivarch Hall  ,  7 \r\nY\n\r\n\tlast");
-  EXPECT_EQ(AllItems(reader),
-            (std::vector<std::string>{"Trivarch Hall", "7", "Y", "", "last"}));
+  EXPECT_EQ(AllItems(reader), (std::vector<std::string>{"Trivarch Hall", "7", "Y", "", "last"}));
 }
 
 TEST(TextReaderTest, QuotedItemsHoldCommasAndBlanksAndDropWhatFollows) {
   TextReader reader("\"  Questions, General  \" junk,next\r\n\"unclosed, still\r\nafter\r\n");
-  EXPECT_EQ(AllItems(reader),
-            (std::vector<std::string>{"  Questions, General  ", "next", "unclosed, still", "after"}));
+  EXPECT_EQ(AllItems(reader), (std::vector<std::string>{"  Questions, General  ", "next",
+                                                        "unclosed, still", "after"}));
 }
 
 TEST(TextReaderTest, TrailingCommaLeavesAnEmptyItemOnTheSameLine) {

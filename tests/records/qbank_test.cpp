@@ -57,7 +57,8 @@ TEST(QuestionCsvTest, RefusesLinesThatCannotBecomeRecordsNamingTheLine) {
     }
   }
   // Texts that just fit are accepted.
-  EXPECT_EQ(ParseQuestionCsv(std::string(70, 'Q') + "," + std::string(40, 'A') + "," + std::string(25, 'E'))
+  EXPECT_EQ(ParseQuestionCsv(std::string(70, 'Q') + "," + std::string(40, 'A') + "," +
+                             std::string(25, 'E'))
                 .size(),
             1u);
 }
@@ -70,7 +71,8 @@ TEST(QuestionCsvTest, RefusesAnEightBitTextThatWouldScrambleIntoATrailingBlank) 
 }
 
 TEST(QuestionFileTest, HeaderNamesTheLastRecordAndQuestionsFollowFromRecordTwo) {
-  const std::vector<QuestionRecord> questions = {{"Q1", "A1", "PREVIOUS RELEASE"}, {"Q2", "A2", "ANN"}};
+  const std::vector<QuestionRecord> questions = {{"Q1", "A1", "PREVIOUS RELEASE"},
+                                                 {"Q2", "A2", "ANN"}};
   const std::string bytes = BuildQuestionFile(questions);
   ASSERT_EQ(bytes.size(), 3 * kQuestionRecordSize);
   EXPECT_EQ(DecodeQuestionHeader(bytes.substr(0, kQuestionRecordSize)), 3);
@@ -80,7 +82,8 @@ TEST(QuestionFileTest, HeaderNamesTheLastRecordAndQuestionsFollowFromRecordTwo) 
 }
 
 TEST(QuestionFileTest, ReadingStopsAtTheHeadersLastQuestionOrTheFilesEnd) {
-  const std::vector<QuestionRecord> three = {{"Q1", "A1", "X"}, {"Q2", "A2", "X"}, {"Q3", "A3", "X"}};
+  const std::vector<QuestionRecord> three = {
+      {"Q1", "A1", "X"}, {"Q2", "A2", "X"}, {"Q3", "A3", "X"}};
   const std::string bytes = BuildQuestionFile(three);
   std::string shortHeader = bytes;
   shortHeader.replace(0, 2, "3 ");
@@ -131,8 +134,8 @@ TEST_F(QbankCommandTest, BadInputWritesNothingAndExitsOne) {
 }
 
 TEST_F(QbankCommandTest, WrongArgumentsShowTheUsageAndExitTwo) {
-  for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{}, {"build", "in.csv"}, {"dump"}, {"list", "x.dat"}}) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {}, {"build", "in.csv"}, {"dump"}, {"list", "x.dat"}}) {
     EXPECT_EQ(Run(args), kQbankUsage);
     EXPECT_NE(err.str().find("usage: trivarch-qbank build"), std::string::npos);
   }

@@ -50,7 +50,8 @@ TEST(QuestionRecordTest, FieldsAreScrambledPaddedWithBlanksAndReadBack) {
 TEST(QuestionRecordTest, TextsLongerThanTheirFieldsAreCut) {
   const QuestionRecord record = DecodeQuestionRecord(
       EncodeQuestionRecord({std::string(75, 'Q'), std::string(45, 'A'), std::string(30, 'E')}));
-  EXPECT_EQ(record, (QuestionRecord{std::string(70, 'Q'), std::string(40, 'A'), std::string(25, 'E')}));
+  EXPECT_EQ(record,
+            (QuestionRecord{std::string(70, 'Q'), std::string(40, 'A'), std::string(25, 'E')}));
 }
 
 TEST(QuestionRecordTest, HeaderIsDecimalTextReadAsANumber) {
@@ -165,8 +166,9 @@ TEST_F(QuestionBankTest, AdvanceMovesOnFromWhatAnotherNodeLeftInTheFile) {
 }
 
 TEST_F(QuestionBankTest, TextsAreTrimmedAndANamedAuthorIsKept) {
-  dir.Write("QUESTION.DAT", EncodeQuestionHeader(2) +
-                                EncodeQuestionRecord({"  WHO PAINTED IT  ", " Van GOGH 2 ", "MARY JONES"}));
+  dir.Write("QUESTION.DAT",
+            EncodeQuestionHeader(2) +
+                EncodeQuestionRecord({"  WHO PAINTED IT  ", " Van GOGH 2 ", "MARY JONES"}));
   ASSERT_TRUE(bank.DrawQuestion());
   EXPECT_EQ(bank.current.questionText, "WHO PAINTED IT");
   EXPECT_EQ(bank.current.answer, "Van GOGH 2");
@@ -229,7 +231,8 @@ TEST_F(CategoryTest, ChoiceThreeWithQpathSetsTheCategoryFiles) {
   EXPECT_EQ(bank.current.questionText, "QUESTION 2");
 
   const std::string screen = Screen();
-  EXPECT_NE(screen.find("I have detected that this game is configured for Catagories"), std::string::npos);
+  EXPECT_NE(screen.find("I have detected that this game is configured for Catagories"),
+            std::string::npos);
   EXPECT_NE(screen.find("               1 - Topic 1, more"), std::string::npos) << screen;
   EXPECT_NE(screen.find("               5 - Topic 5, more"), std::string::npos);
   EXPECT_NE(screen.find("    Enter the number of the catagory you wish to play or Q to Quit ->  3"),

@@ -73,11 +73,13 @@ TEST_F(QuestionEntryTest, StoresOneUpperCasedLineWithCommasAndQuotesBlankedAndLo
   Enter();
   EXPECT_TRUE(t.keyboard.empty());
   EXPECT_EQ(dir.Read("NEWQUES.DAT"), "WHO SAID  HELLO  WORLD ,KERNIGHAN  B,JOHN SMITH\r\n");
-  EXPECT_EQ(dir.Read("trva.log"), "New question entered WHO SAID  HELLO  WORLD \r\nAnswer KERNIGHAN  B\r\n");
+  EXPECT_EQ(dir.Read("trva.log"),
+            "New question entered WHO SAID  HELLO  WORLD \r\nAnswer KERNIGHAN  B\r\n");
   const std::string screen = Screen();
   EXPECT_NE(screen.find("Here is what you have entered "), std::string::npos);
   EXPECT_NE(screen.find("Is this correct?  "), std::string::npos);
-  EXPECT_NE(screen.find("Thank you, at least you will get one right!"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Thank you, at least you will get one right!"), std::string::npos)
+      << screen;
 
   // Another entry is appended; with the log off only the file grows.
   settings.LogActivity = "N";
@@ -85,18 +87,20 @@ TEST_F(QuestionEntryTest, StoresOneUpperCasedLineWithCommasAndQuotesBlankedAndLo
   Enter();
   EXPECT_EQ(dir.Read("NEWQUES.DAT"),
             "WHO SAID  HELLO  WORLD ,KERNIGHAN  B,JOHN SMITH\r\nQ2,A2,JOHN SMITH\r\n");
-  EXPECT_EQ(dir.Read("trva.log"), "New question entered WHO SAID  HELLO  WORLD \r\nAnswer KERNIGHAN  B\r\n");
+  EXPECT_EQ(dir.Read("trva.log"),
+            "New question entered WHO SAID  HELLO  WORLD \r\nAnswer KERNIGHAN  B\r\n");
 }
 
 TEST_F(QuestionEntryTest, TheInputLimitsAreSixtyAndFortyCharacters) {
   Type("y\r" + std::string(65, 'q') + "\r" + std::string(45, 'a') + "\r\r\r");
   Enter();
-  EXPECT_EQ(dir.Read("NEWQUES.DAT"), std::string(60, 'Q') + "," + std::string(40, 'A') + ",JOHN SMITH\r\n");
+  EXPECT_EQ(dir.Read("NEWQUES.DAT"),
+            std::string(60, 'Q') + "," + std::string(40, 'A') + ",JOHN SMITH\r\n");
   EXPECT_NE(Screen().find(std::string(60, 'Q')), std::string::npos);
 }
 
 TEST_F(QuestionEntryTest, NotCorrectThenCorrectItStartsAgainAndNoReturnsWithoutSaving) {
-  Type("y\rfirst try\rwrong\rn\ry\r");   // not correct, correct it: back to the first question
+  Type("y\rfirst try\rwrong\rn\ry\r");  // not correct, correct it: back to the first question
   Type("y\rsecond try\rright\r\r\r");   // confirmed with Enter alone
   Enter();
   EXPECT_TRUE(t.keyboard.empty());

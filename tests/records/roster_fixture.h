@@ -31,8 +31,8 @@ inline void PrintTo(const PlayerRecord& r, std::ostream* os) {
 namespace trivarch::testing {
 
 // A player in record n at a place, never played.
-inline PlayerRecord PlayerAt(int n, std::string first, std::string last, int place, int32 points = 0,
-                             std::string sex = "M") {
+inline PlayerRecord PlayerAt(int n, std::string first, std::string last, int place,
+                             int32 points = 0, std::string sex = "M") {
   PlayerRecord r;
   r.recordNumber = static_cast<int16>(n);
   r.firstName = first;

@@ -20,7 +20,6 @@ std::string Word(int value) {
   return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
 }
 
-
 struct ToolRun {
   int exitCode;
   std::string out;
@@ -46,7 +45,8 @@ TEST(RosterSeedParseTest, LinesBecomePlayersInPlaceOrderUpperCased) {
   EXPECT_EQ(players[1], PlayerAt(2, "ODRIN", "KASK", 2, 0, "M"));
   EXPECT_EQ(players[2], PlayerAt(3, "PIA", "LU", 3, 0, "F"));
   // Names that just fit: 15 and 14 characters make a 30-character full name.
-  const auto longest = ParseRosterSeed(std::string(15, 'A') + "," + std::string(14, 'B') + ",M,2147483647");
+  const auto longest =
+      ParseRosterSeed(std::string(15, 'A') + "," + std::string(14, 'B') + ",M,2147483647");
   ASSERT_EQ(longest.size(), 1u);
   EXPECT_EQ(longest[0].fullName.size(), 30u);
   EXPECT_EQ(longest[0].points, 2147483647);
@@ -65,9 +65,9 @@ TEST(RosterSeedParseTest, RefusesLinesThatCannotBecomePlayersNamingTheLine) {
       {"FIRST, ,F", "the last name is empty"},
       {std::string(16, 'A') + ",B,M", "the first name has 16 characters; at most 15 fit"},
       {"A," + std::string(16, 'B') + ",M", "the last name has 16 characters; at most 15 fit"},
-      {std::string(15, 'A') + "," + std::string(15, 'B') + ",M", "the full name " + std::string(15, 'A') + " " +
-                                                                  std::string(15, 'B') +
-                                                                  " has 31 characters; at most 30 fit"},
+      {std::string(15, 'A') + "," + std::string(15, 'B') + ",M",
+       "the full name " + std::string(15, 'A') + " " + std::string(15, 'B') +
+           " has 31 characters; at most 30 fit"},
       {"XXXXXXXXXXXXXXX,B,M", "the first name XXXXXXXXXXXXXXX marks a free record"},
       {"A,B,X", "the sex \"X\" is neither M nor F"},
       {"A,B,", "the sex \"\" is neither M nor F"},
@@ -112,9 +112,9 @@ TEST(SeededRosterTest, PlayersThenFreeRecordsByteForByte) {
   EXPECT_EQ(first.substr(17, 15), "MOREAU         ");
   EXPECT_EQ(first.substr(32, 30), "VELA MOREAU                   ");
   EXPECT_EQ(first.substr(62, 6), "000000");
-  EXPECT_EQ(first.substr(68, 2), Word(1));                 // place
-  EXPECT_EQ(first.substr(70, 6), std::string(6, '\0'));    // challenged, lost, reserved
-  EXPECT_EQ(first.substr(76, 4), Word(258) + Word(0));     // points
+  EXPECT_EQ(first.substr(68, 2), Word(1));               // place
+  EXPECT_EQ(first.substr(70, 6), std::string(6, '\0'));  // challenged, lost, reserved
+  EXPECT_EQ(first.substr(76, 4), Word(258) + Word(0));   // points
   EXPECT_EQ(first.substr(80, 1), "F");
 
   const std::string second = bytes.substr(kPlayerRecordSize, kPlayerRecordSize);
@@ -161,7 +161,8 @@ TEST(RosterToolTest, BadInputWritesNothing) {
   const std::string bad = dir.Write("bad.csv", "ODRIN,KASK,M\nPIA,LU,Q\n");
   ToolRun refused = RunTool({"create", bad, target});
   EXPECT_EQ(refused.exitCode, kRosterToolBadInput);
-  EXPECT_NE(refused.err.find("line 2: the sex \"Q\" is neither M nor F; nothing written"), std::string::npos)
+  EXPECT_NE(refused.err.find("line 2: the sex \"Q\" is neither M nor F; nothing written"),
+            std::string::npos)
       << refused.err;
 
   const std::string empty = dir.Write("empty.csv", "\n  \n");
@@ -180,7 +181,8 @@ TEST(RosterToolTest, BadInputWritesNothing) {
 using SeededRosterLoadTest = RosterTest;
 
 TEST_F(SeededRosterLoadTest, TheFirstCallerRegistersBelowTheSeededPlayers) {
-  const std::string seed = "VELA,MOREAU,F\nODRIN,KASK,M\nPIA,LU,F\nTAMSIN,ROOK,F\nBEREK,HALVARD,M\n";
+  const std::string seed =
+      "VELA,MOREAU,F\nODRIN,KASK,M\nPIA,LU,F\nTAMSIN,ROOK,F\nBEREK,HALVARD,M\n";
   std::ofstream(settings.RosterFile, std::ios::binary) << BuildSeededRoster(ParseRosterSeed(seed));
   SetCaller("JOHN", "SMITH");
   roster.LoadRoster();

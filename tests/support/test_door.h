@@ -25,8 +25,8 @@ struct TestDoor {
   explicit TestDoor(Call call = Call::kRemote, std::vector<std::string> args = {"trivarch.cfg"},
                     LocalTime start = TestTime())
       : clock(start),
-        door({.clock = clock, .console = console, .keyboard = keyboard}, {"Trivarch ", "TRVA", "8.20 "},
-             std::move(args)) {
+        door({.clock = clock, .console = console, .keyboard = keyboard},
+             {"Trivarch ", "TRVA", "8.20 "}, std::move(args)) {
     CallerRecord& c = door.caller;
     c.UserName = "JOHN SMITH";
     c.FirstName = "JOHN";
