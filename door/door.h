@@ -76,6 +76,17 @@ struct BoxOptions {
   int titleFg = 0, titleBg = 0;
 };
 
+// ShowFile's choices around the file itself.
+struct ShowFileOptions {
+  bool pauseAfter = false;  // "press enter" once the file is shown
+  bool clearFirst = false;  // clear the screen first, else start at the top-left corner
+};
+
+// How CloseDoor leaves: with the goodbye lines (quit, sysop's throw-out, time up) or
+// silently (the caller is gone or the door never got going); the drop file is written
+// back either way.
+enum class DoorClose { kWithGoodbye, kSilent };
+
 // What OpenDoor asks of the platform when the call is not local: a line on COM n, or
 // the line the BBS handed over on standard input/output ("/FD").
 struct LineRequest {
@@ -178,11 +189,11 @@ class Door {
   // --- prompts, files and boxes ---
   void PressEnter();
   void PressEnterOrExit();
-  void ShowFile(std::string_view fileName, int pauseAfter, int clearFirst);
+  void ShowFile(std::string_view fileName, ShowFileOptions options = {});
   void DrawBox(const BoxOptions& box);
 
   // --- exit ---
-  [[noreturn]] void CloseDoor(std::string_view mode);
+  [[noreturn]] void CloseDoor(DoorClose how);
   [[noreturn]] void ErrorTrap(int errorCode, int errorPlace);
   // A line the next ErrorTrap shows under the error text (what exactly went wrong).
   void SetErrorDetail(std::string detail) { errorDetail_ = std::move(detail); }

@@ -28,7 +28,7 @@ std::string SignedField(int n) {
 
 }  // namespace
 
-void Door::CloseDoor(std::string_view mode) {
+void Door::CloseDoor(DoorClose how) {
   closing_ = true;
   config_.reset();
   Console& con = services_.console;
@@ -39,7 +39,7 @@ void Door::CloseDoor(std::string_view mode) {
     con.NewLine();
     exitMessage_ = "Returning you to DOS";
   } else {
-    if (UpperCase(mode) == "Y") {
+    if (how == DoorClose::kWithGoodbye) {
       NewLines(1);
       const std::string title = identity.DoorTitle;
       const std::string goodbye = "Thank you for using ^" + title + "^";

@@ -21,7 +21,7 @@ bool IsAnimationLine(const std::string& line) {
 
 }  // namespace
 
-void Door::ShowFile(std::string_view fileName, int pauseAfter, int clearFirst) {
+void Door::ShowFile(std::string_view fileName, ShowFileOptions options) {
   const std::string name = Trim(fileName);
   if (name.empty() || !DosFileExists(name)) {
     NewLines(1);
@@ -29,7 +29,7 @@ void Door::ShowFile(std::string_view fileName, int pauseAfter, int clearFirst) {
     Wait(2);
     return;
   }
-  if (clearFirst == 1) {
+  if (options.clearFirst) {
     ClearScreen(0);
   } else {
     DoorPrint("", {.fg = 15, .row = 1, .col = 1});
@@ -63,7 +63,7 @@ void Door::ShowFile(std::string_view fileName, int pauseAfter, int clearFirst) {
       }
     }
   }
-  if (pauseAfter == 1) PressEnter();
+  if (options.pauseAfter) PressEnter();
 }
 
 }  // namespace trivarch

@@ -53,7 +53,7 @@ void Door::OpenDoor() {
     con.Write("This program requires the use of DOS 3.x and above!!");
     con.Write("\a");
     Wait(3);
-    CloseDoor("N");
+    CloseDoor(DoorClose::kSilent);
   }
 
   const LocalTime now = services_.clock.Now();

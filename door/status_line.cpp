@@ -165,7 +165,7 @@ void Door::SysopKey(const std::string& key) {
       ShellToDos();
       break;
     case 0x4200:
-      CloseDoor("Y");
+      CloseDoor(DoorClose::kWithGoodbye);
     case 0x4300:
       SwitchLocalDisplay();
       break;

@@ -33,13 +33,13 @@ void Door::CheckTimeLimits(int32& lastKeyTime) {
                   std::to_string(timeout % 60 * 100 / 60) + " minutes . . .",
               {.fg = 12, .beep = 1, .newLine = 1, .centre = 1});
     Wait(3);
-    CloseDoor("Y");
+    CloseDoor(DoorClose::kWithGoodbye);
   }
   if (caller.MinutesLeft < 2) {
     NewLines(1);
     DoorPrint("Sorry, but your time has expired!",
               {.fg = 12, .beep = 1, .newLine = 1, .centre = 1});
-    CloseDoor("Y");
+    CloseDoor(DoorClose::kWithGoodbye);
   }
   services_.console.GotoRowCol(state.CursorRow, state.CursorCol);
 
@@ -75,7 +75,7 @@ void Door::CarrierLost() {
     con.PutText(10, 36, " Loading " + state.BbsProgramName, Attr(11, 0));
     con.GotoRowCol(11, 1);
   }
-  CloseDoor("N");
+  CloseDoor(DoorClose::kSilent);
 }
 
 }  // namespace trivarch

@@ -59,7 +59,7 @@ void Game::StartUp() {
                    .prompt = "Do you wish to continue ? (Y/n) -> ",
                    .promptFg = 7,
                    .echo = 1});
-    if (UpperCase(door.state.LastInput) == "N") door.CloseDoor("Y");
+    if (UpperCase(door.state.LastInput) == "N") door.CloseDoor(DoorClose::kWithGoodbye);
   }
 
   ReadSettings();
@@ -145,7 +145,7 @@ void Game::ShowTitle() {
   const bool colour = door.caller.ColourAllowed != 0;
   const std::string file = roster.CurrentPlayer.sex == "F" ? (colour ? "TRFg.DAT" : "TRF.DAT")
                                                            : (colour ? "TRMg.DAT" : "TRM.DAT");
-  door.ShowFile(file, 0, 0);
+  door.ShowFile(file);
   door.DoorPrint("Version " + door.identity.DoorVersion,
                  {.fg = 14, .row = 19, .centre = 1, .markup = 1});
   if (settings.pointsMode()) {
@@ -190,19 +190,19 @@ void Game::MainMenu() {
     if (choice == "E" && settings.AllowEntry == "Y") EnterQuestion(door, settings, log);
     if (choice == "R") {
       door.ShowFile(
-          door.caller.AnsiInUse != 0 ? settings.PyramidBulletinAnsi : settings.PyramidBulletin, 1,
-          1);
+          door.caller.AnsiInUse != 0 ? settings.PyramidBulletinAnsi : settings.PyramidBulletin,
+          {.pauseAfter = true, .clearFirst = true});
     }
     if (choice == "S" && settings.pointsMode()) {
       door.ShowFile(
           door.caller.AnsiInUse != 0 ? settings.StandingsBulletinAnsi : settings.StandingsBulletin,
-          1, 1);
+          {.pauseAfter = true, .clearFirst = true});
     }
   }
 }
 
 void Game::ShowHelp() {
-  door.ShowFile("trva.hlp", 1, 1);
+  door.ShowFile("trva.hlp", {.pauseAfter = true, .clearFirst = true});
   door.ClearScreen(0);
 }
 
@@ -216,7 +216,7 @@ void Game::QuitGame() {
                  {.fg = 11, .row = 3, .centre = 1, .markup = 1});
   door.NewLines(1);
   door.NewLines(1);
-  door.CloseDoor("Y");
+  door.CloseDoor(DoorClose::kWithGoodbye);
 }
 
 }  // namespace trivarch

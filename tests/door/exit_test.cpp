@@ -62,7 +62,7 @@ TEST_F(ExitTest, GoodbyeIsCentredByBlanksWithoutAnsi) {
     TestDoor t;
     t.door.caller.AnsiInUse = 0;
     t.door.identity.DoorTitle = c.title;
-    t.ExpectExit([&] { t.door.CloseDoor("y"); });
+    t.ExpectExit([&] { t.door.CloseDoor(DoorClose::kWithGoodbye); });
     const std::string expected = std::string(c.blanks, ' ') + "Thank you for using " + c.title;
     EXPECT_NE(t.line->sent().find("\r\n" + expected + "\r\n"), std::string::npos) << c.title.size();
   }
@@ -70,7 +70,7 @@ TEST_F(ExitTest, GoodbyeIsCentredByBlanksWithoutAnsi) {
 
 TEST_F(ExitTest, GoodbyeWithAnsiAndTheReloadLine) {
   TestDoor t;
-  t.ExpectExit([&] { t.door.CloseDoor("Y"); });
+  t.ExpectExit([&] { t.door.CloseDoor(DoorClose::kWithGoodbye); });
   EXPECT_NE(t.line->sent().find("Thank you for using "), std::string::npos);
   EXPECT_NE(t.line->sent().find("Test BBS"), std::string::npos);
   EXPECT_NE(t.line->sent().find(" reloads."), std::string::npos);
@@ -78,13 +78,13 @@ TEST_F(ExitTest, GoodbyeWithAnsiAndTheReloadLine) {
 
 TEST_F(ExitTest, CarrierLossClosesWithoutGoodbye) {
   TestDoor t;
-  t.ExpectExit([&] { t.door.CloseDoor("N"); });
+  t.ExpectExit([&] { t.door.CloseDoor(DoorClose::kSilent); });
   EXPECT_EQ(t.line->sent().find("Thank you"), std::string::npos);
 }
 
 TEST_F(ExitTest, UnknownDropFileTypeShowsTheWriteErrorForFourSeconds) {
   TestDoor t;
-  const int code = t.ExpectExit([&] { t.door.CloseDoor("N"); });
+  const int code = t.ExpectExit([&] { t.door.CloseDoor(DoorClose::kSilent); });
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(LocalScreenShows(t, "Error writing System File!!"));
   EXPECT_GE(t.clock.waitedMs(), 3900);
@@ -92,7 +92,7 @@ TEST_F(ExitTest, UnknownDropFileTypeShowsTheWriteErrorForFourSeconds) {
 
 TEST_F(ExitTest, LocalCallReturnsToDosAndWritesNothing) {
   TestDoor t(TestDoor::Call::kLocal, {"trivarch.cfg", "local"});
-  const int code = t.ExpectExit([&] { t.door.CloseDoor("Y"); });
+  const int code = t.ExpectExit([&] { t.door.CloseDoor(DoorClose::kWithGoodbye); });
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(LocalScreenShows(t, "Returning you to DOS"));
   EXPECT_FALSE(LocalScreenShows(t, "Error writing"));

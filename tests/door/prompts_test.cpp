@@ -56,7 +56,7 @@ TEST_F(PromptsTest, PressEnterOnTheLastRowScrollsFirst) {
 }
 
 TEST_F(PromptsTest, MissingFileSaysSoAndDoesNotPause) {
-  door.ShowFile("nothing.txt", 1, 1);
+  door.ShowFile("nothing.txt", {.pauseAfter = true, .clearFirst = true});
   EXPECT_EQ(Count("File not found!"), 1);
   EXPECT_EQ(Count(" Press ("), 0);
   EXPECT_GE(t.clock.waitedMs(), 1900);
@@ -66,7 +66,7 @@ TEST_F(PromptsTest, PlainFilePagesEveryTwentyOneLines) {
   dir.Write("fifty.txt", Lines(50));
   t.line->Type("\r\r");  // two page pauses
   t.line->Type("\r");    // the pause after the file
-  door.ShowFile("fifty.txt", 1, 1);
+  door.ShowFile("fifty.txt", {.pauseAfter = true, .clearFirst = true});
   EXPECT_EQ(Count("to Exit"), 2);
   EXPECT_EQ(Count(std::string("line 50") + '\0' + "\r\n"), 1);
   EXPECT_EQ(Count(" to Continue "), 3);
@@ -75,7 +75,7 @@ TEST_F(PromptsTest, PlainFilePagesEveryTwentyOneLines) {
 TEST_F(PromptsTest, ExitAtTheFirstPauseShowsNothingMore) {
   dir.Write("fifty.txt", Lines(50));
   t.line->Type("e\r");
-  door.ShowFile("FIFTY.TXT", 1, 1);  // found whatever its case
+  door.ShowFile("FIFTY.TXT", {.pauseAfter = true, .clearFirst = true});  // found whatever its case
   EXPECT_EQ(Count("line 21"), 1);
   EXPECT_EQ(Count("line 22"), 0);
 }
@@ -85,7 +85,7 @@ TEST_F(PromptsTest, ScreenClearsAndRowColumnMovesAreNotAnimations) {
     t.line->ClearSent();
     dir.Write("screen.ans", seq + Lines(30));
     t.line->Type("\r");
-    door.ShowFile("screen.ans", 0, 0);
+    door.ShowFile("screen.ans");
     EXPECT_EQ(Count("to Exit"), 1) << seq;
   }
 }
@@ -93,7 +93,7 @@ TEST_F(PromptsTest, ScreenClearsAndRowColumnMovesAreNotAnimations) {
 TEST_F(PromptsTest, AnimationGoesOutWholeWithOneNul) {
   dir.Write("anim.ans", Lines(30, "\x1b[A"));
   t.line->ClearSent();
-  door.ShowFile("anim.ans", 0, 1);
+  door.ShowFile("anim.ans", {.clearFirst = true});
   EXPECT_EQ(Count("to Exit"), 0);
   EXPECT_EQ(Count(std::string(1, '\0')), 1);
   EXPECT_EQ(t.line->sends().back().back(), '\0');
