@@ -3,8 +3,8 @@
 #include <string>
 
 #include "dropfile/normalise.h"
+#include "game/pyramid_screen.h"
 #include "platform/dos_files.h"
-#include "records/pyramid_screen.h"
 #include "records/question_entry.h"
 
 namespace trivarch {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "door/door.h"
-#include "game/activity_log.h"
-#include "game/settings.h"
 #include "records/question_bank.h"
 #include "records/roster.h"
+#include "settings/activity_log.h"
+#include "settings/settings.h"
 
 namespace trivarch {
 

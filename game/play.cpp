@@ -5,8 +5,8 @@
 
 #include "dropfile/normalise.h"
 #include "game/game.h"
+#include "game/pyramid_screen.h"
 #include "records/bulletins.h"
-#include "records/pyramid_screen.h"
 
 namespace trivarch {
 

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "door/door.h"
-#include "game/settings.h"
 #include "platform/clock.h"
 #include "records/player_record.h"
 #include "records/pyramid_layout.h"
 #include "records/roster.h"
+#include "settings/settings.h"
 
 namespace trivarch {
 

@@ -1,7 +1,7 @@
 #include "records/pyramid_label.h"
 
-#include "game/settings.h"
 #include "records/pyramid_layout.h"
+#include "settings/settings.h"
 
 namespace trivarch {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "door/door.h"
-#include "game/settings.h"
+#include "settings/settings.h"
 
 namespace trivarch {
 

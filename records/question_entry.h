@@ -4,8 +4,8 @@
 #pragma once
 
 #include "door/door.h"
-#include "game/activity_log.h"
-#include "game/settings.h"
+#include "settings/activity_log.h"
+#include "settings/settings.h"
 
 namespace trivarch {
 

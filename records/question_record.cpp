@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "dropfile/normalise.h"
-#include "game/settings.h"
+#include "settings/settings.h"
 
 namespace trivarch {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "door/door.h"
-#include "game/settings.h"
 #include "records/player_record.h"
 #include "records/points_sort.h"
+#include "settings/settings.h"
 
 namespace trivarch {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "records/qbank_command.h"
+#include "tools/qbank_command.h"
 
 int main(int argc, char** argv) {
   return trivarch::RunQbank(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);

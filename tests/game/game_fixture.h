@@ -14,11 +14,11 @@
 #include "game/game.h"
 #include "platform/dos_files.h"
 #include "records/player_record.h"
-#include "records/question_csv.h"
 #include "records/question_record.h"
 #include "records/roster.h"
 #include "support/temp_dir.h"
 #include "support/test_door.h"
+#include "tools/question_csv.h"
 
 namespace trivarch::testing {
 

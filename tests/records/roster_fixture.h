@@ -9,10 +9,10 @@
 #include <ostream>
 #include <string>
 
-#include "game/settings.h"
 #include "platform/dos_files.h"
 #include "records/player_record.h"
 #include "records/roster.h"
+#include "settings/settings.h"
 #include "support/temp_dir.h"
 #include "support/test_door.h"
 

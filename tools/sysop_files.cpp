@@ -1,4 +1,4 @@
-#include "records/sysop_files.h"
+#include "tools/sysop_files.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,11 +1,11 @@
-#include "records/qbank_command.h"
+#include "tools/qbank_command.h"
 
 #include <cstdio>
 #include <fstream>
 #include <optional>
 
-#include "records/question_csv.h"
-#include "records/sysop_files.h"
+#include "tools/question_csv.h"
+#include "tools/sysop_files.h"
 
 namespace trivarch {
 

@@ -1,5 +1,5 @@
 // The game's settings as a sysop writes them, and the number and date texts.
-#include "game/settings.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 

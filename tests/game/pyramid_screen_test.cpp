@@ -1,5 +1,5 @@
 // The pyramid as the caller's screen shows it, read back from the console grid.
-#include "records/pyramid_screen.h"
+#include "game/pyramid_screen.h"
 
 #include <gtest/gtest.h>
 

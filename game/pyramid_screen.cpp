@@ -1,4 +1,4 @@
-#include "records/pyramid_screen.h"
+#include "game/pyramid_screen.h"
 
 #include <array>
 

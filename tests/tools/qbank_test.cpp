@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "records/qbank_command.h"
-#include "records/question_csv.h"
 #include "records/question_record.h"
 #include "support/temp_dir.h"
+#include "tools/qbank_command.h"
+#include "tools/question_csv.h"
 
 namespace trivarch {
 namespace {

@@ -1,4 +1,4 @@
-#include "records/roster_seed.h"
+#include "tools/roster_command.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,7 +10,7 @@
 
 #include "dropfile/normalise.h"
 #include "records/roster.h"
-#include "records/sysop_files.h"
+#include "tools/sysop_files.h"
 
 namespace trivarch {
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "door/door.h"
-#include "game/settings.h"
 #include "records/roster.h"
+#include "settings/settings.h"
 
 namespace trivarch {
 

@@ -1,4 +1,4 @@
-#include "game/settings.h"
+#include "settings/settings.h"
 
 #include <cmath>
 #include <cstdio>

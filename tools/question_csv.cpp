@@ -1,9 +1,9 @@
-#include "records/question_csv.h"
+#include "tools/question_csv.h"
 
 #include <algorithm>
 
 #include "dropfile/normalise.h"
-#include "records/sysop_files.h"
+#include "tools/sysop_files.h"
 
 namespace trivarch {
 

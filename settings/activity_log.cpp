@@ -1,4 +1,4 @@
-#include "game/activity_log.h"
+#include "settings/activity_log.h"
 
 #include "platform/dos_files.h"
 

@@ -1,7 +1,7 @@
 // Seeding a new roster with the sysop's players: the text form, the refusals that name
 // the offending line, the file it writes byte for byte, and the tool's refusal to
 // replace a roster that already exists.
-#include "records/roster_seed.h"
+#include "tools/roster_command.h"
 
 #include <gtest/gtest.h>
 
