@@ -1,3 +1,6 @@
+// The game's start-up, from the open door to the main menu: the switches, the ANSI
+// check, the settings, the caller's names and first log lines, the roster, the board
+// and title, and the once-per-day rule.
 #include "game/game.h"
 
 #include <string>
@@ -5,13 +8,10 @@
 #include "dropfile/normalise.h"
 #include "game/pyramid_screen.h"
 #include "platform/dos_files.h"
-#include "records/question_entry.h"
 
 namespace trivarch {
 
 namespace {
-
-const std::string kAsterisks(40, '*');
 
 // The game's switches are looked for in the words after the configuration path, so a
 // Linux path (/home/nash/...) never switches anything.
@@ -46,25 +46,53 @@ void Game::StartUp() {
     door.console().Present();
   }
   values.TodayStamp = TodayStampOf(door.clock().Now());
-
-  if (door.caller.AnsiInUse == 0) {
-    door.ClearScreen(0);
-    door.DoorPrint("This DOOR utilizies ANSI graphics and I detect that you are not",
-                   {.fg = 7, .row = 1, .col = 1, .newLine = 1});
-    door.DoorPrint("currently using ANSI graphics. You have a choice to continue or return",
-                   {.fg = 7, .row = 2, .col = 1, .newLine = 1});
-    door.DoorPrint("return back to the system.", {.fg = 7, .row = 3, .col = 1, .newLine = 1});
-    door.GetInput({.echoFg = 15,
-                   .autoReturn = 1,
-                   .prompt = "Do you wish to continue ? (Y/n) -> ",
-                   .promptFg = 7,
-                   .echo = 1});
-    if (UpperCase(door.state.LastInput) == "N") door.CloseDoor(DoorClose::kWithGoodbye);
-  }
+  if (door.caller.AnsiInUse == 0) OfferToLeaveWithoutAnsi();
 
   ReadSettings();
   values.QuestionPointerFile = "nextques.dat";
+  SetCallerNames();
 
+  values.PointsAtStake = 0;
+  values.PlayedThisCall = 0;
+  if (settings.logActivity()) {
+    log.Open();
+    const LocalTime now = door.clock().Now();
+    log.LogLine(kCallBoundaryLine);
+    log.LogLine("User: " + door.caller.UserName + " into door on " + now.MmDdYyyy() + " " +
+                now.HhMmSs());
+  }
+
+  roster.LoadRoster();
+  ApplyGuessLimits(settings);
+  ChooseBoard();
+  ShowTitle();
+  door.ClearScreen(0);
+
+  if (settings.SysopUnlimited == "Y" && door.caller.IsSysopUser == 1) {
+    roster.CurrentPlayer.lastPlayed = "000000";
+  }
+  if (roster.state.isNewPlayer) roster.RegisterNewPlayer();
+  if (roster.CurrentPlayer.lastPlayed == values.TodayStamp) RefuseSecondPlayToday();
+}
+
+void Game::OfferToLeaveWithoutAnsi() {
+  door.ClearScreen(0);
+  door.DoorPrint("This DOOR utilizies ANSI graphics and I detect that you are not",
+                 {.fg = 7, .row = 1, .col = 1, .newLine = 1});
+  door.DoorPrint("currently using ANSI graphics. You have a choice to continue or return",
+                 {.fg = 7, .row = 2, .col = 1, .newLine = 1});
+  door.DoorPrint("return back to the system.", {.fg = 7, .row = 3, .col = 1, .newLine = 1});
+  door.GetInput({.echoFg = 15,
+                 .autoReturn = 1,
+                 .prompt = "Do you wish to continue ? (Y/n) -> ",
+                 .promptFg = 7,
+                 .echo = 1});
+  if (UpperCase(door.state.LastInput) == "N") door.CloseDoor(DoorClose::kWithGoodbye);
+}
+
+// The caller's last name is the second word of the drop file's name; all the names go
+// upper case, and with /ALIAS an alias stands for all three.
+void Game::SetCallerNames() {
   CallerRecord& caller = door.caller;
   const auto blank = caller.UserName.find(' ');
   if (blank == std::string::npos) {
@@ -80,38 +108,17 @@ void Game::StartUp() {
   if (values.UseAlias && !caller.Alias.empty()) {
     caller.FirstName = caller.UserName = values.CallerLastName = UpperCase(caller.Alias);
   }
+}
 
-  values.PointsAtStake = 0;
-  values.PlayedThisCall = 0;
-  if (settings.logActivity()) {
-    log.Open();
-    const LocalTime now = door.clock().Now();
-    log.LogLine(kAsterisks);
-    log.LogLine("User: " + caller.UserName + " into door on " + now.MmDdYyyy() + " " +
-                now.HhMmSs());
-  }
-
-  roster.LoadRoster();
-  ApplyGuessLimits(settings);
-  ChooseBoard();
-  ShowTitle();
-  door.ClearScreen(0);
-
-  if (settings.SysopUnlimited == "Y" && caller.IsSysopUser == 1) {
-    roster.CurrentPlayer.lastPlayed = "000000";
-  }
-  if (roster.state.isNewPlayer) roster.RegisterNewPlayer();
-
-  if (roster.CurrentPlayer.lastPlayed == values.TodayStamp) {
-    ShowPyramid(door, roster, settings);
-    door.DoorPrint("Sorry but you have had your chance to play today",
-                   {.fg = 12, .bg = settings.ScreenBackground, .row = 16, .centre = 1});
-    door.DoorPrint("Try again tomorrow!",
-                   {.fg = 15, .bg = settings.ScreenBackground, .row = 18, .centre = 1});
-    log.LogLine("User was already on today");
-    door.PressEnter();
-    values.PlayedThisCall = 1;
-  }
+void Game::RefuseSecondPlayToday() {
+  ShowPyramid(door, roster, settings);
+  door.DoorPrint("Sorry but you have had your chance to play today",
+                 {.fg = 12, .bg = settings.ScreenBackground, .row = 16, .centre = 1});
+  door.DoorPrint("Try again tomorrow!",
+                 {.fg = 15, .bg = settings.ScreenBackground, .row = 18, .centre = 1});
+  log.LogLine("User was already on today");
+  door.PressEnter();
+  values.PlayedThisCall = 1;
 }
 
 void Game::ReadSettings() {
@@ -153,70 +160,6 @@ void Game::ShowTitle() {
   }
   door.DoorPrint("Press any key to continue", {.fg = 13, .row = 22, .centre = 1});
   door.GetInput({.maxLen = 1, .autoReturn = 1, .echo = 1});
-}
-
-void Game::MainMenu() {
-  for (;;) {
-    menuRow = 8;
-    door.ClearScreen(0);
-    door.DoorPrint("Trivarch Main Menu", {.fg = 10, .row = 6, .centre = 1});
-    auto entry = [&](const char* text) {
-      door.DoorPrint(text, {.fg = 15, .row = menuRow, .col = 20, .markup = 1});
-      ++menuRow;
-    };
-    if (values.PlayedThisCall == 0) entry("(`P`) - @Play the Game@ or press ENTER            ");
-    entry("(`R`) - @View the Ranking Pyramid@                ");
-    if (settings.pointsMode() && !settings.StandingsBulletin.empty()) {
-      entry("(`S`) - @View the Players Scores@                 ");
-    }
-    if (settings.AllowEntry == "Y") entry("(`E`) - @Enter a new Question@                    ");
-    entry("(^Q^) - }Quit} @the game, return back to the System@");
-    entry("(`H`) - @View the Help File@                      ");
-    menuRow += 2;
-    door.DoorPrint("What is your Choice  ->  ", {.fg = 14, .row = menuRow, .col = 20, .markup = 1});
-    if (settings.pointsMode() && roster.CurrentPlayer.points > 0) {
-      door.DoorPrint("You have " + NumberText(roster.CurrentPlayer.points) + " points",
-                     {.fg = 9, .row = 18, .centre = 1});
-    }
-    door.GetInput({.echoFg = 12, .autoReturn = 1, .row = menuRow, .col = 46, .echo = 1});
-    std::string& choice = door.state.LastInput;
-    choice = UpperCase(choice);
-
-    // The play may leave the caller's last text behind, and the tests below look at it
-    // (after "There is no one to challenge" the game leaves "Q" there to end the call).
-    if (values.PlayedThisCall == 0 && (choice == "P" || choice.empty())) PlayGame();
-    if (choice == "Q") QuitGame();
-    if (choice == "H") ShowHelp();
-    if (choice == "E" && settings.AllowEntry == "Y") EnterQuestion(door, settings, log);
-    if (choice == "R") {
-      door.ShowFile(
-          door.caller.AnsiInUse != 0 ? settings.PyramidBulletinAnsi : settings.PyramidBulletin,
-          {.pauseAfter = true, .clearFirst = true});
-    }
-    if (choice == "S" && settings.pointsMode()) {
-      door.ShowFile(
-          door.caller.AnsiInUse != 0 ? settings.StandingsBulletinAnsi : settings.StandingsBulletin,
-          {.pauseAfter = true, .clearFirst = true});
-    }
-  }
-}
-
-void Game::ShowHelp() {
-  door.ShowFile("trva.hlp", {.pauseAfter = true, .clearFirst = true});
-  door.ClearScreen(0);
-}
-
-void Game::QuitGame() {
-  if (settings.logActivity()) {
-    log.LogLine(kAsterisks);
-    log.Close();
-  }
-  door.ClearScreen(0);
-  door.DoorPrint("Trivarch - Version " + door.identity.DoorVersion,
-                 {.fg = 11, .row = 3, .centre = 1, .markup = 1});
-  door.NewLines(1);
-  door.NewLines(1);
-  door.CloseDoor(DoorClose::kWithGoodbye);
 }
 
 }  // namespace trivarch

@@ -1,8 +1,11 @@
 // The game's main program: start-up after the door is open, the board choice, the
-// once-per-day rule and the main menu; the play itself is in play.cpp.
+// once-per-day rule and the main menu, and one challenge played from the menu: the
+// choice of a defender (challenge.cpp), the question (question.cpp) and the outcome
+// (outcome.cpp).
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "door/door.h"
 #include "records/question_bank.h"
@@ -14,6 +17,34 @@ namespace trivarch {
 
 DoorIdentity TrivarchIdentity();
 
+// The activity log's line of 40 asterisks that opens a call and closes a normal quit.
+inline constexpr std::string_view kCallBoundaryLine = "****************************************";
+
+// One challenge as its steps hand it on: the selection fills the first part, the
+// question the second, and the outcome reads both.
+struct Challenge {
+  // --- the selection ---
+  bool NoGame = false;    // no question was asked: back to the menu, the day unused
+  bool endsCall = false;  // nobody to challenge: the call ends as the menu's Quit would
+  int Defender = 0;       // the place challenged; 0 = the bonus game of place 1
+  int Candidate1 = 0;     // the places the caller may challenge, highest first
+  int Candidate2 = 0;
+  int Candidate3 = 0;
+  int ListRow = 17;  // the row the challenge screen has reached
+  // --- the question ---
+  int GuessNumber = 0;  // guesses made so far
+  int ChancesLeft = 0;
+  int GuessRow = 6;  // the top of the current guess's box
+  int GuessColour = 14;
+  bool AnsweredCorrectly = false;
+  bool MissedOnce = false;  // the last guess judged was wrong
+};
+
+// Upper-cases the guess in place and judges it against the question's answer: true
+// for an exact match (the mask stays); otherwise the mask shows just the characters
+// this guess has right in their places.
+bool JudgeGuess(std::string& guess, CurrentQuestion& question);
+
 class Game {
  public:
   explicit Game(Door& door);
@@ -22,16 +53,16 @@ class Game {
   // DoorExit through CloseDoor or ErrorTrap).
   [[noreturn]] void GameMain();
 
-  // --- used by the menu and its tests ---
+  // --- start-up and the menu (game.cpp, menu.cpp) ---
   void StartUp();
   [[noreturn]] void MainMenu();
   [[noreturn]] void QuitGame();
   void ShowHelp();
 
-  // --- the play (play.cpp) ---
-  void PlayGame();
-  void AskQuestion();
-  void JudgeGuess();
+  // --- one challenge (challenge.cpp, question.cpp, outcome.cpp) ---
+  Challenge PlayGame();
+  void AskQuestion(Challenge& challenge);
+  void SettleOutcome(const Challenge& challenge);
 
   Door& door;
   GameSettings settings;
@@ -39,27 +70,39 @@ class Game {
   ActivityLog log;
   Roster roster;
   QuestionBank bank;
-
-  // Values shared by the steps of one challenge.
-  int Defender = 0;
-  bool NoGame = false;
-  int ListRow = 17;
-  int Candidate1 = 0, Candidate2 = 0, Candidate3 = 0;
-  float ChancesLeft = 0;
-  float GuessNumber = 0;
-  int GuessRow = 6;
-  int GuessColour = 14;
-  int AnsweredCorrectly = 0;
-  float MissedOnce = 0;
+  // The menu's next row; the play's first line goes under the menu.
   int menuRow = 8;
 
  private:
+  // start-up
   void ReadSettings();
+  void OfferToLeaveWithoutAnsi();
+  void SetCallerNames();
   void ChooseBoard();
   void ShowTitle();
-  bool ChallengeSelection();
-  void SettleOutcome();
-  void DrawChallengeScreen();
+  void RefuseSecondPlayToday();
+  // menu
+  void ShowMenu();
+  void ShowBulletin(const std::string& plain, const std::string& ansi);
+  // selection
+  void ShowChallengedCounts();
+  bool ChooseDefender(Challenge& challenge);
+  void ShowPosition(Challenge& challenge);
+  bool TopPlayerHasNoGame(Challenge& challenge);
+  void OfferTopPlayerBonus(Challenge& challenge);
+  void ListCandidates(Challenge& challenge);
+  bool AcceptChoice(Challenge& challenge, int choice);
+  // question
+  void ShowRules(const Challenge& challenge);
+  void ShowQuestionBox();
+  void AskOneGuess(Challenge& challenge, int secondsPerGuess);
+  void OfferRetry(Challenge& challenge, int secondsPerGuess);
+  void CloseFailedQuestion(const Challenge& challenge);
+  // outcome
+  void SettleCorrectAnswer(const Challenge& challenge);
+  void SettleFailure(const Challenge& challenge);
+  void OfferTheAnswer();
+  std::string DefenderName(const Challenge& challenge) const;
 };
 
 }  // namespace trivarch

@@ -79,7 +79,7 @@ TEST_F(ChallengeTest, TheListShowsThePlacesOfferedWithTheirPoints) {
     Load();
     std::string screen;
     AtFirstWait("q\r", &screen);
-    EXPECT_EQ(t.ExpectExit([&] { game.PlayGame(); }), -1);
+    EXPECT_EQ(t.ExpectExit([&] { played = game.PlayGame(); }), -1);
     const std::vector<std::string> rows = RowsOf(screen);
     for (std::size_t i = 0; i < c.rows.size(); ++i) {
       EXPECT_EQ(rows[17 + i], PaddedRow(1, c.rows[i])) << "row " << 17 + i;
@@ -105,7 +105,7 @@ TEST_P(ChoiceTest, ATypedChoiceIsRoundedAndRangeCheckedAgainstTheThreePlaces) {
   Load();
   EXPECT_EQ(Play(ChallengeAndWin(c.typed)), -1);
   EXPECT_FALSE(KeysLeft());
-  EXPECT_EQ(game.Defender, c.defender);
+  EXPECT_EQ(played.Defender, c.defender);
   EXPECT_FLOAT_EQ(game.values.PointsAtStake, c.stake);
   const PlayerRecord me = Stored(c.place);
   EXPECT_EQ(me.points, pointsBefore + static_cast<int32>(c.stake));
@@ -135,7 +135,7 @@ TEST_F(ChallengeTest, NearTheTopOnlyTheListedPlacesCount) {
             -1);
   EXPECT_FALSE(KeysLeft());
   EXPECT_EQ(Occurrences(Seen(), "Invalid selection!!"), 2);
-  EXPECT_EQ(game.Defender, 1);
+  EXPECT_EQ(played.Defender, 1);
 }
 
 TEST_F(ChallengeTest, AnInvalidChoiceRingsAndBuildsTheScreenAgain) {
@@ -152,7 +152,7 @@ TEST_F(ChallengeTest, AnInvalidChoiceRingsAndBuildsTheScreenAgain) {
   EXPECT_EQ(Occurrences(seen, "Invalid selection!!"), 3);
   EXPECT_EQ(Occurrences(seen, "Who do you wish to challenge?"), 4);
   EXPECT_NE(seen.find("Invalid selection!!\a"), std::string::npos);
-  EXPECT_EQ(game.Defender, 7);
+  EXPECT_EQ(played.Defender, 7);
   EXPECT_EQ(Occurrences(Log(), "User challenged "), 1);
   EXPECT_EQ(Occurrences(Log(), "Question: "), 1) << "the question drawn first is kept";
 }
@@ -171,7 +171,7 @@ TEST_F(ChallengeTest, OnlyPlacesWithAPlayerAndNumbersInRangeCount) {
             -1);
   EXPECT_FALSE(KeysLeft());
   EXPECT_EQ(Occurrences(Seen(), "Invalid selection!!"), 2);
-  EXPECT_EQ(game.Defender, 5);
+  EXPECT_EQ(played.Defender, 5);
 }
 
 TEST_F(ChallengeTest, ACallerWithoutAPlaceMayChallengeTheListedPlaceOne) {
@@ -182,7 +182,7 @@ TEST_F(ChallengeTest, ACallerWithoutAPlaceMayChallengeTheListedPlaceOne) {
   Load();
   EXPECT_EQ(Play("2\r\r" + ChallengeAndWin("1")), -1);
   EXPECT_EQ(Occurrences(Seen(), "Invalid selection!!"), 1);
-  EXPECT_EQ(game.Defender, 1);
+  EXPECT_EQ(played.Defender, 1);
 }
 
 // Enter on the menu plays; after Q or q at the challenge prompt the menu must come
@@ -275,7 +275,7 @@ TEST_F(ChallengeTest, TheTopPlayerPlaysForTheBonusWithNoDefender) {
     EXPECT_NE(seen.find("There is no one to challenge!"), std::string::npos);
     EXPECT_NE(seen.find("But you still may win  1000 extra points"), std::string::npos);
     EXPECT_EQ(seen.find("Who do you wish to challenge?"), std::string::npos);
-    EXPECT_EQ(game.Defender, 0);
+    EXPECT_EQ(played.Defender, 0);
     EXPECT_EQ(game.settings.TopPlayerBonus, "Y");
     EXPECT_EQ(Stored(1).points, 3000);
     EXPECT_EQ(Stored(1).lastPlayed, kTestToday);

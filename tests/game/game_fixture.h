@@ -172,9 +172,10 @@ class GameTest : public ::testing::Test {
   }
 
   // Types `keys` up front and runs one challenge; -1 when it returns, else the exit code.
+  // What the challenge left is in `played`.
   int Play(const std::string& keys) {
     t.line->Type(keys);
-    return t.ExpectExit([&] { game.PlayGame(); });
+    return t.ExpectExit([&] { played = game.PlayGame(); });
   }
   int Menu(const std::string& keys) {
     t.line->Type(keys);
@@ -202,6 +203,7 @@ class GameTest : public ::testing::Test {
   CurrentDir inDir{dir.path()};
   TestDoor t;
   Game game{t.door};
+  Challenge played;
 };
 
 inline std::string PaddedRow(int col, const std::string& text) {

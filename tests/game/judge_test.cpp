@@ -7,30 +7,25 @@
 
 #include "game/game.h"
 #include "records/question_bank.h"
-#include "support/test_door.h"
 
 namespace trivarch {
 namespace {
 
-using testing::TestDoor;
-
 class JudgeTest : public ::testing::Test {
  protected:
   void Ask(const std::string& answer) {
-    game.bank.current.answer = answer;
-    game.bank.current.mask = AnswerMask(answer);
+    question.answer = answer;
+    question.mask = AnswerMask(answer);
   }
-  // One guess as the guess loop judges it: both results cleared first.
-  void Guess(const std::string& typed) {
-    t.door.state.LastInput = typed;
-    game.MissedOnce = 0;
-    game.AnsweredCorrectly = 0;
-    game.JudgeGuess();
+  // True when the guess is right; `guess` keeps it as the judge left it.
+  bool Guess(const std::string& typed) {
+    guess = typed;
+    return JudgeGuess(guess, question);
   }
-  const std::string& Mask() const { return game.bank.current.mask; }
+  const std::string& Mask() const { return question.mask; }
 
-  TestDoor t;
-  Game game{t.door};
+  CurrentQuestion question;
+  std::string guess;
 };
 
 TEST_F(JudgeTest, EachWrongGuessShowsOnlyWhatItHasRightInPlace) {
@@ -62,10 +57,8 @@ TEST_F(JudgeTest, EachWrongGuessShowsOnlyWhatItHasRightInPlace) {
     EXPECT_EQ(Mask(), c.firstMask);
     for (const Step& s : c.steps) {
       SCOPED_TRACE(s.guess);
-      Guess(s.guess);
+      EXPECT_FALSE(Guess(s.guess));
       EXPECT_EQ(Mask(), s.mask);
-      EXPECT_EQ(game.AnsweredCorrectly, 0);
-      EXPECT_EQ(game.MissedOnce, 1);
     }
   }
 }
@@ -80,9 +73,7 @@ TEST_F(JudgeTest, ALowerCaseGuessMatchesButNoExtraBlankDoes) {
                         Case{"NEW  YORK", false}, Case{"NEWYORK", false}, Case{"-1", false}}) {
     SCOPED_TRACE(c.guess);
     Ask("NEW YORK");
-    Guess(c.guess);
-    EXPECT_EQ(game.AnsweredCorrectly, c.correct ? 1 : 0);
-    EXPECT_EQ(game.MissedOnce, c.correct ? 0 : 1);
+    EXPECT_EQ(Guess(c.guess), c.correct);
     if (c.correct) {
       EXPECT_EQ(Mask(), "*** ****") << "a correct answer leaves the mask alone";
     }
@@ -92,7 +83,7 @@ TEST_F(JudgeTest, ALowerCaseGuessMatchesButNoExtraBlankDoes) {
 TEST_F(JudgeTest, TheGuessIsUpperCasedInPlace) {
   Ask("PARIS");
   Guess("rome");
-  EXPECT_EQ(t.door.state.LastInput, "ROME");
+  EXPECT_EQ(guess, "ROME");
   EXPECT_EQ(Mask(), "*****");
 }
 

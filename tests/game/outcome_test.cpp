@@ -44,7 +44,7 @@ TEST_F(OutcomeTest, PyramidModeWinnerExchangesPlacesWithTheDefender) {
   t.line->Type("6\r\rparis\r");
   AtFirstWait("\r", &screen, 5'000);  // the pause after the congratulations (past the
                                       // three seconds after "You have been challenged")
-  EXPECT_EQ(t.ExpectExit([&] { game.PlayGame(); }), -1);
+  EXPECT_EQ(t.ExpectExit([&] { played = game.PlayGame(); }), -1);
 
   const std::vector<std::string> rows = RowsOf(screen);
   EXPECT_NE(rows[7].find("Congratulations You answered correctly!!"), std::string::npos);
@@ -130,7 +130,7 @@ TEST_F(OutcomeTest, PointsModeFailureEarnsTheDefenderFiveHundred) {
       "3\r\r"
       "rome\rn\r");
   AtFirstWait("\r", &screen);  // the pause after the defender's line
-  EXPECT_EQ(t.ExpectExit([&] { game.PlayGame(); }), -1);
+  EXPECT_EQ(t.ExpectExit([&] { played = game.PlayGame(); }), -1);
   EXPECT_EQ(RowsOf(screen)[10], CentredRow("ANN PLACE3 has just earned another 500 points"));
   const PlayerRecord defender = Stored(3);
   EXPECT_EQ(defender.points, 1500 + 500);
@@ -174,7 +174,7 @@ TEST_P(OfferTest, AfterAFailureTheCallerMayLookAtTheAnswer) {
                            "rome\rn\r") +
                o.reply + "\r");
   AtFirstWait("\r", &screen);  // only the answer's own pause waits
-  EXPECT_EQ(t.ExpectExit([&] { game.PlayGame(); }), -1);
+  EXPECT_EQ(t.ExpectExit([&] { played = game.PlayGame(); }), -1);
   EXPECT_FALSE(KeysLeft());
   EXPECT_NE(Seen().find("Do you want to see the correct answer? (y/N)  "), std::string::npos);
   EXPECT_EQ(Occurrences(Log(), "User wanted to see the answer"), o.shown ? 1 : 0);

@@ -52,9 +52,9 @@ TEST_P(GuessingTest, RetryPromptsComeBetweenGuessesAndTheClosingScreenOnlyAfterA
   EXPECT_EQ(Occurrences(seen, "Sorry all your answers were incorrect!"), g.failed ? 1 : 0);
   EXPECT_EQ(Occurrences(seen, "Better luck next time!!"), g.failed ? 1 : 0);
   EXPECT_EQ(Occurrences(seen, "Congratulations You answered correctly!!"), g.failed ? 0 : 1);
-  EXPECT_EQ(game.GuessNumber, g.guessesMade);
-  EXPECT_EQ(game.AnsweredCorrectly, g.failed ? 0 : 1);
-  EXPECT_EQ(game.MissedOnce, g.failed ? 1 : 0);
+  EXPECT_EQ(played.GuessNumber, g.guessesMade);
+  EXPECT_EQ(played.AnsweredCorrectly, !g.failed);
+  EXPECT_EQ(played.MissedOnce, g.failed);
   // A failed challenge is counted for the defender; the caller's day is stored either way.
   EXPECT_EQ(Stored(1).timesChallenged, 1);
   EXPECT_EQ(Stored(1).timesLost, g.failed ? 0 : 1);
@@ -93,7 +93,7 @@ TEST_F(QuestionTest, TheRulesScreenNamesTheDefenderAndTheLimits) {
   std::string screen;
   t.line->Type("1\r");
   AtFirstWait("\rparis\r\r", &screen);
-  EXPECT_EQ(t.ExpectExit([&] { game.PlayGame(); }), -1);
+  EXPECT_EQ(t.ExpectExit([&] { played = game.PlayGame(); }), -1);
   const std::vector<std::string> rows = RowsOf(screen);
   EXPECT_EQ(rows[1], PaddedRow(1, "The format of the answer will be shown to you"));
   EXPECT_EQ(rows[3], PaddedRow(1, "All alpha characters will be shown as a *"));
@@ -164,7 +164,7 @@ TEST_F(QuestionTest, TheAnswerBoxAndWhatOnlyTheSysopSees) {
   std::string screen;
   t.line->Type(kToTheFirstGuess);
   AtFirstWait("paris\r\r", &screen);
-  EXPECT_EQ(t.ExpectExit([&] { game.PlayGame(); }), -1);
+  EXPECT_EQ(t.ExpectExit([&] { played = game.PlayGame(); }), -1);
   const std::vector<std::string> rows = RowsOf(screen);
   EXPECT_EQ(rows[3].substr(0, 33), "\xba WHAT IS THE CAPITAL OF FRANCE  ");
   EXPECT_EQ(rows[4].substr(0, 34), "\xba Question Entered by: MARY JONES ");
@@ -183,7 +183,7 @@ TEST_F(QuestionTest, WithNsTheSysopDoesNotSeeTheAnswerEither) {
   std::string screen;
   t.line->Type(kToTheFirstGuess);
   AtFirstWait("paris\r\r", &screen);
-  EXPECT_EQ(t.ExpectExit([&] { game.PlayGame(); }), -1);
+  EXPECT_EQ(t.ExpectExit([&] { played = game.PlayGame(); }), -1);
   EXPECT_EQ(screen.find("Correct answer is"), std::string::npos);
 }
 
@@ -203,8 +203,8 @@ TEST_F(LocalQuestionTest, InALocalCallTheAnswerIsNeverShown) {
     screen = Screen();
     Press("paris\r\r");
   });
-  EXPECT_EQ(t.ExpectExit([&] { game.PlayGame(); }), -1);
-  EXPECT_EQ(game.AnsweredCorrectly, 1);
+  EXPECT_EQ(t.ExpectExit([&] { played = game.PlayGame(); }), -1);
+  EXPECT_TRUE(played.AnsweredCorrectly);
   EXPECT_NE(screen.find("Clue:"), std::string::npos);
   EXPECT_EQ(screen.find("Correct answer is"), std::string::npos);
 }
@@ -228,7 +228,7 @@ TEST_F(QuestionTest, ATimeOutAtTheRetryPromptGoesOn) {
   // Nothing typed at all: each guess and each retry prompt runs out its minute, so the
   // keyboard inactivity limit is never reached and all three guesses are used.
   EXPECT_EQ(Play(kToTheFirstGuess), -1);
-  EXPECT_EQ(game.GuessNumber, 3);
+  EXPECT_EQ(played.GuessNumber, 3);
   EXPECT_EQ(Occurrences(Seen(), "Keyboard time out!"), 2);
   EXPECT_EQ(Occurrences(Log(), " -1\r\n"), 3);
   EXPECT_EQ(Stored(1).timesChallenged, 1);

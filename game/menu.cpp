@@ -1,0 +1,84 @@
+// The main menu, repeated until the caller quits, and the ways out of it: the play,
+// the bulletins, question entry, the help file and the quit.
+#include <string>
+
+#include "dropfile/normalise.h"
+#include "game/game.h"
+#include "records/question_entry.h"
+
+namespace trivarch {
+
+void Game::MainMenu() {
+  for (;;) {
+    ShowMenu();
+    door.GetInput({.echoFg = 12, .autoReturn = 1, .row = menuRow, .col = 46, .echo = 1});
+    door.state.LastInput = UpperCase(door.state.LastInput);
+    // The menu acts on the choice typed here; the play reads input of its own.
+    const std::string choice = door.state.LastInput;
+
+    if (values.PlayedThisCall == 0 && (choice == "P" || choice.empty())) {
+      if (PlayGame().endsCall) QuitGame();
+    } else if (choice == "Q") {
+      QuitGame();
+    } else if (choice == "H") {
+      ShowHelp();
+    } else if (choice == "E" && settings.AllowEntry == "Y") {
+      EnterQuestion(door, settings, log);
+    } else if (choice == "R") {
+      ShowBulletin(settings.PyramidBulletin, settings.PyramidBulletinAnsi);
+    } else if (choice == "S" && settings.pointsMode()) {
+      ShowBulletin(settings.StandingsBulletin, settings.StandingsBulletinAnsi);
+    }
+  }
+}
+
+// The menu with the entries that apply, one row each from row 8, and the prompt under
+// them; menuRow is left on the prompt's row.
+void Game::ShowMenu() {
+  menuRow = 8;
+  door.ClearScreen(0);
+  door.DoorPrint("Trivarch Main Menu", {.fg = 10, .row = 6, .centre = 1});
+  auto entry = [&](const char* text) {
+    door.DoorPrint(text, {.fg = 15, .row = menuRow, .col = 20, .markup = 1});
+    ++menuRow;
+  };
+  if (values.PlayedThisCall == 0) entry("(`P`) - @Play the Game@ or press ENTER            ");
+  entry("(`R`) - @View the Ranking Pyramid@                ");
+  if (settings.pointsMode() && !settings.StandingsBulletin.empty()) {
+    entry("(`S`) - @View the Players Scores@                 ");
+  }
+  if (settings.AllowEntry == "Y") entry("(`E`) - @Enter a new Question@                    ");
+  entry("(^Q^) - }Quit} @the game, return back to the System@");
+  entry("(`H`) - @View the Help File@                      ");
+  menuRow += 2;
+  door.DoorPrint("What is your Choice  ->  ", {.fg = 14, .row = menuRow, .col = 20, .markup = 1});
+  if (settings.pointsMode() && roster.CurrentPlayer.points > 0) {
+    door.DoorPrint("You have " + NumberText(roster.CurrentPlayer.points) + " points",
+                   {.fg = 9, .row = 18, .centre = 1});
+  }
+}
+
+void Game::ShowBulletin(const std::string& plain, const std::string& ansi) {
+  door.ShowFile(door.caller.AnsiInUse != 0 ? ansi : plain,
+                {.pauseAfter = true, .clearFirst = true});
+}
+
+void Game::ShowHelp() {
+  door.ShowFile("trva.hlp", {.pauseAfter = true, .clearFirst = true});
+  door.ClearScreen(0);
+}
+
+void Game::QuitGame() {
+  if (settings.logActivity()) {
+    log.LogLine(kCallBoundaryLine);
+    log.Close();
+  }
+  door.ClearScreen(0);
+  door.DoorPrint("Trivarch - Version " + door.identity.DoorVersion,
+                 {.fg = 11, .row = 3, .centre = 1, .markup = 1});
+  door.NewLines(1);
+  door.NewLines(1);
+  door.CloseDoor(DoorClose::kWithGoodbye);
+}
+
+}  // namespace trivarch
