@@ -38,7 +38,7 @@ Challenge Game::PlayGame() {
   }
   if (!ChooseDefender(challenge)) return challenge;
   values.PlayedThisCall = 1;
-  if (settings.TopPlayerBonus == "Y" && challenge.Defender == 0) {
+  if (settings.TopPlayerBonus && challenge.Defender == 0) {
     values.PointsAtStake = settings.BonusPoints;
   }
   AskQuestion(challenge);
@@ -99,10 +99,10 @@ void Game::ShowPosition(Challenge& challenge) {
 // game for the rest of the run; without a bonus the call ends once they have read it.
 bool Game::TopPlayerHasNoGame(Challenge& challenge) {
   if (roster.CurrentPlayer.place != 1) return false;
-  if (settings.pointsMode() && roster.PyramidTable[1].points == roster.PyramidTable[2].points) {
-    settings.TopPlayerBonus = "Y";
+  if (settings.PointsMode && roster.PyramidTable[1].points == roster.PyramidTable[2].points) {
+    settings.TopPlayerBonus = true;
   }
-  if (settings.TopPlayerBonus != "N") return false;
+  if (settings.TopPlayerBonus) return false;
   const int bg = settings.ScreenBackground;
   door.DoorPrint("There is no one to challenge",
                  {.fg = 14, .bg = bg, .row = ++challenge.ListRow, .col = 1});
@@ -116,7 +116,7 @@ bool Game::TopPlayerHasNoGame(Challenge& challenge) {
 }
 
 void Game::OfferTopPlayerBonus(Challenge& challenge) {
-  if (settings.TopPlayerBonus != "Y" || settings.BonusPoints <= 0) return;
+  if (!settings.TopPlayerBonus || settings.BonusPoints <= 0) return;
   const int bg = settings.ScreenBackground;
   door.DoorPrint("There is no one to challenge!",
                  {.fg = 14, .bg = bg, .row = ++challenge.ListRow, .col = 1});
@@ -135,7 +135,7 @@ void Game::ListCandidates(Challenge& challenge) {
   challenge.Candidate1 = std::clamp(myPlace - 3, 1, 26);
   challenge.Candidate2 = std::clamp(myPlace - 2, 2, 27);
   challenge.Candidate3 = std::clamp(myPlace - 1, 3, 28);
-  const bool points = settings.pointsMode();
+  const bool points = settings.PointsMode;
   auto lineOf = [&](char colour, int place) {
     return std::string(1, colour) + PlaceText(place) + std::string(1, colour) + " - " +
            TrimRight(roster.PyramidTable[place].fullName);

@@ -54,7 +54,7 @@ void Game::StartUp() {
 
   values.PointsAtStake = 0;
   values.PlayedThisCall = 0;
-  if (settings.logActivity()) {
+  if (settings.LogActivity) {
     log.Open();
     const LocalTime now = door.clock().Now();
     log.LogLine(kCallBoundaryLine);
@@ -68,7 +68,7 @@ void Game::StartUp() {
   ShowTitle();
   door.ClearScreen(0);
 
-  if (settings.SysopUnlimited == "Y" && door.caller.IsSysopUser == 1) {
+  if (settings.SysopUnlimited && door.caller.IsSysopUser == 1) {
     roster.CurrentPlayer.lastPlayed = "000000";
   }
   if (roster.state.isNewPlayer) roster.RegisterNewPlayer();
@@ -155,7 +155,7 @@ void Game::ShowTitle() {
   door.ShowFile(file);
   door.DoorPrint("Version " + door.identity.DoorVersion,
                  {.fg = 14, .row = 19, .centre = 1, .markup = 1});
-  if (settings.pointsMode()) {
+  if (settings.PointsMode) {
     door.DoorPrint("< Points are in effect >", {.fg = 12, .blink = 1, .row = 21, .centre = 1});
   }
   door.DoorPrint("Press any key to continue", {.fg = 13, .row = 22, .centre = 1});

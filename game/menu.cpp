@@ -22,11 +22,11 @@ void Game::MainMenu() {
       QuitGame();
     } else if (choice == "H") {
       ShowHelp();
-    } else if (choice == "E" && settings.AllowEntry == "Y") {
+    } else if (choice == "E" && settings.AllowEntry) {
       EnterQuestion(door, settings, log);
     } else if (choice == "R") {
       ShowBulletin(settings.PyramidBulletin, settings.PyramidBulletinAnsi);
-    } else if (choice == "S" && settings.pointsMode()) {
+    } else if (choice == "S" && settings.PointsMode) {
       ShowBulletin(settings.StandingsBulletin, settings.StandingsBulletinAnsi);
     }
   }
@@ -44,15 +44,15 @@ void Game::ShowMenu() {
   };
   if (values.PlayedThisCall == 0) entry("(`P`) - @Play the Game@ or press ENTER            ");
   entry("(`R`) - @View the Ranking Pyramid@                ");
-  if (settings.pointsMode() && !settings.StandingsBulletin.empty()) {
+  if (settings.PointsMode && !settings.StandingsBulletin.empty()) {
     entry("(`S`) - @View the Players Scores@                 ");
   }
-  if (settings.AllowEntry == "Y") entry("(`E`) - @Enter a new Question@                    ");
+  if (settings.AllowEntry) entry("(`E`) - @Enter a new Question@                    ");
   entry("(^Q^) - }Quit} @the game, return back to the System@");
   entry("(`H`) - @View the Help File@                      ");
   menuRow += 2;
   door.DoorPrint("What is your Choice  ->  ", {.fg = 14, .row = menuRow, .col = 20, .markup = 1});
-  if (settings.pointsMode() && roster.CurrentPlayer.points > 0) {
+  if (settings.PointsMode && roster.CurrentPlayer.points > 0) {
     door.DoorPrint("You have " + NumberText(roster.CurrentPlayer.points) + " points",
                    {.fg = 9, .row = 18, .centre = 1});
   }
@@ -69,7 +69,7 @@ void Game::ShowHelp() {
 }
 
 void Game::QuitGame() {
-  if (settings.logActivity()) {
+  if (settings.LogActivity) {
     log.LogLine(kCallBoundaryLine);
     log.Close();
   }

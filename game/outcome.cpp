@@ -17,7 +17,7 @@ void Game::SettleOutcome(const Challenge& challenge) {
   } else if (challenge.MissedOnce) {
     SettleFailure(challenge);
   }
-  if (settings.KeepMissedQuestion != "Y") bank.AdvanceQuestionPointer();
+  if (!settings.KeepMissedQuestion) bank.AdvanceQuestionPointer();
 }
 
 std::string Game::DefenderName(const Challenge& challenge) const {
@@ -26,7 +26,7 @@ std::string Game::DefenderName(const Challenge& challenge) const {
 }
 
 void Game::SettleCorrectAnswer(const Challenge& challenge) {
-  settings.KeepMissedQuestion = "N";  // the next caller gets a new question
+  settings.KeepMissedQuestion = false;  // the next caller gets a new question
   door.ClearScreen(0);
   door.DrawBox({.top = 5,
                 .left = 1,
@@ -41,7 +41,7 @@ void Game::SettleCorrectAnswer(const Challenge& challenge) {
                 .shadowBg = 0});
   door.DoorPrint("Congratulations You answered correctly!!",
                  {.fg = 14, .bg = 1, .row = 7, .centre = 1});
-  if (settings.pointsMode()) {
+  if (settings.PointsMode) {
     // The stake is a real; the roster keeps whole points.
     PlayerRecord& me = roster.CurrentPlayer;
     const double points = me.points + static_cast<double>(values.PointsAtStake);
@@ -60,13 +60,13 @@ void Game::SettleCorrectAnswer(const Challenge& challenge) {
 }
 
 void Game::SettleFailure(const Challenge& challenge) {
-  if (settings.pointsMode() && challenge.Defender > 0) {
+  if (settings.PointsMode && challenge.Defender > 0) {
     door.DoorPrint(DefenderName(challenge) + " has just earned another 500 points",
                    {.fg = 15, .row = 10, .centre = 1});
     roster.SavePointsResult(challenge.Defender, false);
     door.PressEnter();
   }
-  if (settings.OfferAnswer == "Y") OfferTheAnswer();
+  if (settings.OfferAnswer) OfferTheAnswer();
   BuildBulletins(door, roster, settings);
 }
 

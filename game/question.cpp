@@ -63,7 +63,7 @@ void Game::ShowRules(const Challenge& challenge) {
              true);
   ruleAndGap("You will have %}" + NumberText(settings.Chances) + "} chances to answer correctly",
              10, true);
-  if (settings.pointsMode() && defender) {
+  if (settings.PointsMode && defender) {
     ruleAndGap(
         "If your answer is wrong {" + TrimRight(defender->fullName) + "{ will receive 500 points",
         15, true);
@@ -96,7 +96,7 @@ void Game::ShowQuestionBox() {
                 .titleBg = 1});
   log.LogLine("Question: " + question.questionText);
   door.DoorPrint(question.questionText, {.fg = 14, .bg = 1, .row = 3, .col = 3});
-  if (settings.ShowAuthor == "Y" && !question.enteredBy.empty()) {
+  if (settings.ShowAuthor && !question.enteredBy.empty()) {
     door.DoorPrint("Question Entered by: " + question.enteredBy,
                    {.fg = 10, .bg = 1, .row = 4, .col = 3});
   }
@@ -110,7 +110,7 @@ void Game::AskOneGuess(Challenge& challenge, int secondsPerGuess) {
   challenge.GuessRow = kGuessRows[cycle];
   challenge.GuessColour = kGuessColours[cycle];
   std::string title = std::string(kOrdinalWords[std::min(challenge.GuessNumber, 10)]) + " guess";
-  if (settings.pointsMode()) title += " - " + NumberText(values.PointsAtStake) + " points";
+  if (settings.PointsMode) title += " - " + NumberText(values.PointsAtStake) + " points";
   door.DrawBox({.top = challenge.GuessRow,
                 .left = 1,
                 .bottom = challenge.GuessRow + 4,
@@ -164,7 +164,7 @@ void Game::OfferRetry(Challenge& challenge, int secondsPerGuess) {
                  .col = 3,
                  .echo = 1});
   if (UpperCase(door.state.LastInput) == "N") challenge.ChancesLeft = 0;
-  if (settings.ShrinkStake == "Y") values.PointsAtStake -= settings.StakeDecrement;
+  if (settings.ShrinkStake) values.PointsAtStake -= settings.StakeDecrement;
 }
 
 // The defender's reward for a failed challenge is counted here; the outcome writes
@@ -172,7 +172,7 @@ void Game::OfferRetry(Challenge& challenge, int secondsPerGuess) {
 void Game::CloseFailedQuestion(const Challenge& challenge) {
   door.DoorPrint("Sorry all your answers were incorrect!", {.fg = 10, .row = 5, .centre = 1});
   door.DoorPrint("Better luck next time!!", {.fg = 11, .row = 7, .centre = 1});
-  if (settings.pointsMode() && challenge.Defender > 0) {
+  if (settings.PointsMode && challenge.Defender > 0) {
     roster.PyramidTable[challenge.Defender].points += 500;
   }
   roster.RecordFailedChallenge(challenge.Defender);

@@ -161,7 +161,7 @@ void BuildBulletins(Door& door, Roster& roster, GameSettings& settings) {
   WriteTextLines(settings.PyramidBulletinAnsi, AnsiPyramidLines(labels, femaleTop),
                  kPlacePyramidBulletinAnsi);
 
-  if (!settings.pointsMode()) return;
+  if (!settings.PointsMode) return;
   const std::span<const PlayerRecord> players(roster.PyramidTable.data() + 1,
                                               static_cast<std::size_t>(roster.state.playerCount));
   const LocalTime now = door.clock().Now();

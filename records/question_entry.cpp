@@ -28,7 +28,7 @@ std::string Reply(const Door& door) { return UpperCase(door.state.LastInput); }
 void EnterQuestion(Door& door, GameSettings& settings, ActivityLog& log) {
   std::string question, answer;
   for (;;) {
-    if (settings.AllowEntry == "N") return;
+    if (!settings.AllowEntry) return;
     door.ClearScreen();
     door.DoorPrint("Would you like to enter a new question? (y/N) ",
                    {.fg = 13, .row = 10, .col = 1, .centre = 1});
@@ -80,7 +80,7 @@ void EnterQuestion(Door& door, GameSettings& settings, ActivityLog& log) {
 
   AppendTextLine(settings.NewQuestionFile,
                  question + "," + answer + "," + FieldSafe(door.caller.UserName), kPlaceEntry);
-  if (settings.logActivity()) {
+  if (settings.LogActivity) {
     log.LogLine("New question entered " + question);
     log.LogLine("Answer " + answer);
   }

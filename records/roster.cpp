@@ -89,7 +89,7 @@ void Roster::LoadRoster() {
   }
 
   RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kRead, kPlaceLoad);
-  if (settings_.pointsMode())
+  if (settings_.PointsMode)
     LoadPointsMode(file);
   else
     LoadPyramidMode(file);

@@ -68,7 +68,7 @@ class Roster {
   void LoadPyramidMode(RecordFile& file);
   void LoadPointsMode(RecordFile& file);
   int FindFreeRecord(RecordFile& file, int from);
-  bool resetCountsOnSave() const { return settings_.ResetCountsOnSave == "Y"; }
+  bool resetCountsOnSave() const { return settings_.ResetCountsOnSave; }
 
   Door& door_;
   GameSettings& settings_;

@@ -40,6 +40,11 @@ class ItemSource {
     into = reader_.ReadItem();
     if (upper) into = UpperCase(into);
   }
+  // A yes/no item: on only when it is exactly "Y" once upper-cased.
+  void Flag(bool& into) {
+    if (reader_.AtEnd()) return;
+    into = UpperCase(reader_.ReadItem()) == "Y";
+  }
   double Number(double initial) {
     if (reader_.AtEnd()) return initial;
     return TextToNumber(reader_.ReadItem());
@@ -63,33 +68,37 @@ GameSettings ReadGameSettings(TextReader& config, bool colourAllowed) {
   GameSettings s;
   ItemSource items(config);
   std::string ignored;
-  items.Text(ignored, false);                         // 1
-  items.Text(s.RosterFile, true);                     // 2
-  items.Text(s.PyramidBulletin, true);                // 3
-  items.Text(s.PyramidBulletinAnsi, true);            // 4
-  items.Text(s.StandingsBulletin, true);              // 5
-  items.Text(s.StandingsBulletinAnsi, true);          // 6
-  items.Text(s.LogActivity, true);                    // 7
-  s.Chances = Clamp<int16>(items.Number(0));          // 8
-  items.Text(s.PointsMode, true);                     // 9
+  std::string pointsMode;
+  items.Text(ignored, false);                 // 1
+  items.Text(s.RosterFile, true);             // 2
+  items.Text(s.PyramidBulletin, true);        // 3
+  items.Text(s.PyramidBulletinAnsi, true);    // 4
+  items.Text(s.StandingsBulletin, true);      // 5
+  items.Text(s.StandingsBulletinAnsi, true);  // 6
+  items.Flag(s.LogActivity);                  // 7
+  s.Chances = Clamp<int16>(items.Number(0));  // 8
+  items.Text(pointsMode, true);               // 9
+  s.PointsMode = pointsMode == "Y";
   s.MinutesPerGuess = Clamp<int32>(items.Number(0));  // 10
   items.Text(ignored, true);                          // 11
-  items.Text(s.OfferAnswer, true);                    // 12
-  items.Text(s.KeepMissedQuestion, true);             // 13
-  items.Text(s.ResetCountsOnSave, true);              // 14
-  items.Text(s.TopPlayerBonus, true);                 // 15
-  if (s.PointsMode == "N") s.TopPlayerBonus = "N";
+  items.Flag(s.OfferAnswer);                          // 12
+  items.Flag(s.KeepMissedQuestion);                   // 13
+  items.Flag(s.ResetCountsOnSave);                    // 14
+  items.Flag(s.TopPlayerBonus);                       // 15
+  // Only an explicit pyramid mode rules the bonus out: with item 9 missing or unclear
+  // the bonus stays as set.
+  if (pointsMode == "N") s.TopPlayerBonus = false;
   s.BonusPoints = static_cast<float>(items.Number(0));     // 16
-  items.Text(s.ShrinkStake, true);                         // 17
+  items.Flag(s.ShrinkStake);                               // 17
   s.StakeDecrement = static_cast<float>(items.Number(0));  // 18
   items.Text(ignored, true);                               // 19
   items.Text(s.QuestionFile, true);                        // 20
   items.Text(s.NewQuestionFile, true);                     // 21
-  items.Text(s.SysopUnlimited, true);                      // 22
-  items.Text(s.ShowAuthor, true);                          // 23
+  items.Flag(s.SysopUnlimited);                            // 22
+  items.Flag(s.ShowAuthor);                                // 23
   s.ScreenBackground = Clamp<int16>(items.Number(0));      // 24
   if (s.ScreenBackground > 9 || !colourAllowed) s.ScreenBackground = 0;
-  items.Text(s.AllowEntry, true);  // 25
+  items.Flag(s.AllowEntry);  // 25
   if (s.StandingsBulletin.empty()) s.StandingsBulletin = "MISSING";
   if (s.StandingsBulletinAnsi.empty()) s.StandingsBulletinAnsi = "MISSINGG";
   return s;

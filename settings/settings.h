@@ -17,32 +17,29 @@ struct GameSettings {
   std::string PyramidBulletinAnsi;    // 4
   std::string StandingsBulletin;      // 5, empty becomes "MISSING"
   std::string StandingsBulletinAnsi;  // 6, empty becomes "MISSINGG"
-  std::string LogActivity;            // 7
+  bool LogActivity = false;           // 7
   int16 Chances = 0;                  // 8
-  std::string PointsMode;             // 9
+  bool PointsMode = false;            // 9
   int32 MinutesPerGuess = 0;          // 10
-  std::string OfferAnswer;            // 12
-  std::string KeepMissedQuestion;     // 13
-  std::string ResetCountsOnSave;      // 14
-  std::string TopPlayerBonus;         // 15
+  bool OfferAnswer = false;           // 12
+  bool KeepMissedQuestion = false;    // 13
+  bool ResetCountsOnSave = false;     // 14
+  bool TopPlayerBonus = false;        // 15
   float BonusPoints = 0;              // 16
-  std::string ShrinkStake;            // 17
+  bool ShrinkStake = false;           // 17
   float StakeDecrement = 0;           // 18
   std::string QuestionFile;           // 20
   std::string NewQuestionFile;        // 21
-  std::string SysopUnlimited;         // 22
-  std::string ShowAuthor;             // 23
+  bool SysopUnlimited = false;        // 22
+  bool ShowAuthor = false;            // 23
   int16 ScreenBackground = 0;         // 24
-  std::string AllowEntry;             // 25
-
-  bool pointsMode() const { return PointsMode == "Y"; }
-  bool logActivity() const { return LogActivity == "Y"; }
+  bool AllowEntry = false;            // 25
 };
 
 // Reads the 25 items in order from the configuration reader (each only while the file
-// has more), applying the limits that take effect at once: item 15 forced to "N" in
-// pyramid mode, item 24 above 9 becomes 0 (and 0 without colour), items 5 and 6 get
-// their "MISSING" defaults.
+// has more), applying the limits that take effect at once: item 15 off when item 9 is
+// "N", item 24 above 9 becomes 0 (and 0 without colour), items 5 and 6 get their
+// "MISSING" defaults. A yes/no item is on only when it is "Y" in either case.
 GameSettings ReadGameSettings(TextReader& config, bool colourAllowed);
 
 // The start-up limits on guesses and minutes: 0 or above 10 becomes 3 (and, since the

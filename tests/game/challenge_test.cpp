@@ -74,7 +74,7 @@ TEST_F(ChallengeTest, TheListShowsThePlacesOfferedWithTheirPoints) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove("PLAYERS.DAT");
-    game.settings.PointsMode = c.points ? "Y" : "N";
+    game.settings.PointsMode = c.points;
     WriteRoster(c.place, c.players);
     Load();
     std::string screen;
@@ -99,7 +99,7 @@ class ChoiceTest : public ChallengeTest, public ::testing::WithParamInterface<Ch
 
 TEST_P(ChoiceTest, ATypedChoiceIsRoundedAndRangeCheckedAgainstTheThreePlaces) {
   const Choice& c = GetParam();
-  game.settings.PointsMode = "Y";
+  game.settings.PointsMode = true;
   WriteRoster(c.place, c.players);
   const int32 pointsBefore = Stored(c.place).points;
   Load();
@@ -247,14 +247,14 @@ TEST_F(NoOneToChallengeTest, OnANewBoardTheBulletinsAreBuiltFirst) {
 TEST_F(ChallengeTest, TheTopPlayerPlaysForTheBonusWithNoDefender) {
   struct Case {
     const char* what;
-    const char* topPlayerBonus;
+    bool topPlayerBonus;
     bool tieAtTheTop;
   };
-  for (const Case& c : {Case{"bonus on", "Y", false}, Case{"tie with place 2", "N", true}}) {
+  for (const Case& c : {Case{"bonus on", true, false}, Case{"tie with place 2", false, true}}) {
     SCOPED_TRACE(c.what);
     for (const char* f : {"PLAYERS.DAT", "trva.log", "nextques.dat"}) std::filesystem::remove(f);
     t.fakeLine.ClearSent();
-    game.settings.PointsMode = "Y";
+    game.settings.PointsMode = true;
     game.settings.TopPlayerBonus = c.topPlayerBonus;
     game.settings.BonusPoints = 1000;
     WriteRoster(1, 3);  // 2000, 1500, 1000 points
@@ -276,7 +276,7 @@ TEST_F(ChallengeTest, TheTopPlayerPlaysForTheBonusWithNoDefender) {
     EXPECT_NE(seen.find("But you still may win  1000 extra points"), std::string::npos);
     EXPECT_EQ(seen.find("Who do you wish to challenge?"), std::string::npos);
     EXPECT_EQ(played.Defender, 0);
-    EXPECT_EQ(game.settings.TopPlayerBonus, "Y");
+    EXPECT_TRUE(game.settings.TopPlayerBonus);
     EXPECT_EQ(Stored(1).points, 3000);
     EXPECT_EQ(Stored(1).lastPlayed, kTestToday);
     EXPECT_EQ(Log().find("User challenged"), std::string::npos);
@@ -287,8 +287,8 @@ TEST_F(ChallengeTest, TheTopPlayerPlaysForTheBonusWithNoDefender) {
 class BreakOffTest : public ChallengeTest {
  protected:
   std::string DayAfterBreakingOff(int place, const std::string& keysToTheGuess) {
-    game.settings.PointsMode = "Y";
-    game.settings.TopPlayerBonus = "Y";
+    game.settings.PointsMode = true;
+    game.settings.TopPlayerBonus = true;
     game.settings.BonusPoints = 1000;
     WriteRoster(place, 6);
     Load();

@@ -93,11 +93,11 @@ class GameTest : public ::testing::Test {
     s.PyramidBulletinAnsi = "PYRAMIDG.TXT";
     s.StandingsBulletin = "STANDING.TXT";
     s.StandingsBulletinAnsi = "STANDNGG.TXT";
-    s.LogActivity = "Y";
+    s.LogActivity = true;
     s.Chances = 3;
-    s.PointsMode = "N";
+    s.PointsMode = false;
     s.MinutesPerGuess = 1;
-    s.TopPlayerBonus = "N";
+    s.TopPlayerBonus = false;
     s.QuestionFile = "QUESTION.DAT";
     s.NewQuestionFile = "NEWQUES.DAT";
     game.values.TodayStamp = kTestToday;

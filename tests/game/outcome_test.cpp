@@ -33,7 +33,7 @@ class OutcomeTest : public GameTest {
 };
 
 TEST_F(OutcomeTest, PyramidModeWinnerExchangesPlacesWithTheDefender) {
-  game.settings.ResetCountsOnSave = "Y";
+  game.settings.ResetCountsOnSave = true;
   WriteRoster(9, 10);
   PlayerRecord me = Stored(9);
   me.timesChallenged = 2;
@@ -94,8 +94,8 @@ TEST_F(OutcomeTest, PyramidModeFailureCountsForTheDefenderOnly) {
 }
 
 TEST_F(OutcomeTest, PointsModeWinAfterOneWrongGuessWithAShrinkingStake) {
-  game.settings.PointsMode = "Y";
-  game.settings.ShrinkStake = "Y";
+  game.settings.PointsMode = true;
+  game.settings.ShrinkStake = true;
   game.settings.StakeDecrement = 250;
   WriteRoster(4, 4);  // 2500, 2000, 1500 and the caller's 1000
   ASSERT_EQ(Stored(4).points, 1000);
@@ -122,7 +122,7 @@ TEST_F(OutcomeTest, PointsModeWinAfterOneWrongGuessWithAShrinkingStake) {
 }
 
 TEST_F(OutcomeTest, PointsModeFailureEarnsTheDefenderFiveHundred) {
-  game.settings.PointsMode = "Y";
+  game.settings.PointsMode = true;
   WriteRoster(4, 4);
   Load();
   std::string screen;
@@ -142,8 +142,8 @@ TEST_F(OutcomeTest, PointsModeFailureEarnsTheDefenderFiveHundred) {
 }
 
 TEST_F(OutcomeTest, AFailedBonusGameStoresTheDayAndEarnsNoOneAnything) {
-  game.settings.PointsMode = "Y";
-  game.settings.TopPlayerBonus = "Y";
+  game.settings.PointsMode = true;
+  game.settings.TopPlayerBonus = true;
   game.settings.BonusPoints = 1000;
   WriteRoster(1, 4);
   Load();
@@ -166,7 +166,7 @@ class OfferTest : public OutcomeTest, public ::testing::WithParamInterface<Offer
 
 TEST_P(OfferTest, AfterAFailureTheCallerMayLookAtTheAnswer) {
   const Offer& o = GetParam();
-  game.settings.OfferAnswer = "Y";
+  game.settings.OfferAnswer = true;
   WriteRoster(2, 4);
   Load();
   std::string screen;
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, OfferTest,
                                            Offer{"n", false}, Offer{"yes", false}));
 
 struct Pointer {
-  const char* keep;
+  bool keep;
   bool correct;
   const char* after;
 };
@@ -211,15 +211,15 @@ TEST_P(PointerTest, AMissedQuestionIsKeptOnlyWhenSetAndOnlyWhenMissed) {
   EXPECT_FALSE(KeysLeft());
   EXPECT_EQ(dir.Read("nextques.dat"), p.after);
   if (p.correct) {
-    EXPECT_EQ(game.settings.KeepMissedQuestion, "N") << "for the rest of the run";
+    EXPECT_FALSE(game.settings.KeepMissedQuestion) << "for the rest of the run";
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Keep, PointerTest,
-                         ::testing::Values(Pointer{"Y", false, "2\r\n"},
-                                           Pointer{"Y", true, "3\r\n"},
-                                           Pointer{"N", false, "3\r\n"},
-                                           Pointer{"N", true, "3\r\n"}));
+                         ::testing::Values(Pointer{true, false, "2\r\n"},
+                                           Pointer{true, true, "3\r\n"},
+                                           Pointer{false, false, "3\r\n"},
+                                           Pointer{false, true, "3\r\n"}));
 
 }  // namespace
 }  // namespace trivarch

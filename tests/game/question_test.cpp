@@ -86,7 +86,7 @@ TEST_F(QuestionTest, GuessLinesInTheLogCarryTheGuessAsTyped) {
 }
 
 TEST_F(QuestionTest, TheRulesScreenNamesTheDefenderAndTheLimits) {
-  game.settings.PointsMode = "Y";
+  game.settings.PointsMode = true;
   game.settings.Chances = 4;
   game.settings.MinutesPerGuess = 2;
   Load();
@@ -114,25 +114,25 @@ TEST_F(QuestionTest, BoxTitlesCountTheGuessesAndShowTheShrinkingStake) {
   struct Case {
     const char* what;
     bool points;
-    const char* shrink;
+    bool shrink;
     std::vector<std::string> titles;
     const char* afterTheGuesses;  // points mode: Enter after "has just earned another 500 points"
   };
   const std::vector<Case> cases = {
       {"points, shrinking",
        true,
-       "Y",
+       true,
        {"First guess -  2500 points", "Second guess -  2400 points", "Third guess -  2300 points",
         "Fourth guess -  2200 points", "Five guess -  2100 points"},
        "\r"},
       {"points, fixed",
        true,
-       "N",
+       false,
        {"First guess -  2500 points", "Second guess -  2500 points", "Five guess -  2500 points"},
        "\r"},
       {"pyramid",
        false,
-       "Y",
+       true,
        {"First guess", "Second guess", "Third guess", "Fourth guess", "Five guess"},
        ""},
   };
@@ -141,7 +141,7 @@ TEST_F(QuestionTest, BoxTitlesCountTheGuessesAndShowTheShrinkingStake) {
     t.fakeLine.ClearSent();
     std::filesystem::remove("nextques.dat");
     WriteRoster(4, 6);
-    game.settings.PointsMode = c.points ? "Y" : "N";
+    game.settings.PointsMode = c.points;
     game.settings.ShrinkStake = c.shrink;
     game.settings.StakeDecrement = 100;
     game.settings.Chances = 5;
@@ -159,7 +159,7 @@ TEST_F(QuestionTest, BoxTitlesCountTheGuessesAndShowTheShrinkingStake) {
 }
 
 TEST_F(QuestionTest, TheAnswerBoxAndWhatOnlyTheSysopSees) {
-  game.settings.ShowAuthor = "Y";
+  game.settings.ShowAuthor = true;
   Load();
   std::string screen;
   t.line->Type(kToTheFirstGuess);

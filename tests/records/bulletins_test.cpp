@@ -150,7 +150,7 @@ TEST_F(BuildBulletinsTest, PyramidModeWritesBothPyramidsFromAFreshLoad) {
 }
 
 TEST_F(BuildBulletinsTest, PointsModeListsThePlayersByPoints) {
-  settings.PointsMode = "Y";
+  settings.PointsMode = true;
   WriteRoster({Player(1, "ANN", "LEE", 0, 1500), Player(2, "BOB", "RAY", 0, 0, "F"),
                Player(3, "CY", "DEE", 0, 800)});
   td_.clock.Set({.year = 2026, .month = 12, .day = 22, .hour = 23, .minute = 59, .second = 58});

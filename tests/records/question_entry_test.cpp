@@ -21,8 +21,8 @@ class QuestionEntryTest : public ::testing::Test {
  protected:
   QuestionEntryTest() : previousDir_(std::filesystem::current_path()) {
     std::filesystem::current_path(dir.path());
-    settings.AllowEntry = "Y";
-    settings.LogActivity = "Y";
+    settings.AllowEntry = true;
+    settings.LogActivity = true;
     settings.NewQuestionFile = "NEWQUES.DAT";
     log.Open();
   }
@@ -62,7 +62,7 @@ TEST_F(QuestionEntryTest, DecliningAsksNothingMoreAndWritesNothing) {
 }
 
 TEST_F(QuestionEntryTest, OffWhenEntryIsNotAllowed) {
-  settings.AllowEntry = "N";
+  settings.AllowEntry = false;
   Type("y\r");
   Enter();
   EXPECT_FALSE(t.keyboard.empty());
@@ -82,7 +82,7 @@ TEST_F(QuestionEntryTest, StoresOneUpperCasedLineWithCommasAndQuotesBlankedAndLo
       << screen;
 
   // Another entry is appended; with the log off only the file grows.
-  settings.LogActivity = "N";
+  settings.LogActivity = false;
   Type("y\rq2\ra2\ry\r\r");
   Enter();
   EXPECT_EQ(dir.Read("NEWQUES.DAT"),

@@ -40,9 +40,9 @@ TEST_F(RosterLoadTest, MissingRosterIsCreatedAndTheFirstPlayerTakesRecordOne) {
 }
 
 TEST_F(RosterLoadTest, ARosterWithoutRecordsIsMadeAnewInBothModes) {
-  for (const char* mode : {"N", "Y"}) {
-    SCOPED_TRACE(mode);
-    settings.PointsMode = mode;
+  for (const bool pointsMode : {false, true}) {
+    SCOPED_TRACE(pointsMode ? "points mode" : "pyramid mode");
+    settings.PointsMode = pointsMode;
     { std::ofstream truncated(settings.RosterFile, std::ios::trunc); }
     roster.LoadRoster();
     EXPECT_TRUE(roster.state.rosterCreated);
@@ -163,7 +163,7 @@ TEST_F(RosterLoadTest, ARecordTakenByAnotherNodeSinceTheLoadIsNotOverwritten) {
 using PointsRosterTest = RosterTest;
 
 TEST_F(PointsRosterTest, AnEmptyRosterShowsRecordOneAsItIs) {
-  settings.PointsMode = "Y";
+  settings.PointsMode = true;
   roster.LoadRoster();
   EXPECT_NE(ScreenRow(12).find("Sorting Points!"), std::string::npos);
   EXPECT_EQ(roster.state.playerCount, 1);
@@ -173,7 +173,7 @@ TEST_F(PointsRosterTest, AnEmptyRosterShowsRecordOneAsItIs) {
 }
 
 TEST_F(PointsRosterTest, PlayersAreOrderedByPointsAndTheCallersPlaceIsTheirPosition) {
-  settings.PointsMode = "Y";
+  settings.PointsMode = true;
   WriteRoster({Player(1, "ANN", "LEE", 9, 1500), Player(2, "JOHN", "SMITH", 1, 0),
                Player(3, "BOB", "RAY", 4, 800)});
   roster.LoadRoster();
@@ -188,7 +188,7 @@ TEST_F(PointsRosterTest, PlayersAreOrderedByPointsAndTheCallersPlaceIsTheirPosit
 }
 
 TEST_F(PointsRosterTest, MoreThanThreeHundredPlayersAreAllLoadedFoundAndCanRegister) {
-  settings.PointsMode = "Y";
+  settings.PointsMode = true;
   std::vector<PlayerRecord> players;
   for (int n = 1; n <= 420; ++n)
     players.push_back(Player(n, "P" + std::to_string(n), "X", 0, n * 10));
@@ -269,7 +269,7 @@ TEST_F(RosterUpdateTest, ExchangePlacesCanResetTheCallersCountsAndNeedsADefender
   EXPECT_EQ(StoredRecord(9).lastPlayed, "000000");
   EXPECT_EQ(roster.CurrentPlayer.place, 9);
 
-  settings.ResetCountsOnSave = "Y";
+  settings.ResetCountsOnSave = true;
   roster.ExchangePlaces(6);
   EXPECT_EQ(StoredRecord(9).timesChallenged, 0);
   EXPECT_EQ(StoredRecord(9).timesLost, 0);
@@ -309,7 +309,7 @@ TEST_F(RosterUpdateTest, SavePointsResultWritesBothPlayersPoints) {
   EXPECT_EQ(StoredRecord(9).timesChallenged, 4);
   EXPECT_EQ(StoredRecord(9).lastPlayed, "261222");
 
-  settings.ResetCountsOnSave = "Y";
+  settings.ResetCountsOnSave = true;
   roster.SavePointsResult(6, true);
   EXPECT_EQ(StoredRecord(6).timesChallenged, 6);
   EXPECT_EQ(StoredRecord(6).timesLost, 4);

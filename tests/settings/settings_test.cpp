@@ -26,18 +26,30 @@ TEST(SettingsTest, AllTwentyFiveItemsInOrder) {
   GameSettings s = Read(
       "x\nr.dat\np.txt\np.ans\ns.txt\ns.ans\ny\n11\ny\n10\nn\ny\ny\ny\ny\n1000.5\ny\n250\nn\n"
       "q.dat\nnew.txt\ny\ny\n12\ny\n");
-  EXPECT_EQ(s.LogActivity, "Y");
-  EXPECT_EQ(s.PointsMode, "Y");
-  EXPECT_EQ(s.TopPlayerBonus, "Y");
+  EXPECT_TRUE(s.LogActivity);
+  EXPECT_TRUE(s.PointsMode);
+  EXPECT_TRUE(s.TopPlayerBonus);
   EXPECT_FLOAT_EQ(s.BonusPoints, 1000.5f);
   EXPECT_FLOAT_EQ(s.StakeDecrement, 250.0f);
   EXPECT_EQ(s.QuestionFile, "Q.DAT");
   EXPECT_EQ(s.NewQuestionFile, "NEW.TXT");
   EXPECT_EQ(s.ScreenBackground, 0);  // above 9
-  EXPECT_EQ(s.AllowEntry, "Y");
+  EXPECT_TRUE(s.AllowEntry);
   ApplyGuessLimits(s);
   EXPECT_EQ(s.Chances, 3);           // 11 is above the limit
   EXPECT_EQ(s.MinutesPerGuess, 10);  // 10 stays
+}
+
+TEST(SettingsTest, AYesNoItemIsOnOnlyForYInEitherCase) {
+  struct Case {
+    const char* item;
+    bool on;
+  };
+  for (const Case& c : {Case{"Y", true}, Case{"y", true}, Case{"  y  ", true}, Case{"YES", false},
+                        Case{"N", false}, Case{"", false}, Case{"1", false}}) {
+    SCOPED_TRACE(c.item);
+    EXPECT_EQ(Read(std::string("x\nr\np\np\ns\ns\n") + c.item + "\n").LogActivity, c.on);
+  }
 }
 
 TEST(SettingsTest, QuotedItemsHoldCommasAndBlanksAreDropped) {
@@ -47,8 +59,8 @@ TEST(SettingsTest, QuotedItemsHoldCommasAndBlanksAreDropped) {
 
 TEST(SettingsTest, TopPlayerBonusAndBackgroundRules) {
   const std::string head = "x\nr\np\np\ns\ns\nN\n3\n";
-  EXPECT_EQ(Read(head + "N\n3\nN\nN\nN\nN\nY\n").TopPlayerBonus, "N");
-  EXPECT_EQ(Read(head + "\n3\nN\nN\nN\nN\nY\n").TopPlayerBonus, "Y");  // empty mode leaves it
+  EXPECT_FALSE(Read(head + "N\n3\nN\nN\nN\nN\nY\n").TopPlayerBonus);
+  EXPECT_TRUE(Read(head + "\n3\nN\nN\nN\nN\nY\n").TopPlayerBonus);  // empty mode leaves it
   const std::string toBackground = head + "N\n3\nN\nN\nN\nN\nN\n0\nN\n0\nN\nq\nn\nN\nN\n";
   EXPECT_EQ(Read(toBackground + "9\n").ScreenBackground, 9);
   EXPECT_EQ(Read(toBackground + "9\n", false).ScreenBackground, 0);
