@@ -1,5 +1,6 @@
 #include "records/points_sort.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace trivarch {
@@ -10,63 +11,71 @@ struct Range {
   int lo, hi;
 };
 
-}  // namespace
+bool MorePoints(const PointsPair& a, const PointsPair& b) { return a.points > b.points; }
 
-void SortByPoints(std::vector<PointsPair>& a, int n) {
-  if (n < 1) return;
-  auto points = [&](int i) { return a[i].points; };
-  auto swap = [&](int i, int j) { std::swap(a[i], a[j]); };
+// The quicksort's pass over a range of at most 9 pairs: an insertion sort by swaps of
+// neighbours with strictly fewer points, so ties keep their order. A range it has
+// sorted is never changed again, so the quicksort drops it at once.
+void SortSmallRange(std::vector<PointsPair>& a, Range r) {
+  std::stable_sort(a.begin() + r.lo, a.begin() + r.hi + 1, MorePoints);
+}
 
-  std::vector<Range> stack{{1, n}};
-  int lo = 1, hi = n;
+// Partitions lo..hi around the pair first in the range, which travels between the two
+// scans: down from hi to the first pair with more points, then up to the first pair
+// with fewer, until the scans meet. Returns where the two parts end and begin; when
+// the scans met on the travelling pair both parts hold it, at the end of one and the
+// start of the other, where neither moves it again.
+std::pair<int, int> Partition(std::vector<PointsPair>& a, Range r) {
+  int i = r.lo, j = r.hi;
+  do {
+    if (a[i].points < a[j].points) {
+      std::swap(a[i], a[j]);
+      for (;;) {
+        ++i;
+        if (i >= j) break;
+        if (a[j].points > a[i].points) {
+          std::swap(a[i], a[j]);
+          break;
+        }
+      }
+    }
+    --j;
+  } while (i < j);
+  return {i, j + 1};
+}
+
+// The roster's own quicksort. It keeps the larger part on its stack and goes on with
+// the smaller, so the stack stays shallow.
+void RosterQuicksort(std::vector<PointsPair>& a, int n) {
+  std::vector<Range> pending;
+  Range r{1, n};
   for (;;) {
-    bool done;
-    do {
-      done = true;
-      if (hi - lo < 9) {
-        if (hi == lo) {
-          lo = stack.back().lo;
-          hi = stack.back().hi;
-          stack.pop_back();
-          if (stack.empty()) return;
-          done = false;
-        }
-        if (done) {
-          // A straight insertion pass over the small range.
-          for (int k = lo + 1; k <= hi; ++k)
-            for (int m = lo; m <= k - 1; ++m) {
-              int t = k - m + lo - 1;
-              if (points(t) < points(t + 1)) swap(t, t + 1);
-            }
-        }
-      }
-    } while (!done);
-
-    int i = lo, j = hi;
-    do {
-      if (points(i) < points(j)) {
-        swap(i, j);
-        for (;;) {
-          ++i;
-          if (i >= j) break;
-          if (points(j) > points(i)) {
-            swap(i, j);
-            break;
-          }
-        }
-      }
-      --j;
-    } while (i < j);
-    ++j;
-
-    if (i - lo < hi - j) {
-      stack.push_back({j, hi});
-      hi = i;
+    if (r.hi - r.lo < 9) {
+      if (r.hi > r.lo) SortSmallRange(a, r);
+      if (pending.empty()) return;
+      r = pending.back();
+      pending.pop_back();
+      continue;
+    }
+    const auto [leftEnd, rightBegin] = Partition(a, r);
+    if (leftEnd - r.lo < r.hi - rightBegin) {
+      pending.push_back({rightBegin, r.hi});
+      r.hi = leftEnd;
     } else {
-      stack.push_back({lo, i});
-      lo = j;
+      pending.push_back({r.lo, leftEnd});
+      r.lo = rightBegin;
     }
   }
+}
+
+}  // namespace
+
+void SortByPoints(std::vector<PointsPair>& pairs, int n) {
+  if (n < 1) return;
+  if (n <= kQuicksortTieLimit)
+    RosterQuicksort(pairs, n);
+  else
+    std::stable_sort(pairs.begin() + 1, pairs.begin() + n + 1, MorePoints);
 }
 
 }  // namespace trivarch

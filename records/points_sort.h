@@ -1,7 +1,12 @@
-// The order of players in points mode. The sort is the roster's own iterative
-// quicksort, followed step by step, because players with equal points are shown in
-// whatever order it leaves them: boards compare their standings across nodes and
-// releases, so the order of ties must not depend on the library's sort.
+// The order of players in points mode: descending points. Boards compare their standings
+// across nodes and releases, so the order of players with equal points is fixed here
+// rather than left to the library's sort:
+// - up to kQuicksortTieLimit players (all the DOS roster ever ordered) ties end where
+//   the roster's own iterative quicksort leaves them, and that quicksort is what sorts;
+// - in a larger roster players with equal points keep the order they come in, which is
+//   the order of their records in the file.
+// Either way the cost is O(n log n): the quicksort, quadratic on points already in order
+// or all equal, only ever sees a bounded number of players.
 #pragma once
 
 #include <vector>
@@ -15,6 +20,8 @@ struct PointsPair {
   int32 recordNumber = 0;
   bool operator==(const PointsPair&) const = default;
 };
+
+inline constexpr int kQuicksortTieLimit = 300;
 
 // Sorts pairs[1..n] (index 0 unused) by descending points.
 void SortByPoints(std::vector<PointsPair>& pairs, int n);
