@@ -2,6 +2,8 @@
 
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -19,10 +21,13 @@ int MsUntil(SteadyClock::time_point deadline) {
 
 // Writes all of `bytes` in order. False when the line has gone: a write error, a
 // hang-up, or no progress at all for `stallLimit`.
-bool WriteAll(int fd, std::string_view bytes, std::chrono::milliseconds stallLimit) {
+// A socket is written with send(), so that a caller who is gone shows as EPIPE rather
+// than a SIGPIPE that would end the door without its write-back.
+bool WriteAll(int fd, bool socket, std::string_view bytes, std::chrono::milliseconds stallLimit) {
   auto deadline = SteadyClock::now() + stallLimit;
   while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    ssize_t n = socket ? ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL)
+                       : ::write(fd, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
       deadline = SteadyClock::now() + stallLimit;
@@ -57,6 +62,8 @@ bool HungUp(int fd) {
 void FdLine::Attach(int inFd, int outFd) {
   inFd_ = inFd;
   outFd_ = outFd;
+  struct stat st {};
+  outIsSocket_ = outFd >= 0 && ::fstat(outFd, &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
 void FdLine::Fill() {
@@ -67,20 +74,42 @@ void FdLine::Fill() {
   for (;;) {
     ssize_t n = ::read(inFd_, chunk, sizeof chunk);
     if (n > 0) {
-      buffer_.assign(chunk, static_cast<std::size_t>(n));
-      return;
+      const std::string_view raw(chunk, static_cast<std::size_t>(n));
+      if (!telnet_) {
+        buffer_.assign(raw);
+        return;
+      }
+      std::string answers;
+      telnet_->Receive(raw, buffer_, answers);
+      SendRaw(answers);
+      // A read of nothing but telnet commands: keys may follow right behind them.
+      if (Buffered()) return;
+      continue;
     }
     if (n < 0 && errno == EINTR) continue;
     // EAGAIN: nothing there yet. A read of 0 is the end of input (or a hung-up tty);
-    // EIO and the rest mean the other side is gone.
+    // EIO, ECONNRESET and the rest mean the other side is gone.
     if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) inputEnded_ = true;
     return;
   }
 }
 
-void FdLine::Send(std::string_view bytes) {
+void FdLine::SendRaw(std::string_view bytes) {
   if (outFd_ < 0 || lost_ || bytes.empty()) return;
-  if (!WriteAll(outFd_, bytes, kStallLimit)) lost_ = true;
+  if (!WriteAll(outFd_, outIsSocket_, bytes, kStallLimit)) lost_ = true;
+}
+
+void FdLine::Send(std::string_view bytes) {
+  if (telnet_ && bytes.find(static_cast<char>(telnet::kIac)) != std::string_view::npos) {
+    SendRaw(TelnetFilter::Escape(bytes));
+    return;
+  }
+  SendRaw(bytes);
+}
+
+void FdLine::SpeakTelnet() {
+  if (!telnet_) telnet_ = std::make_unique<TelnetFilter>();
+  SendRaw(telnet_->Offer());
 }
 
 int FdLine::ReadChar() {

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/line.h"
+#include "platform/telnet.h"
 
 namespace trivarch {
 
@@ -23,6 +25,12 @@ class FdLine : public Line {
   int WaitFd() const override { return inFd_; }
   void Drain() override;
 
+  // From now on the line carries telnet: the client's commands are taken out of the
+  // input and answered, 0xFF is escaped on the way out, and the door's offer (it
+  // echoes, no go-ahead) goes out at once.
+  void SpeakTelnet();
+  bool speaksTelnet() const { return telnet_ != nullptr; }
+
   // How long a send may make no progress (flow control held, nobody reading) before
   // the caller counts as gone; also the bound on Drain.
   static constexpr std::chrono::seconds kStallLimit{30};
@@ -35,6 +43,8 @@ class FdLine : public Line {
   void Attach(int inFd, int outFd);
   void Detach() { Attach(-1, -1); }
   bool attached() const { return inFd_ >= 0; }
+  int outFd() const { return outFd_; }
+  bool lost() const { return lost_; }
   void MarkLost() { lost_ = true; }
 
   // A line with modem lines reports a dropped carrier-detect here.
@@ -42,14 +52,17 @@ class FdLine : public Line {
 
  private:
   void Fill();
+  void SendRaw(std::string_view bytes);
   bool Buffered() const { return readPos_ < buffer_.size(); }
 
   int inFd_ = -1;
   int outFd_ = -1;
+  bool outIsSocket_ = false;
   std::string buffer_;
   std::size_t readPos_ = 0;
   bool inputEnded_ = false;  // end of input or hang-up seen on the input side
   bool lost_ = false;
+  std::unique_ptr<TelnetFilter> telnet_;
 };
 
 }  // namespace trivarch

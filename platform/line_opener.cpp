@@ -1,14 +1,70 @@
 #include "platform/line_opener.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <system_error>
 
 #include "platform/errors.h"
 #include "platform/serial_line.h"
+#include "platform/socket_line.h"
 #include "platform/stdio_line.h"
+#include "platform/tcp_connect.h"
 
 namespace trivarch {
+namespace {
+
+// How long the board's port may take to accept the door's connection.
+constexpr std::chrono::seconds kConnectLimit{10};
+
+[[noreturn]] void Unavailable(const std::string& why) {
+  throw DoorError(error_code::kDeviceUnavailable, 0, why);
+}
+
+template <typename LineType>
+OpenedPort WithTelnet(std::unique_ptr<LineType> line, bool telnet, bool signature) {
+  if (telnet) line->SpeakTelnet();
+  return {std::move(line), signature};
+}
+
+OpenedPort ConnectToBoard(const LineSpec& spec) {
+  const std::optional<TcpTarget> target = ParseTcpTarget(spec.connect);
+  if (!target) Unavailable("/CONNECT:" + spec.connect + " is not PORT or HOST:PORT");
+  int fd = -1;
+  try {
+    fd = ConnectTcp(*target, kConnectLimit);
+  } catch (const std::system_error& e) {
+    Unavailable(e.what());
+  }
+  auto line = std::make_unique<SocketLine>(fd, SocketLine::Ownership::kOwned);
+  return WithTelnet(std::move(line), spec.telnet == TelnetMode::kTelnet, true);
+}
+
+// A descriptor handed over: a socket carries telnet unless the board says it is raw;
+// anything else (a pipe, a pty) carries it only when the board says so.
+OpenedPort HandedOverLine(int inFd, int outFd, TelnetMode mode, bool signature) {
+  if (SocketLine::IsSocket(inFd)) {
+    auto line = std::make_unique<SocketLine>(inFd, SocketLine::Ownership::kBorrowed);
+    return WithTelnet(std::move(line), mode != TelnetMode::kRaw, signature);
+  }
+  auto line = std::make_unique<StdioLine>(inFd, outFd);
+  return WithTelnet(std::move(line), mode == TelnetMode::kTelnet, signature);
+}
+
+OpenedPort SerialPort(int comPort, const EnvLookup& getenv) {
+  std::string device = CallerDevicePath(comPort, getenv);
+  if (device.empty()) Unavailable("no device for COM" + std::to_string(comPort));
+  try {
+    return {std::make_unique<SerialLine>(device), false};
+  } catch (const std::system_error& e) {
+    int err = e.code().value();
+    int code =
+        (err == EACCES || err == EPERM) ? ErrorCodeFromErrno(err) : error_code::kDeviceUnavailable;
+    throw DoorError(code, 0, e.what());
+  }
+}
+
+}  // namespace
 
 std::string CallerDevicePath(int comPort, const EnvLookup& getenv) {
   std::string name = "TRIVARCH_COM" + std::to_string(comPort);
@@ -23,24 +79,18 @@ std::string CallerDevicePath(int comPort, const EnvLookup& getenv) {
   return "/dev/ttyS" + std::to_string(comPort - 1);
 }
 
+OpenedPort OpenCallerLine(const LineSpec& spec, const EnvLookup& getenv) {
+  if (!spec.connect.empty()) return ConnectToBoard(spec);
+  if (spec.fossil) return HandedOverLine(0, 1, spec.telnet, StdioLine::HandedOver());
+  if (spec.handle >= 0) return HandedOverLine(spec.handle, spec.handle, spec.telnet, true);
+  return SerialPort(spec.comPort, getenv);
+}
+
 OpenedPort OpenCallerLine(int comPort, bool fossil, const EnvLookup& getenv) {
-  if (fossil) {
-    bool signature = StdioLine::HandedOver();
-    return {std::make_unique<StdioLine>(), signature};
-  }
-  std::string device = CallerDevicePath(comPort, getenv);
-  if (device.empty()) {
-    throw DoorError(error_code::kDeviceUnavailable, 0,
-                    "no device for COM" + std::to_string(comPort));
-  }
-  try {
-    return {std::make_unique<SerialLine>(device), false};
-  } catch (const std::system_error& e) {
-    int err = e.code().value();
-    int code =
-        (err == EACCES || err == EPERM) ? ErrorCodeFromErrno(err) : error_code::kDeviceUnavailable;
-    throw DoorError(code, 0, e.what());
-  }
+  LineSpec spec;
+  spec.comPort = comPort;
+  spec.fossil = fossil;
+  return OpenCallerLine(spec, getenv);
 }
 
 }  // namespace trivarch

@@ -1,0 +1,58 @@
+#include "platform/socket_line.h"
+
+#include <fcntl.h>
+#include <linux/sockios.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace trivarch {
+
+bool SocketLine::IsSocket(int fd) {
+  struct stat st {};
+  return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+SocketLine::SocketLine(int fd, Ownership ownership) : fd_(fd), ownership_(ownership) {
+  if (!IsSocket(fd_)) {
+    MarkLost();
+    return;
+  }
+  // O_NONBLOCK belongs to the open file description, which a board shares with us: it
+  // is put back at the end.
+  foundFlags_ = ::fcntl(fd_, F_GETFL);
+  if (foundFlags_ >= 0 && !(foundFlags_ & O_NONBLOCK)) {
+    ::fcntl(fd_, F_SETFL, foundFlags_ | O_NONBLOCK);
+  }
+  Attach(fd_, fd_);
+}
+
+SocketLine::~SocketLine() {
+  Detach();
+  if (fd_ < 0) return;
+  if (ownership_ == Ownership::kOwned) {
+    ::close(fd_);
+  } else if (foundFlags_ >= 0) {
+    ::fcntl(fd_, F_SETFL, foundFlags_);
+  }
+}
+
+void SocketLine::Drain() {
+  if (!attached() || lost()) return;
+  using SteadyClock = std::chrono::steady_clock;
+  const auto deadline = SteadyClock::now() + kStallLimit;
+  int queued = 0;
+  while (::ioctl(fd_, SIOCOUTQ, &queued) == 0 && queued > 0) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+    if (left.count() <= 0) return;
+    // The queue gives no wake-up of its own when it empties: look again shortly.
+    ::poll(nullptr, 0, left.count() < 5 ? static_cast<int>(left.count()) : 5);
+  }
+}
+
+}  // namespace trivarch
