@@ -24,6 +24,8 @@
 
 namespace trivarch {
 
+struct TypedKeys;
+
 // How the program ends: 0 CloseDoor, 1 ErrorTrap, 2 an expected start-up failure.
 struct DoorExit {
   int code;
@@ -36,36 +38,44 @@ struct DoorIdentity {
 };
 
 struct DoorState {
-  int16 CursorRow = 1, CursorCol = 1;  // the caller's cursor as tracked, 1..23 / 1..80
+  int CursorRow = 1, CursorCol = 1;  // the caller's cursor as tracked, 1..23 / 1..80
   std::string LastInput;
   bool MarkupOffOnce = false;
   bool NoNewLineOnce = false;
-  int16 DoorStartMinute = 0;
-  int16 NowMinute = 0;
-  int16 MinutesInDoor = 0;
-  int16 TimeAdjust = 0;
+  int DoorStartMinute = 0;
+  int NowMinute = 0;
+  int MinutesInDoor = 0;
+  int TimeAdjust = 0;
   int32 LastKeyTime = 0;
-  int16 KeyboardTimeoutSeconds = 300;
+  int KeyboardTimeoutSeconds = 300;
   bool ChatActive = false;
   bool HelpShown = false;
-  int16 FossilMode = 0;
-  int16 IrqNumber = 0;
+  int FossilMode = 0;
+  int IrqNumber = 0;
   std::string BbsProgramName, SysopFirst, SysopLast, SysopName;
 };
 
-// DoorPrint's arguments after the text; every field 0 unless given.
+// DoorPrint's arguments after the text; every field 0 / off unless given. letterCase:
+// 1 upper, -1 lower, 0 as given.
 struct PrintOptions {
-  int fg = 0, bg = 0, blink = 0, beep = 0, row = 0, col = 0, newLine = 0, centre = 0,
-      letterCase = 0, markup = 0;
+  int fg = 0, bg = 0;
+  bool blink = false, beep = false;
+  int row = 0, col = 0;
+  bool newLine = false, centre = false;
+  int letterCase = 0;
+  bool markup = false;
 };
 
-// GetInput's arguments; every field 0 / empty unless given.
+// GetInput's arguments; every field 0 / off / empty unless given. A negative time limit
+// counts as its size.
 struct InputOptions {
   int maxLen = 0;
   int32 timeLimit = 0;
-  int echoFg = 0, echoBg = 0, autoReturn = 0;
+  int echoFg = 0, echoBg = 0;
+  bool autoReturn = false;
   std::string prompt = "";
-  int promptFg = 0, promptBg = 0, row = 0, col = 0, echo = 0;
+  int promptFg = 0, promptBg = 0, row = 0, col = 0;
+  bool echo = false;
 };
 
 // DrawBox's arguments.
@@ -168,7 +178,10 @@ class Door {
   void SendRemote(std::string_view bytes);
 
   // --- input and time ---
-  void GetInput(const InputOptions& options);
+  // Reads a line (or, with autoReturn, maxLen keys) and returns it; it is left in
+  // state.LastInput too. A time limit that runs out gives "-1"; Esc during the
+  // sysop's chat gives "\x1b".
+  std::string GetInput(const InputOptions& options);
   void CheckTimeLimits(int32& lastKeyTime);
   [[noreturn]] void CarrierLost();
   int32 SecondsOfDay();
@@ -218,6 +231,9 @@ class Door {
   bool CarrierGone();
   bool HangupRaised();
   void WaitSecondsUnless(int seconds, int fd, const std::function<bool()>& done);
+  struct StatusRefresh;
+  int32 WatchTheCall(StatusRefresh& refresh);
+  TypedKeys ReadTypedKeys();
   void WaitForActivity(int timeoutMs);
   int MsUntilDue(int32 inputStart, int32 timeLimit);
   void PortRefresh();

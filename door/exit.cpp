@@ -44,21 +44,21 @@ void Door::CloseDoor(DoorClose how) {
       const std::string title = identity.DoorTitle;
       const std::string goodbye = "Thank you for using ^" + title + "^";
       if (caller.AnsiInUse != 0) {
-        DoorPrint(goodbye, {.fg = 14, .newLine = 1, .centre = 1, .markup = 1});
+        DoorPrint(goodbye, {.fg = 14, .newLine = true, .centre = true, .markup = true});
       } else {
         DoorPrint(CentringBlanks(20 + title.size()) + goodbye,
-                  {.fg = 14, .newLine = 1, .markup = 1});
+                  {.fg = 14, .newLine = true, .markup = true});
       }
       NewLines(1);
       const std::string bbs = Trim(state.BbsProgramName);
       const std::string reload = "Please wait while |" + bbs + "| reloads.";
       if (caller.AnsiInUse != 0) {
-        DoorPrint(reload, {.fg = 11, .centre = 1, .markup = 1});
+        DoorPrint(reload, {.fg = 11, .centre = true, .markup = true});
       } else {
         DoorPrint(CentringBlanks(18 + state.BbsProgramName.size() + 9) + reload,
-                  {.fg = 11, .markup = 1});
+                  {.fg = 11, .markup = true});
       }
-      DoorPrint(" ", {.fg = 15, .newLine = 1});
+      DoorPrint(" ", {.fg = 15, .newLine = true});
     }
 
     const DropFileFormat* format = FormatForType(dropFileType);

@@ -6,173 +6,96 @@
 #include <vector>
 
 #include "door/door.h"
+#include "door/line_editor.h"
 
 namespace trivarch {
 
 namespace {
 
-constexpr std::size_t kMaxWrappedLines = 20;
-
 // Seconds from `from` to `to` on the clock of the day, counting on across midnight.
 int32 ElapsedSeconds(int32 from, int32 to) {
-  int32 d = to - from;
-  return d < 0 ? d + 86400 : d;
+  const int32 elapsed = to - from;
+  return elapsed < 0 ? elapsed + 86400 : elapsed;
 }
 
 }  // namespace
 
+// The status line is redrawn at every multiple of 30 seconds; a pass that wakes a
+// moment late still draws the one it missed.
+struct Door::StatusRefresh {
+  int32 passPeriod;
+  int32 drawnPeriod = -1;
+
+  bool Due(int32 now) {
+    const int32 period = now / 30;
+    const bool due = (now % 30 == 0 || period != passPeriod) && period != drawnPeriod;
+    if (due) drawnPeriod = period;
+    passPeriod = period;
+    return due;
+  }
+};
+
 int32 Door::SecondsOfDay() { return services_.clock.Now().SecondsOfDay(); }
 
-void Door::GetInput(const InputOptions& o) {
-  Console& con = services_.console;
-  con.SetCursorVisible(true);
+std::string Door::GetInput(const InputOptions& options) {
+  services_.console.SetCursorVisible(true);
   state.LastInput.clear();
   const int32 start = SecondsOfDay();
   state.LastKeyTime = start;
-  DoorPrint(o.prompt,
-            {.fg = o.promptFg, .bg = o.promptBg, .row = o.row, .col = o.col, .markup = 1});
-  const int inputStartCol = state.CursorCol;
-
-  std::string line;                  // the line being typed
-  std::vector<std::string> wrapped;  // lines word wrap has pushed up
-  std::size_t wrappedTotal = 0;
-  // The status line is redrawn at every multiple of 30 seconds; a pass that wakes a
-  // moment late still draws the one it missed.
-  int32 passPeriod = start / 30;
-  int32 drawnPeriod = -1;
-  const int32 limit = o.timeLimit < 0 ? -o.timeLimit : o.timeLimit;
-
-  auto finish = [&] {
-    if (state.NoNewLineOnce) {
-      state.NoNewLineOnce = false;
-    } else {
-      NewLines(1);
-    }
-    std::string result;
-    for (const auto& w : wrapped) result += w;
-    state.LastInput = result + line;
-  };
+  DoorPrint(options.prompt, {.fg = options.promptFg,
+                             .bg = options.promptBg,
+                             .row = options.row,
+                             .col = options.col,
+                             .markup = true});
+  LineEditor editor(*this, options);
+  StatusRefresh refresh{.passPeriod = start / 30};
+  const int32 limit = options.timeLimit < 0 ? -options.timeLimit : options.timeLimit;
 
   for (;;) {
-    CheckTimeLimits(state.LastKeyTime);
-
-    const int32 now = SecondsOfDay();
-    const int32 period = now / 30;
-    if ((now % 30 == 0 || period != passPeriod) && period != drawnPeriod) {
-      StatusLine();
-      drawnPeriod = period;
-    }
-    passPeriod = period;
-
-    if ((caller.LocalMode == 0 && CarrierGone()) || HangupRaised()) CarrierLost();
-
-    int r = -1;
-    bool remoteByte = false;  // read, even if thrown away: more may wait in the buffer
-    if (caller.LocalMode == 0 && line_) {
-      r = line_->ReadChar();
-      remoteByte = r >= 0;
-      if (state.FossilMode != 0 && r == '*') r = -1;
-    }
-    const std::string l = services_.keyboard.ReadKey();
-    const int lc = l.size() == 1 ? static_cast<unsigned char>(l[0]) : (l.empty() ? -1 : 0);
-
-    if (r == 8 || lc == 8) {
-      if (!line.empty()) {
-        if (caller.LocalDisplay != 0) {
-          int row = con.cursorRow(), col = con.cursorCol();
-          if (col > 1) {
-            --col;
-          } else if (row > 1) {
-            --row;
-            col = 80;
-          }
-          con.GotoRowCol(row, col);
-          con.Write(" ");
-          con.GotoRowCol(row, col);
-        }
-        if (caller.LocalMode == 0) SendRemote("\b \b");
-        line.pop_back();
-        if (state.CursorCol > 1) {
-          state.CursorCol = static_cast<int16>(state.CursorCol - 1);
-        } else if (state.CursorRow > 1) {
-          state.CursorRow = static_cast<int16>(state.CursorRow - 1);
-          state.CursorCol = 80;
-        }
-      }
-      if (line.empty() && !wrapped.empty()) {
-        line = wrapped.back();
-        wrapped.pop_back();
-        state.CursorRow = static_cast<int16>(std::max(1, state.CursorRow - 1));
-        const int from = wrapped.empty() ? inputStartCol : 1;
-        state.CursorCol = static_cast<int16>(std::min<std::size_t>(80, from + line.size()));
-        DoorPrint("", {.row = state.CursorRow, .col = state.CursorCol});
-        wrappedTotal = 0;
-        for (const auto& w : wrapped) wrappedTotal += w.size();
-      }
-      state.LastInput = line;
-    } else if (r == 13 || lc == 13) {
-      state.LastInput = line + "\r";
-      finish();
-      return;
-    } else if ((r > 31 || lc > 31) && r <= 127 && lc <= 127) {
-      const char ch = static_cast<char>(lc > 31 ? lc : r);
+    const int32 now = WatchTheCall(refresh);
+    const TypedKeys keys = ReadTypedKeys();
+    if (editor.Take(keys, now)) return state.LastInput;
+    if (!keys.local.empty()) {
       state.LastKeyTime = now;
-      if (o.maxLen > 0 && line.size() + wrappedTotal >= static_cast<std::size_t>(o.maxLen) &&
-          o.autoReturn == 0) {
-        DoorPrint("", {.beep = 1});
-      } else {
-        const int echoCol = state.CursorCol;
-        if (o.echo == 1) {
-          state.MarkupOffOnce = true;
-          DoorPrint(std::string(1, ch), {.fg = o.echoFg, .bg = o.echoBg});
-        }
-        line.push_back(ch);
-        // Word wrap at the right edge; the store of wrapped lines is bounded, and once
-        // full the line simply goes on at column 80 (nothing typed is lost).
-        if (state.CursorCol >= 80 && wrapped.size() < kMaxWrappedLines) {
-          const auto blank = line.rfind(' ');
-          if (blank != std::string::npos) {
-            std::string rest = line.substr(blank + 1);
-            wrapped.push_back(line.substr(0, blank + 1));
-            wrappedTotal += blank + 1;
-            line = rest;
-            if (!rest.empty()) {
-              // The rest ends at the column the last character was echoed in.
-              const int restCol = echoCol - static_cast<int>(rest.size()) + 1;
-              DoorPrint(std::string(rest.size(), ' '), {.col = std::max(1, restCol)});
-            }
-            NewLines(1);
-            if (!rest.empty()) {
-              state.MarkupOffOnce = true;
-              DoorPrint(rest, {.fg = o.echoFg, .bg = o.echoBg});
-            }
-          }
-        }
-        state.LastInput = line;
-        if (o.maxLen > 0 && line.size() + wrappedTotal >= static_cast<std::size_t>(o.maxLen) &&
-            o.autoReturn == 1) {
-          finish();
-          return;
-        }
-      }
-    }
-
-    if (!l.empty()) {
-      state.LastKeyTime = now;
-      if (state.ChatActive && l == "\x1b") {
+      if (state.ChatActive && keys.local == "\x1b") {
         state.LastInput = "\x1b";
-        return;
+        return state.LastInput;
       }
-      SysopKey(l);
+      SysopKey(keys.local);
     }
-
     if (limit != 0 && ElapsedSeconds(start, SecondsOfDay()) > limit) {
       state.LastInput = "-1";
-      return;
+      return state.LastInput;
     }
-
-    if (!remoteByte && l.empty()) WaitForActivity(MsUntilDue(start, limit));
+    if (!keys.remoteRead && keys.local.empty()) WaitForActivity(MsUntilDue(start, limit));
   }
+}
+
+// What every pass of the input loop checks before it reads: the caller's limits, the
+// status line's refresh and the carrier. Returns the time of day the pass runs at.
+int32 Door::WatchTheCall(StatusRefresh& refresh) {
+  CheckTimeLimits(state.LastKeyTime);
+  const int32 now = SecondsOfDay();
+  if (refresh.Due(now)) StatusLine();
+  if ((caller.LocalMode == 0 && CarrierGone()) || HangupRaised()) CarrierLost();
+  return now;
+}
+
+TypedKeys Door::ReadTypedKeys() {
+  TypedKeys keys;
+  if (caller.LocalMode == 0 && line_) {
+    keys.remote = line_->ReadChar();
+    keys.remoteRead = keys.remote >= 0;
+    // Over a FOSSIL driver a received "*" is thrown away.
+    if (state.FossilMode != 0 && keys.remote == '*') keys.remote = -1;
+  }
+  keys.local = services_.keyboard.ReadKey();
+  if (keys.local.size() == 1) {
+    keys.localCode = static_cast<unsigned char>(keys.local[0]);
+  } else if (!keys.local.empty()) {
+    keys.localCode = 0;
+  }
+  return keys;
 }
 
 // How long the input loop may sleep before something is due: the 30-second status

@@ -31,36 +31,36 @@ void Door::SendRemote(std::string_view bytes) {
   }
 }
 
-void Door::DoorPrint(std::string_view text, const PrintOptions& o) {
-  if (o.row != 0) state.CursorRow = static_cast<int16>(o.row);
-  if (o.col != 0) state.CursorCol = static_cast<int16>(o.col);
+void Door::DoorPrint(std::string_view text, const PrintOptions& options) {
+  if (options.row != 0) state.CursorRow = options.row;
+  if (options.col != 0) state.CursorCol = options.col;
 
   std::string cased(text);
-  if (o.letterCase == 1) {
+  if (options.letterCase == 1) {
     for (char& c : cased) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  } else if (o.letterCase == -1) {
+  } else if (options.letterCase == -1) {
     for (char& c : cased) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
 
-  const bool interpret = o.markup != 0 && !state.MarkupOffOnce;
-  MarkedUpText w =
-      InterpretMarkup(cased, o.fg, o.bg, o.blink != 0, interpret, caller.ColourAllowed != 0);
+  const bool interpret = options.markup && !state.MarkupOffOnce;
+  const MarkedUpText marked = InterpretMarkup(cased, options.fg, options.bg, options.blink,
+                                              interpret, caller.ColourAllowed != 0);
 
-  state.CursorRow = std::clamp<int16>(state.CursorRow, 1, 23);
-  state.CursorCol = std::clamp<int16>(state.CursorCol, 1, 80);
-  if (o.centre == 1 && w.plain.size() <= 80) {
-    const int s = 80 - static_cast<int>(w.plain.size());
-    state.CursorCol = static_cast<int16>(s < 2 ? 1 : s / 2);
+  state.CursorRow = std::clamp(state.CursorRow, 1, 23);
+  state.CursorCol = std::clamp(state.CursorCol, 1, 80);
+  if (options.centre && marked.plain.size() <= 80) {
+    const int spare = 80 - static_cast<int>(marked.plain.size());
+    state.CursorCol = spare < 2 ? 1 : spare / 2;
   }
 
   std::string out;
   if (caller.AnsiInUse != 0) {
     out = std::string(1, kEsc) + "[" + std::to_string(state.CursorRow) + ";" +
           std::to_string(state.CursorCol) + "f";
-    out += caller.ColourAllowed != 0 ? w.coloured : w.plain;
+    out += caller.ColourAllowed != 0 ? marked.coloured : marked.plain;
     out += kReset;
   } else {
-    out = w.plain;
+    out = marked.plain;
   }
 
   if (caller.LocalDisplay != 0) {
@@ -69,13 +69,12 @@ void Door::DoorPrint(std::string_view text, const PrintOptions& o) {
     con.Write(out);
   }
   if (caller.LocalMode == 0) {
-    if (o.beep != 0) out.push_back(7);
+    if (options.beep) out.push_back(7);
     SendRemote(out);
   }
 
-  state.CursorCol =
-      static_cast<int16>(std::min<int>(80, state.CursorCol + static_cast<int>(w.plain.size())));
-  if (o.newLine != 0) NewLines(1);
+  state.CursorCol = std::min(80, state.CursorCol + static_cast<int>(marked.plain.size()));
+  if (options.newLine) NewLines(1);
   services_.console.SetTextAttr(kLocalTextAttr);
   state.MarkupOffOnce = false;
 }
@@ -93,15 +92,15 @@ int Door::ClearScreen(int bg) {
     bg = 0;
   }
   auto [fgPart, bgPart] = AnsiColour(15, bg);
-  const std::string s = fgPart + bgPart + std::string(1, kEsc) + "[2J";
-  if (caller.LocalMode == 0) SendRemote(caller.AnsiInUse != 0 ? s : std::string("\f"));
+  const std::string clear = fgPart + bgPart + std::string(1, kEsc) + "[2J";
+  if (caller.LocalMode == 0) SendRemote(caller.AnsiInUse != 0 ? clear : std::string("\f"));
   if (caller.LocalDisplay != 0) {
     Console& con = services_.console;
     con.GotoRowCol(1, 1);
     // The local copy leaves out the line end DOS wrote after the sequence: it would
     // move (or at row 23 scroll) the sysop's screen away from the caller's.
     if (caller.AnsiInUse != 0) {
-      con.Write(s);
+      con.Write(clear);
     } else {
       con.ClearWindow(Attr(15, bg));
     }
@@ -115,7 +114,7 @@ void Door::NewLines(int count) {
   for (int i = 0; i < count; ++i) {
     if (caller.LocalMode == 0) SendRemote("\r\n");
     if (caller.LocalDisplay != 0) services_.console.NewLine();
-    state.CursorRow = static_cast<int16>(state.CursorRow + 1);
+    ++state.CursorRow;
     if (state.CursorRow > 23) {
       state.CursorRow = 23;
       // The caller's screen has a row more than ours: keep its last row free too.
@@ -128,15 +127,15 @@ void Door::NewLines(int count) {
 void Door::ClearToEol(int row, int col, int bg) {
   if (row < 1 || row > 23 || col < 1 || col > 80) return;
   auto [fgPart, bgPart] = AnsiColour(15, bg);
-  const std::string s = fgPart + bgPart + std::string(1, kEsc) + "[0K";
+  const std::string clearToEol = fgPart + bgPart + std::string(1, kEsc) + "[0K";
   if (caller.LocalDisplay != 0) {
     Console& con = services_.console;
     con.GotoRowCol(row, col);
-    con.Write(s);
+    con.Write(clearToEol);
   }
   if (caller.LocalMode == 0) {
     DoorPrint("", {.row = row, .col = col});
-    SendRemote(s);
+    SendRemote(clearToEol);
   }
   DoorPrint("", {.row = state.CursorRow, .col = state.CursorCol});
   services_.console.GotoRowCol(state.CursorRow, state.CursorCol);

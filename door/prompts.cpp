@@ -5,10 +5,11 @@ namespace trivarch {
 
 void Door::PressEnter() {
   if (state.CursorRow == 23) NewLines(1);
-  const int16 row = state.CursorRow, col = state.CursorCol;
+  const int row = state.CursorRow, col = state.CursorCol;
   if (caller.AnsiInUse != 0) {
     ClearToEol(23, 1, 0);
-    DoorPrint(" Press (%}ENTER}) to Continue ", {.fg = 12, .row = 23, .centre = 1, .markup = 1});
+    DoorPrint(" Press (%}ENTER}) to Continue ",
+              {.fg = 12, .row = 23, .centre = true, .markup = true});
   } else {
     if (state.CursorRow < 23) NewLines(1);
     DoorPrint(std::string(27, ' ') + " Press (ENTER) to Continue ", {.fg = 15});
@@ -28,17 +29,17 @@ void Door::PressEnterOrExit() {
   } else {
     ClearToEol(23, 1, 0);
   }
-  const int16 row = state.CursorRow, col = state.CursorCol;
+  const int row = state.CursorRow, col = state.CursorCol;
   if (caller.AnsiInUse != 0) {
     DoorPrint(" Press (%}ENTER}) to Continue or (%}E}) to Exit ",
-              {.fg = 12, .row = 23, .centre = 1, .markup = 1});
+              {.fg = 12, .row = 23, .centre = true, .markup = true});
   } else {
     if (state.CursorRow < 23) NewLines(1);
     DoorPrint(std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit",
-              {.fg = 15, .newLine = 1});
+              {.fg = 15, .newLine = true});
   }
   state.NoNewLineOnce = true;
-  GetInput({.maxLen = 1, .echoFg = 10, .autoReturn = 1, .promptFg = 11});
+  GetInput({.maxLen = 1, .echoFg = 10, .autoReturn = true, .promptFg = 11});
   if (caller.AnsiInUse != 0) {
     ClearToEol(23, 1, 0);
     state.CursorRow = row;

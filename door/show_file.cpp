@@ -25,7 +25,7 @@ void Door::ShowFile(std::string_view fileName, ShowFileOptions options) {
   const std::string name = Trim(fileName);
   if (name.empty() || !DosFileExists(name)) {
     NewLines(1);
-    DoorPrint("File not found!", {.fg = 12, .beep = 1, .newLine = 1, .centre = 1});
+    DoorPrint("File not found!", {.fg = 12, .beep = true, .newLine = true, .centre = true});
     Wait(2);
     return;
   }
@@ -38,23 +38,23 @@ void Door::ShowFile(std::string_view fileName, ShowFileOptions options) {
   Console& con = services_.console;
   if (std::any_of(lines.begin(), lines.end(), IsAnimationLine)) {
     std::string text;
-    for (const auto& l : lines) text += l;
+    for (const auto& line : lines) text += line;
     if (caller.LocalDisplay != 0) {
       con.Write(text);
       con.NewLine();
     }
     if (caller.LocalMode == 0) SendRemote(text + std::string(1, '\0'));
-    state.CursorRow = static_cast<int16>(std::clamp<std::size_t>(lines.size(), 1, 23));
+    state.CursorRow = static_cast<int>(std::clamp<std::size_t>(lines.size(), 1, 23));
   } else {
     int shown = 0;
-    for (const auto& l : lines) {
+    for (const auto& line : lines) {
       if (caller.LocalDisplay != 0) {
         con.SetTextAttr(Attr(15, 0));
-        con.Write(l);
+        con.Write(line);
         con.NewLine();
       }
-      if (caller.LocalMode == 0) SendRemote(l + std::string(1, '\0') + "\r\n");
-      state.CursorRow = static_cast<int16>(std::min(23, state.CursorRow + 1));
+      if (caller.LocalMode == 0) SendRemote(line + std::string(1, '\0') + "\r\n");
+      state.CursorRow = std::min(23, state.CursorRow + 1);
       state.CursorCol = 1;
       if (++shown % 21 == 0) {
         PressEnterOrExit();

@@ -33,12 +33,12 @@ void Door::StartupFailure(const std::vector<std::string>& lines) {
   Console& con = services_.console;
   con.Write("\a");
   con.NewLine();
-  for (const auto& l : lines) {
-    con.Write(l);
+  for (const auto& line : lines) {
+    con.Write(line);
     con.NewLine();
   }
   exitMessage_.clear();
-  for (const auto& l : lines) exitMessage_ += l + "\n";
+  for (const auto& line : lines) exitMessage_ += line + "\n";
   con.Present();
   Wait(3);
   throw DoorExit{2};
@@ -58,7 +58,7 @@ void Door::OpenDoor() {
 
   const LocalTime now = services_.clock.Now();
   state.TimeAdjust = 0;
-  state.DoorStartMinute = static_cast<int16>(now.MinuteOfDay());
+  state.DoorStartMinute = now.MinuteOfDay();
   state.LastKeyTime = now.SecondsOfDay();
   state.CursorRow = state.CursorCol = 1;
   state.NoNewLineOnce = false;
@@ -103,8 +103,8 @@ void Door::OpenDoor() {
   if (state.FossilMode != 0 && !localCommandLine()) caller.LocalMode = 0;
 
   StatusLine();
-  state.CursorRow = static_cast<int16>(std::clamp(con.cursorRow(), 1, 23));
-  state.CursorCol = static_cast<int16>(std::clamp(con.cursorCol(), 1, 80));
+  state.CursorRow = std::clamp(con.cursorRow(), 1, 23);
+  state.CursorCol = std::clamp(con.cursorCol(), 1, 80);
   if (caller.LocalMode == 1) return;
   OpenLine();
 }

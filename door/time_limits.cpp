@@ -8,10 +8,10 @@ namespace trivarch {
 
 void Door::AccountTime() {
   const LocalTime now = services_.clock.Now();
-  int now_minute = now.MinuteOfDay();
-  if (state.DoorStartMinute > now_minute) now_minute += 1440;  // past midnight
-  state.NowMinute = static_cast<int16>(now_minute);
-  state.MinutesInDoor = static_cast<int16>(state.NowMinute - state.DoorStartMinute);
+  int nowMinute = now.MinuteOfDay();
+  if (state.DoorStartMinute > nowMinute) nowMinute += 1440;  // past midnight
+  state.NowMinute = nowMinute;
+  state.MinutesInDoor = state.NowMinute - state.DoorStartMinute;
   int used = state.NowMinute - caller.LogonMinute;
   if (used < 0) used += 1440;
   caller.MinutesUsed = static_cast<int16>(used);
@@ -31,14 +31,14 @@ void Door::CheckTimeLimits(int32& lastKeyTime) {
     NewLines(2);
     DoorPrint("Keyboard timeout after " + std::to_string(timeout / 60) + "." +
                   std::to_string(timeout % 60 * 100 / 60) + " minutes . . .",
-              {.fg = 12, .beep = 1, .newLine = 1, .centre = 1});
+              {.fg = 12, .beep = true, .newLine = true, .centre = true});
     Wait(3);
     CloseDoor(DoorClose::kWithGoodbye);
   }
   if (caller.MinutesLeft < 2) {
     NewLines(1);
     DoorPrint("Sorry, but your time has expired!",
-              {.fg = 12, .beep = 1, .newLine = 1, .centre = 1});
+              {.fg = 12, .beep = true, .newLine = true, .centre = true});
     CloseDoor(DoorClose::kWithGoodbye);
   }
   services_.console.GotoRowCol(state.CursorRow, state.CursorCol);
@@ -62,7 +62,7 @@ void Door::PortRefresh() {
 void Door::ShowFossilMessage() {
   ClearScreen(0);
   DoorPrint("Fossil driver not initialized!",
-            {.fg = 12, .blink = 1, .row = 10, .newLine = 1, .centre = 1});
+            {.fg = 12, .blink = true, .row = 10, .newLine = true, .centre = true});
   Wait(5);
 }
 

@@ -25,35 +25,59 @@ struct InputTest : ::testing::Test {
 TEST_F(InputTest, AutoReturnEndsOnTheFirstKey) {
   Type("yes");
   t.line->ClearSent();
-  door.GetInput({.maxLen = 1, .autoReturn = 1, .echo = 1});
+  door.GetInput({.maxLen = 1, .autoReturn = true, .echo = true});
   EXPECT_EQ(door.state.LastInput, "y");
   EXPECT_EQ(t.line->sent().substr(t.line->sent().size() - 2), "\r\n");
 
   door.state.NoNewLineOnce = true;
   t.line->ClearSent();
-  door.GetInput({.maxLen = 1, .autoReturn = 1, .echo = 1});
+  door.GetInput({.maxLen = 1, .autoReturn = true, .echo = true});
   EXPECT_EQ(door.state.LastInput, "e");
   EXPECT_EQ(t.line->sent().find("\r\n"), std::string::npos);
   EXPECT_FALSE(door.state.NoNewLineOnce);
 }
 
+TEST(GetInputResult, IsTheLineLeftInLastInput) {
+  std::string wrapping;  // a line word wrap splits at the right edge
+  while (wrapping.size() < 100) wrapping += "word ";
+  struct Case {
+    const char* name;
+    std::string typed;
+    InputOptions options;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"enter", "abc\r", {.echo = true}, "abc"},
+      {"empty line", "\r", {.echo = true}, ""},
+      {"wrapped line", wrapping + "\r", {.echo = true}, wrapping},
+      {"auto return", "yes", {.maxLen = 1, .autoReturn = true, .echo = true}, "y"},
+      {"time limit", "", {.timeLimit = 30, .echo = true}, "-1"},
+  };
+  for (const Case& c : cases) {
+    TestDoor t;
+    t.line->Type(c.typed);
+    EXPECT_EQ(t.door.GetInput(c.options), c.line) << c.name;
+    EXPECT_EQ(t.door.state.LastInput, c.line) << c.name;
+  }
+}
+
 TEST_F(InputTest, OverflowRingsTheBellAndKeepsFiveCharacters) {
   Type("abcdef\r");
-  door.GetInput({.maxLen = 5, .echo = 1});
+  door.GetInput({.maxLen = 5, .echo = true});
   EXPECT_EQ(door.state.LastInput, "abcde");
   EXPECT_NE(t.line->sent().find('\a'), std::string::npos);
 }
 
 TEST_F(InputTest, CodesAboveAsciiAreIgnoredAndDelIsTaken) {
   Type(std::string("a\x7f") + "\x80\xff" + "\x1b[A\r");
-  door.GetInput({.echo = 1});
+  door.GetInput({.echo = true});
   // ESC is a control character; "[A" of an arrow key are typed text.
   EXPECT_EQ(door.state.LastInput, "a\x7f[A");
 }
 
 TEST_F(InputTest, BackspaceOnAnEmptyLineDoesNothing) {
   Type("\b\bab\b\r");
-  door.GetInput({.echo = 1});
+  door.GetInput({.echo = true});
   EXPECT_EQ(door.state.LastInput, "a");
   EXPECT_EQ(CountOf(t.line->sent(), "\b \b"), 1);
 }
@@ -68,7 +92,7 @@ TEST_F(InputTest, WordWrapAndBackspaceAcrossTheWrappedLine) {
   Type("\b\b\b\b");  // erase the wrapped rest "wor" and return to the line above
   Type("\b");        // that line's trailing blank
   Type("!\r");
-  door.GetInput({.echo = 1});
+  door.GetInput({.echo = true});
   const std::string firstLine = text.substr(0, text.rfind(' '));
   EXPECT_EQ(door.state.LastInput, firstLine + "!");
 }
@@ -82,7 +106,7 @@ TEST_F(InputTest, WrappingAgainAfterBackspaceBlanksTheRightColumn) {
   text.back() = ' ';
   door.DoorPrint("", {.row = 5, .col = 1});
   Type(text + "\bx\r");
-  door.GetInput({.echo = 1});
+  door.GetInput({.echo = true});
   EXPECT_EQ(door.state.LastInput, text + "x");
   EXPECT_EQ(t.console.RowText(5).substr(78, 2), "  ");
   EXPECT_EQ(t.console.RowText(6)[0], 'x');
@@ -91,7 +115,7 @@ TEST_F(InputTest, WrappingAgainAfterBackspaceBlanksTheRightColumn) {
 TEST_F(InputTest, FossilStarsAreDroppedWithoutWaiting) {
   door.state.FossilMode = 1;
   Type("*a*\r");
-  door.GetInput({.echo = 1});
+  door.GetInput({.echo = true});
   EXPECT_EQ(door.state.LastInput, "a");
   EXPECT_EQ(t.clock.waitedMs(), 0);
 }
@@ -100,28 +124,28 @@ TEST_F(InputTest, WrappedLineStoreNeverOverflows) {
   std::string longText;
   for (int i = 0; i < 30 * 16; ++i) longText += "abcd ";  // about 30 lines' worth
   Type(longText + "\r");
-  door.GetInput({.echo = 1});
+  door.GetInput({.echo = true});
   EXPECT_EQ(door.state.LastInput, longText);  // nothing typed is lost
 }
 
 TEST_F(InputTest, TimeLimitGivesMinusOneWithoutALineFeed) {
   t.clock.After(31'000, [&] { Type("abc"); });
   t.line->ClearSent();
-  door.GetInput({.timeLimit = 30, .echo = 1});
+  door.GetInput({.timeLimit = 30, .echo = true});
   EXPECT_EQ(door.state.LastInput, "-1");
   EXPECT_EQ(t.line->sent().find("\r\n"), std::string::npos);
 }
 
 TEST_F(InputTest, TimeLimitStillFiresAcrossMidnight) {
   TestDoor late(TestDoor::Call::kRemote, {"trivarch.cfg"}, testing::TestTime(23, 59, 50));
-  late.door.GetInput({.timeLimit = 30, .echo = 1});
+  late.door.GetInput({.timeLimit = 30, .echo = true});
   EXPECT_EQ(late.door.state.LastInput, "-1");
   EXPECT_LT(late.clock.waitedMs(), 40'000);
 }
 
 TEST_F(InputTest, KeyboardTimeoutAfter301IdleSeconds) {
   testing::TempDir dir;
-  int code = t.ExpectExit([&] { door.GetInput({.echo = 1}); });
+  int code = t.ExpectExit([&] { door.GetInput({.echo = true}); });
   EXPECT_EQ(code, 0);
   EXPECT_NE(t.line->sent().find("Keyboard timeout after 5.0 minutes . . ."), std::string::npos);
   EXPECT_GE(t.clock.waitedMs(), 301'000);
@@ -130,7 +154,7 @@ TEST_F(InputTest, KeyboardTimeoutAfter301IdleSeconds) {
 
 TEST_F(InputTest, KeyboardTimeoutCountsOnAcrossMidnight) {
   TestDoor late(TestDoor::Call::kRemote, {"trivarch.cfg"}, testing::TestTime(23, 58, 0));
-  int code = late.ExpectExit([&] { late.door.GetInput({.echo = 1}); });
+  int code = late.ExpectExit([&] { late.door.GetInput({.echo = true}); });
   EXPECT_EQ(code, 0);
   EXPECT_NE(late.line->sent().find("Keyboard timeout after"), std::string::npos);
   EXPECT_LT(late.clock.waitedMs(), 320'000);
@@ -138,7 +162,7 @@ TEST_F(InputTest, KeyboardTimeoutCountsOnAcrossMidnight) {
 
 TEST_F(InputTest, TimeExpiredWithOneMinuteLeft) {
   door.caller.MinutesLeft = 1;
-  int code = t.ExpectExit([&] { door.GetInput({.echo = 1}); });
+  int code = t.ExpectExit([&] { door.GetInput({.echo = true}); });
   EXPECT_EQ(code, 0);
   EXPECT_NE(t.line->sent().find("Sorry, but your time has expired!"), std::string::npos);
 }
@@ -146,7 +170,7 @@ TEST_F(InputTest, TimeExpiredWithOneMinuteLeft) {
 TEST_F(InputTest, CarrierLossEndsWithoutGoodbye) {
   door.dropFileType = DropFileType::kGtuserBbs;  // a kind that writes nothing back
   t.line->DropCarrier();
-  int code = t.ExpectExit([&] { door.GetInput({.echo = 1}); });
+  int code = t.ExpectExit([&] { door.GetInput({.echo = true}); });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(t.line->sent().find("Thank you for using"), std::string::npos);
   bool shown = false;
@@ -157,7 +181,7 @@ TEST_F(InputTest, CarrierLossEndsWithoutGoodbye) {
 
 TEST_F(InputTest, PortIsRefreshedAfterFiftyIdleSeconds) {
   t.clock.After(60'000, [&] { Type("x\r"); });
-  door.GetInput({.echo = 1});
+  door.GetInput({.echo = true});
   EXPECT_EQ(door.state.LastInput, "x");
   EXPECT_GE(t.line->closes(), 1);
   EXPECT_EQ(t.line->closes(), t.line->reopens());
@@ -166,7 +190,7 @@ TEST_F(InputTest, PortIsRefreshedAfterFiftyIdleSeconds) {
 TEST_F(InputTest, HandedOverLineIsOnlyTestedForItsCarrier) {
   t.line->SetReopenable(false);
   t.clock.After(60'000, [&] { Type("x\r"); });
-  door.GetInput({.echo = 1});
+  door.GetInput({.echo = true});
   EXPECT_EQ(door.state.LastInput, "x");
   EXPECT_EQ(t.line->closes(), 0);
   EXPECT_LT(t.clock.waitedMs(), 61'000);  // no two-second pauses for nothing
@@ -175,7 +199,7 @@ TEST_F(InputTest, HandedOverLineIsOnlyTestedForItsCarrier) {
 TEST_F(InputTest, NoCarrierAtThePortRefreshEndsTheCall) {
   door.dropFileType = DropFileType::kGtuserBbs;  // a kind that writes nothing back
   t.clock.After(50'500, [&] { t.line->DropCarrier(); });
-  EXPECT_EQ(t.ExpectExit([&] { door.GetInput({.echo = 1}); }), 0);
+  EXPECT_EQ(t.ExpectExit([&] { door.GetInput({.echo = true}); }), 0);
   EXPECT_GE(t.line->closes(), 1);
 }
 
@@ -195,7 +219,7 @@ TEST_F(InputTest, LocalKeysTypeTooAndGoToTheSysop) {
   local.keyboard.Press("i");
   local.keyboard.PressExtended(scan::kUp);
   local.keyboard.Press("\r");
-  local.door.GetInput({.echo = 1});
+  local.door.GetInput({.echo = true});
   EXPECT_EQ(local.door.state.LastInput, "hi");
   EXPECT_EQ(local.door.state.TimeAdjust, -5);
 }

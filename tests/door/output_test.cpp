@@ -19,7 +19,7 @@ struct OutputTest : ::testing::Test {
 
 TEST_F(OutputTest, PausePromptIsOneSendWithBlinkingBrightSpan) {
   door.DoorPrint(" Press (%}ENTER}) to Continue ",
-                 {.fg = 12, .row = 23, .col = 1, .centre = 1, .markup = 1});
+                 {.fg = 12, .row = 23, .col = 1, .centre = true, .markup = true});
   ASSERT_EQ(t.line->sends().size(), 1u);
   EXPECT_EQ(LastSend(), E + "[23;26f" + E + "[1;31;40m Press (" + E + "[0m" + E + "[1;37;40m" + E +
                             "[5;37;40mENTER" + E + "[0m" + E + "[1;31;40m) to Continue " + E +
@@ -35,17 +35,17 @@ TEST_F(OutputTest, PausePromptIsOneSendWithBlinkingBrightSpan) {
 TEST_F(OutputTest, PausePromptWithoutColourOrAnsi) {
   door.caller.ColourAllowed = 0;
   door.DoorPrint(" Press (%}ENTER}) to Continue ",
-                 {.fg = 12, .row = 23, .col = 1, .centre = 1, .markup = 1});
+                 {.fg = 12, .row = 23, .col = 1, .centre = true, .markup = true});
   EXPECT_EQ(LastSend(), E + "[23;26f Press (ENTER) to Continue " + E + "[0m");
   door.caller.AnsiInUse = 0;
   door.DoorPrint(" Press (%}ENTER}) to Continue ",
-                 {.fg = 12, .row = 23, .col = 1, .centre = 1, .markup = 1});
+                 {.fg = 12, .row = 23, .col = 1, .centre = true, .markup = true});
   EXPECT_EQ(LastSend(), " Press (ENTER) to Continue ");
 }
 
 TEST_F(OutputTest, MenuLineColoursAndCursor) {
   door.DoorPrint("(`P`) - @Play the Game@ or press ENTER            ",
-                 {.fg = 15, .row = 8, .col = 20, .markup = 1});
+                 {.fg = 15, .row = 8, .col = 20, .markup = true});
   EXPECT_EQ(LastSend(), E + "[8;20f" + E + "[1;37;40m(" + E + "[0m" + E + "[1;32;40mP" + E + "[0m" +
                             E + "[1;37;40m) - " + E + "[0m" + E + "[1;36;40mPlay the Game" + E +
                             "[0m" + E + "[1;37;40m or press ENTER            " + E + "[0m");
@@ -64,7 +64,7 @@ TEST_F(OutputTest, SpanPrefixes) {
        {Case{"x*^red^", E + "[0;31;40mred"},
         Case{"x%@cyan@", E + "[1;36;40m" + E + "[5;36;40mcyan"},
         Case{"x%*@cyan@", E + "[5;36;40mcyan"}, Case{"x*%@cyan@", E + "[5;36;40mcyan"}}) {
-    door.DoorPrint(c.text, {.fg = 7, .markup = 1});
+    door.DoorPrint(c.text, {.fg = 7, .markup = true});
     EXPECT_NE(LastSend().find(E + "[0;37;40mx" + E + "[0m" + c.spanStart + E + "[0m"),
               std::string::npos)
         << c.text << " sent " << LastSend();
@@ -72,12 +72,12 @@ TEST_F(OutputTest, SpanPrefixes) {
 }
 
 TEST_F(OutputTest, UnpairedCharactersStayAsTheyAre) {
-  door.DoorPrint("mail me @ home, 50% * off", {.fg = 7, .row = 1, .col = 1, .markup = 1});
+  door.DoorPrint("mail me @ home, 50% * off", {.fg = 7, .row = 1, .col = 1, .markup = true});
   EXPECT_EQ(LastSend(), E + "[1;1f" + E + "[0;37;40mmail me @ home, 50% * off" + E + "[0m");
 }
 
 TEST_F(OutputTest, NestedSpanFallsBackToTheCallsColour) {
-  door.DoorPrint("@ab}cd}ef@", {.fg = 7, .row = 1, .col = 1, .markup = 1});
+  door.DoorPrint("@ab}cd}ef@", {.fg = 7, .row = 1, .col = 1, .markup = true});
   EXPECT_EQ(t.console.RowText(1).substr(0, 6), "abcdef");
   EXPECT_EQ(t.console.At(1, 1).attr, Attr(11, 0));
   EXPECT_EQ(t.console.At(1, 3).attr, Attr(15, 0));
@@ -91,7 +91,7 @@ TEST_F(OutputTest, CentringAndClamping) {
   };
   for (const Case& c : {Case{60, 10}, Case{79, 1}, Case{78, 1}, Case{81, 5}, Case{27, 26}}) {
     door.state.CursorCol = 5;
-    door.DoorPrint(std::string(c.length, 'x'), {.row = 2, .centre = 1});
+    door.DoorPrint(std::string(c.length, 'x'), {.row = 2, .centre = true});
     EXPECT_EQ(LastSend().find(E + "[2;" + std::to_string(c.startCol) + "f"), 0u) << c.length;
   }
   door.DoorPrint("x", {.row = 30});
@@ -102,7 +102,7 @@ TEST_F(OutputTest, CentringAndClamping) {
 }
 
 TEST_F(OutputTest, BeepGoesOnlyToTheCaller) {
-  door.DoorPrint("", {.beep = 1});
+  door.DoorPrint("", {.beep = true});
   EXPECT_EQ(LastSend().back(), '\a');
   for (int row = 1; row <= 25; ++row)
     EXPECT_EQ(t.console.RowText(row).find('\a'), std::string::npos);

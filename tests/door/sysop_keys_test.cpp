@@ -93,7 +93,7 @@ TEST_F(SysopKeysTest, ShellSuspendsTheScreenAndPutsTheCallBack) {
   keyboard.PressExtended(scan::kF5);
   clock.After(1000, [&] { line.Type("\r"); });    // the pause after "I'm back"
   clock.After(2000, [&] { line.Type("ok\r"); });  // the input the shell interrupted
-  door.GetInput({.echo = 1});
+  door.GetInput({.echo = true});
   EXPECT_EQ(shells, 1);
   EXPECT_EQ(door.state.LastInput, "ok");
   EXPECT_NE(line.sent().find("Sysop has exited to DOS ..."), std::string::npos);
@@ -111,7 +111,7 @@ TEST_F(SysopKeysTest, ChatGivesItsMinutesBack) {
   chat.clock.After(5 * 60 * 1000, [&] { chat.keyboard.Press("\x1b"); });
   chat.clock.After(5 * 60 * 1000 + 500, [&] { chat.line->Type("\r"); });    // the chat's pause
   chat.clock.After(5 * 60 * 1000 + 1000, [&] { chat.line->Type("x\r"); });  // the outer input
-  chat.door.GetInput({.echo = 1});
+  chat.door.GetInput({.echo = true});
   EXPECT_EQ(chat.door.state.LastInput, "x");
   EXPECT_EQ(chat.door.state.TimeAdjust, -5);
   chat.door.AccountTime();

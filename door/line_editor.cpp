@@ -1,0 +1,143 @@
+#include "door/line_editor.h"
+
+#include <algorithm>
+
+namespace trivarch {
+
+namespace {
+
+constexpr char kBackspace = 8;
+constexpr char kReturn = 13;
+constexpr std::size_t kMaxWrappedLines = 20;
+
+}  // namespace
+
+LineEditor::LineEditor(Door& door, const InputOptions& options)
+    : door_(door), options_(options), inputStartCol_(door.state.CursorCol) {}
+
+bool LineEditor::Take(const TypedKeys& keys, int32 now) {
+  if (keys.remote == kBackspace || keys.localCode == kBackspace) {
+    Backspace();
+    return false;
+  }
+  if (keys.remote == kReturn || keys.localCode == kReturn) {
+    // An empty line is still "\r" while the line end goes out: at the bottom row that
+    // line end must not scroll the caller's screen a second time.
+    door_.state.LastInput = line_ + "\r";
+    Finish();
+    return true;
+  }
+  // A byte above 127 from either side spoils the pass's character.
+  if ((keys.remote > 31 || keys.localCode > 31) && keys.remote <= 127 && keys.localCode <= 127) {
+    door_.state.LastKeyTime = now;
+    return Type(static_cast<char>(keys.localCode > 31 ? keys.localCode : keys.remote));
+  }
+  return false;
+}
+
+void LineEditor::Backspace() {
+  if (!line_.empty()) EraseLastCharacter();
+  if (line_.empty() && !wrapped_.empty()) Unwrap();
+  door_.state.LastInput = line_;
+}
+
+void LineEditor::EraseLastCharacter() {
+  DoorState& state = door_.state;
+  if (door_.caller.LocalDisplay != 0) {
+    Console& console = door_.console();
+    int row = console.cursorRow(), col = console.cursorCol();
+    if (col > 1) {
+      --col;
+    } else if (row > 1) {
+      --row;
+      col = 80;
+    }
+    console.GotoRowCol(row, col);
+    console.Write(" ");
+    console.GotoRowCol(row, col);
+  }
+  if (door_.caller.LocalMode == 0) door_.SendRemote("\b \b");
+  line_.pop_back();
+  if (state.CursorCol > 1) {
+    --state.CursorCol;
+  } else if (state.CursorRow > 1) {
+    --state.CursorRow;
+    state.CursorCol = 80;
+  }
+}
+
+// Backspace from an emptied line goes on at the end of the line above, the one word
+// wrap pushed up.
+void LineEditor::Unwrap() {
+  DoorState& state = door_.state;
+  line_ = wrapped_.back();
+  wrapped_.pop_back();
+  wrappedTotal_ -= line_.size();
+  state.CursorRow = std::max(1, state.CursorRow - 1);
+  const int from = wrapped_.empty() ? inputStartCol_ : 1;
+  state.CursorCol = static_cast<int>(std::min<std::size_t>(80, from + line_.size()));
+  door_.DoorPrint("", {.row = state.CursorRow, .col = state.CursorCol});
+}
+
+bool LineEditor::Type(char ch) {
+  DoorState& state = door_.state;
+  if (Full() && !options_.autoReturn) {
+    door_.DoorPrint("", {.beep = true});
+    return false;
+  }
+  const int echoCol = state.CursorCol;
+  if (options_.echo) {
+    state.MarkupOffOnce = true;
+    door_.DoorPrint(std::string(1, ch), {.fg = options_.echoFg, .bg = options_.echoBg});
+  }
+  line_.push_back(ch);
+  // The store of wrapped lines is bounded; once it is full the line simply goes on at
+  // column 80 (nothing typed is lost).
+  if (state.CursorCol >= 80 && wrapped_.size() < kMaxWrappedLines) WrapWord(echoCol);
+  state.LastInput = line_;
+  if (Full() && options_.autoReturn) {
+    Finish();
+    return true;
+  }
+  return false;
+}
+
+// Word wrap at the right edge: the word being typed moves down to the next line, and
+// what came before it up to its blank is kept as a wrapped line.
+void LineEditor::WrapWord(int echoCol) {
+  const auto blank = line_.rfind(' ');
+  if (blank == std::string::npos) return;
+  std::string rest = line_.substr(blank + 1);
+  wrapped_.push_back(line_.substr(0, blank + 1));
+  wrappedTotal_ += blank + 1;
+  line_ = rest;
+  if (!rest.empty()) {
+    // The rest ends at the column the last character was echoed in.
+    const int restCol = echoCol - static_cast<int>(rest.size()) + 1;
+    door_.DoorPrint(std::string(rest.size(), ' '), {.col = std::max(1, restCol)});
+  }
+  door_.NewLines(1);
+  if (!rest.empty()) {
+    door_.state.MarkupOffOnce = true;
+    door_.DoorPrint(rest, {.fg = options_.echoFg, .bg = options_.echoBg});
+  }
+}
+
+void LineEditor::Finish() {
+  DoorState& state = door_.state;
+  if (state.NoNewLineOnce) {
+    state.NoNewLineOnce = false;
+  } else {
+    door_.NewLines(1);
+  }
+  std::string whole;
+  for (const auto& wrappedLine : wrapped_) whole += wrappedLine;
+  state.LastInput = whole + line_;
+}
+
+bool LineEditor::Full() const {
+  return options_.maxLen > 0 &&
+         line_.size() + wrappedTotal_ >= static_cast<std::size_t>(options_.maxLen);
+}
+
+}  // namespace trivarch

@@ -1,0 +1,49 @@
+// The line the caller is typing into GetInput: echo, backspace, word wrap at the right
+// edge and the return that ends it. The input loop (input.cpp) feeds it one pass's keys.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "door/door.h"
+
+namespace trivarch {
+
+// What one pass of the input loop read: a byte from the caller's line (-1 for none) and
+// a key from the sysop's keyboard, with its code when it is a single character (-1 for
+// no key, 0 for an extended key).
+struct TypedKeys {
+  int remote = -1;
+  bool remoteRead = false;  // a byte was read, even if thrown away: more may be waiting
+  std::string local;
+  int localCode = -1;
+};
+
+class LineEditor {
+ public:
+  // Typing starts at the cursor as the prompt left it.
+  LineEditor(Door& door, const InputOptions& options);
+
+  // Takes a pass's keys as typing (backspace, return, a printable character); `now` is
+  // the time of day of the pass. True when the input has ended.
+  bool Take(const TypedKeys& keys, int32 now);
+
+ private:
+  void Backspace();
+  void EraseLastCharacter();
+  void Unwrap();
+  bool Type(char ch);
+  void WrapWord(int echoCol);
+  void Finish();
+  bool Full() const;
+
+  Door& door_;
+  const InputOptions& options_;
+  const int inputStartCol_;
+  std::string line_;                  // the line being typed
+  std::vector<std::string> wrapped_;  // lines word wrap has pushed up
+  std::size_t wrappedTotal_ = 0;      // their characters together
+};
+
+}  // namespace trivarch

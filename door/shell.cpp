@@ -1,0 +1,28 @@
+// The sysop's F5: a shell on the local terminal while the caller waits.
+#include "door/door.h"
+#include "door/interruption.h"
+
+namespace trivarch {
+
+void Door::ShellToDos() {
+  const Interruption interrupted(*this);
+  NewLines(1);
+  DoorPrint("Sysop has exited to DOS ...", {.fg = 12, .newLine = true});
+  NewLines(1);
+  Console& con = services_.console;
+  con.ClearRows(1, 25, Attr(7, 0));
+  con.Present();
+  if (services_.runShell) {
+    if (con.renderer()) con.renderer()->Suspend();
+    services_.runShell();
+    if (con.renderer()) con.renderer()->Resume();
+  }
+  con.ClearRows(1, 25, Attr(7, 0));
+  state.LastKeyTime = SecondsOfDay();
+  ClearScreen(0);
+  NewLines(2);
+  DoorPrint("I'm back. Thanks for waiting!", {.fg = 11, .newLine = true, .centre = true});
+  interrupted.Resume(*this);
+}
+
+}  // namespace trivarch
