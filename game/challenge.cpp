@@ -53,7 +53,7 @@ void Game::ShowChallengedCounts() {
   menuRow += 2;
   door.DoorPrint("You have been challenged " + NumberText(me.timesChallenged) +
                      " times and have lost " + NumberText(me.timesLost) + " times",
-                 {.fg = 11, .row = menuRow, .col = 1, .centre = 1});
+                 {.fg = 11, .row = menuRow, .col = 1, .centre = true});
   door.Wait(3);
 }
 
@@ -70,15 +70,17 @@ bool Game::ChooseDefender(Challenge& challenge) {
     }
     ListCandidates(challenge);
     door.DoorPrint("Enter the number that you wish to challenge or }Q} to quit -> ",
-                   {.fg = 12, .bg = settings.ScreenBackground, .col = 1, .markup = 1});
-    door.GetInput({.echoFg = 15, .echoBg = settings.ScreenBackground, .autoReturn = 1, .echo = 1});
+                   {.fg = 12, .bg = settings.ScreenBackground, .col = 1, .markup = true});
+    door.GetInput(
+        {.echoFg = 15, .echoBg = settings.ScreenBackground, .autoReturn = true, .echo = true});
     if (UpperCase(door.state.LastInput) == "Q") {
       challenge.NoGame = true;  // back to the main menu, the day unused
       return false;
     }
     if (AcceptChoice(challenge, TextToInt16(door.state.LastInput))) return true;
-    door.DoorPrint("Invalid selection!!",
-                   {.fg = 15, .bg = settings.ScreenBackground, .blink = 1, .beep = 1, .col = 1});
+    door.DoorPrint(
+        "Invalid selection!!",
+        {.fg = 15, .bg = settings.ScreenBackground, .blink = true, .beep = true, .col = 1});
     door.PressEnter();
   }
 }
@@ -91,8 +93,8 @@ void Game::ShowPosition(Challenge& challenge) {
                   .bg = settings.ScreenBackground,
                   .row = challenge.ListRow,
                   .col = 1,
-                  .newLine = 1,
-                  .markup = 1});
+                  .newLine = true,
+                  .markup = true});
 }
 
 // The player at the top has no one above them: a tie on points gives them the bonus
@@ -143,20 +145,23 @@ void Game::ListCandidates(Challenge& challenge) {
 
   const std::string first = lineOf('}', challenge.Candidate1);
   door.DoorPrint(
-      first, {.fg = 11, .bg = bg, .row = ++challenge.ListRow, .col = 1, .newLine = 1, .markup = 1});
+      first,
+      {.fg = 11, .bg = bg, .row = ++challenge.ListRow, .col = 1, .newLine = true, .markup = true});
   door.DoorPrint(points ? "for 2500 points" : "", {.fg = 15,
                                                    .bg = bg,
                                                    .row = challenge.ListRow,
                                                    .col = static_cast<int>(first.size()) + 1,
-                                                   .newLine = 1,
-                                                   .markup = 1});
+                                                   .newLine = true,
+                                                   .markup = true});
   auto listMore = [&](char colour, int place, const char* value) {
     if (place >= myPlace) return;
     const std::string line = lineOf(colour, place);
-    door.DoorPrint(line, {.fg = 11, .bg = bg, .col = 1, .markup = 1});
-    door.DoorPrint(
-        points ? value : "",
-        {.fg = 15, .bg = bg, .col = static_cast<int>(line.size()) + 2, .newLine = 1, .markup = 1});
+    door.DoorPrint(line, {.fg = 11, .bg = bg, .col = 1, .markup = true});
+    door.DoorPrint(points ? value : "", {.fg = 15,
+                                         .bg = bg,
+                                         .col = static_cast<int>(line.size()) + 2,
+                                         .newLine = true,
+                                         .markup = true});
   };
   listMore('@', challenge.Candidate2, "for 2000 points");
   listMore('{', challenge.Candidate3, "for 1500 points");
@@ -185,7 +190,7 @@ bool Game::AcceptChoice(Challenge& challenge, int choice) {
   }
   door.ClearScreen(0);
   door.DoorPrint("You have challenged " + defenderName,
-                 {.fg = 15, .row = 1, .col = 1, .newLine = 1});
+                 {.fg = 15, .row = 1, .col = 1, .newLine = true});
   return true;
 }
 

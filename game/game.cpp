@@ -78,15 +78,15 @@ void Game::StartUp() {
 void Game::OfferToLeaveWithoutAnsi() {
   door.ClearScreen(0);
   door.DoorPrint("This DOOR utilizies ANSI graphics and I detect that you are not",
-                 {.fg = 7, .row = 1, .col = 1, .newLine = 1});
+                 {.fg = 7, .row = 1, .col = 1, .newLine = true});
   door.DoorPrint("currently using ANSI graphics. You have a choice to continue or return",
-                 {.fg = 7, .row = 2, .col = 1, .newLine = 1});
-  door.DoorPrint("return back to the system.", {.fg = 7, .row = 3, .col = 1, .newLine = 1});
+                 {.fg = 7, .row = 2, .col = 1, .newLine = true});
+  door.DoorPrint("return back to the system.", {.fg = 7, .row = 3, .col = 1, .newLine = true});
   door.GetInput({.echoFg = 15,
-                 .autoReturn = 1,
+                 .autoReturn = true,
                  .prompt = "Do you wish to continue ? (Y/n) -> ",
                  .promptFg = 7,
-                 .echo = 1});
+                 .echo = true});
   if (UpperCase(door.state.LastInput) == "N") door.CloseDoor(DoorClose::kWithGoodbye);
 }
 
@@ -113,9 +113,9 @@ void Game::SetCallerNames() {
 void Game::RefuseSecondPlayToday() {
   ShowPyramid(door, roster, settings);
   door.DoorPrint("Sorry but you have had your chance to play today",
-                 {.fg = 12, .bg = settings.ScreenBackground, .row = 16, .centre = 1});
+                 {.fg = 12, .bg = settings.ScreenBackground, .row = 16, .centre = true});
   door.DoorPrint("Try again tomorrow!",
-                 {.fg = 15, .bg = settings.ScreenBackground, .row = 18, .centre = 1});
+                 {.fg = 15, .bg = settings.ScreenBackground, .row = 18, .centre = true});
   log.LogLine("User was already on today");
   door.PressEnter();
   values.PlayedThisCall = 1;
@@ -142,8 +142,8 @@ void Game::ChooseBoard() {
   std::string& sex = roster.CurrentPlayer.sex;
   if (!Trim(sex).empty()) return;
   door.ClearScreen(0);
-  door.DoorPrint("Are you Male or Female (M/F) ", {.fg = 14, .row = 2, .centre = 1});
-  door.GetInput({.echoFg = 15, .autoReturn = 1, .echo = 1});
+  door.DoorPrint("Are you Male or Female (M/F) ", {.fg = 14, .row = 2, .centre = true});
+  door.GetInput({.echoFg = 15, .autoReturn = true, .echo = true});
   sex = UpperCase(door.state.LastInput) == "F" ? "F" : "M";
 }
 
@@ -154,12 +154,13 @@ void Game::ShowTitle() {
                                                            : (colour ? "TRMg.DAT" : "TRM.DAT");
   door.ShowFile(file);
   door.DoorPrint("Version " + door.identity.DoorVersion,
-                 {.fg = 14, .row = 19, .centre = 1, .markup = 1});
+                 {.fg = 14, .row = 19, .centre = true, .markup = true});
   if (settings.PointsMode) {
-    door.DoorPrint("< Points are in effect >", {.fg = 12, .blink = 1, .row = 21, .centre = 1});
+    door.DoorPrint("< Points are in effect >",
+                   {.fg = 12, .blink = true, .row = 21, .centre = true});
   }
-  door.DoorPrint("Press any key to continue", {.fg = 13, .row = 22, .centre = 1});
-  door.GetInput({.maxLen = 1, .autoReturn = 1, .echo = 1});
+  door.DoorPrint("Press any key to continue", {.fg = 13, .row = 22, .centre = true});
+  door.GetInput({.maxLen = 1, .autoReturn = true, .echo = true});
 }
 
 }  // namespace trivarch

@@ -11,7 +11,7 @@ namespace trivarch {
 void Game::MainMenu() {
   for (;;) {
     ShowMenu();
-    door.GetInput({.echoFg = 12, .autoReturn = 1, .row = menuRow, .col = 46, .echo = 1});
+    door.GetInput({.echoFg = 12, .autoReturn = true, .row = menuRow, .col = 46, .echo = true});
     door.state.LastInput = UpperCase(door.state.LastInput);
     // The menu acts on the choice typed here; the play reads input of its own.
     const std::string choice = door.state.LastInput;
@@ -37,9 +37,9 @@ void Game::MainMenu() {
 void Game::ShowMenu() {
   menuRow = 8;
   door.ClearScreen(0);
-  door.DoorPrint("Trivarch Main Menu", {.fg = 10, .row = 6, .centre = 1});
+  door.DoorPrint("Trivarch Main Menu", {.fg = 10, .row = 6, .centre = true});
   auto entry = [&](const char* text) {
-    door.DoorPrint(text, {.fg = 15, .row = menuRow, .col = 20, .markup = 1});
+    door.DoorPrint(text, {.fg = 15, .row = menuRow, .col = 20, .markup = true});
     ++menuRow;
   };
   if (values.PlayedThisCall == 0) entry("(`P`) - @Play the Game@ or press ENTER            ");
@@ -51,10 +51,11 @@ void Game::ShowMenu() {
   entry("(^Q^) - }Quit} @the game, return back to the System@");
   entry("(`H`) - @View the Help File@                      ");
   menuRow += 2;
-  door.DoorPrint("What is your Choice  ->  ", {.fg = 14, .row = menuRow, .col = 20, .markup = 1});
+  door.DoorPrint("What is your Choice  ->  ",
+                 {.fg = 14, .row = menuRow, .col = 20, .markup = true});
   if (settings.PointsMode && roster.CurrentPlayer.points > 0) {
     door.DoorPrint("You have " + NumberText(roster.CurrentPlayer.points) + " points",
-                   {.fg = 9, .row = 18, .centre = 1});
+                   {.fg = 9, .row = 18, .centre = true});
   }
 }
 
@@ -75,7 +76,7 @@ void Game::QuitGame() {
   }
   door.ClearScreen(0);
   door.DoorPrint("Trivarch - Version " + door.identity.DoorVersion,
-                 {.fg = 11, .row = 3, .centre = 1, .markup = 1});
+                 {.fg = 11, .row = 3, .centre = true, .markup = true});
   door.NewLines(1);
   door.NewLines(1);
   door.CloseDoor(DoorClose::kWithGoodbye);

@@ -40,18 +40,18 @@ void Game::SettleCorrectAnswer(const Challenge& challenge) {
                 .fillChar = 32,
                 .shadowBg = 0});
   door.DoorPrint("Congratulations You answered correctly!!",
-                 {.fg = 14, .bg = 1, .row = 7, .centre = 1});
+                 {.fg = 14, .bg = 1, .row = 7, .centre = true});
   if (settings.PointsMode) {
     // The stake is a real; the roster keeps whole points.
     PlayerRecord& me = roster.CurrentPlayer;
     const double points = me.points + static_cast<double>(values.PointsAtStake);
     me.points = static_cast<int32>(RoundHalfEven(points));
     door.DoorPrint("You now have " + NumberText(points) + " points",
-                   {.fg = 10, .row = 11, .centre = 1});
+                   {.fg = 10, .row = 11, .centre = true});
     roster.SavePointsResult(challenge.Defender, true);
   } else {
     door.DoorPrint("You have just exchanged places with }" + DefenderName(challenge) + "}",
-                   {.fg = 10, .row = 11, .centre = 1, .markup = 1});
+                   {.fg = 10, .row = 11, .centre = true, .markup = true});
     roster.ExchangePlaces(challenge.Defender);
   }
   door.PressEnter();
@@ -62,7 +62,7 @@ void Game::SettleCorrectAnswer(const Challenge& challenge) {
 void Game::SettleFailure(const Challenge& challenge) {
   if (settings.PointsMode && challenge.Defender > 0) {
     door.DoorPrint(DefenderName(challenge) + " has just earned another 500 points",
-                   {.fg = 15, .row = 10, .centre = 1});
+                   {.fg = 15, .row = 10, .centre = true});
     roster.SavePointsResult(challenge.Defender, false);
     door.PressEnter();
   }
@@ -72,17 +72,17 @@ void Game::SettleFailure(const Challenge& challenge) {
 
 void Game::OfferTheAnswer() {
   door.ClearScreen(0);
-  door.DoorPrint("Since the SYSOP is such a nice person", {.fg = 15, .row = 4, .centre = 1});
+  door.DoorPrint("Since the SYSOP is such a nice person", {.fg = 15, .row = 4, .centre = true});
   door.DoorPrint("you are allowed to look at the correct answer",
-                 {.fg = 15, .row = 5, .centre = 1});
+                 {.fg = 15, .row = 5, .centre = true});
   door.DoorPrint("Do you want to see the correct answer? (y/N)  ",
-                 {.fg = 12, .row = 7, .centre = 1});
-  door.GetInput({.echoFg = 15, .autoReturn = 1, .promptFg = 12, .echo = 1});
+                 {.fg = 12, .row = 7, .centre = true});
+  door.GetInput({.echoFg = 15, .autoReturn = true, .promptFg = 12, .echo = true});
   if (UpperCase(door.state.LastInput) != "Y") return;
-  door.DoorPrint("Question was ", {.fg = 10, .row = 10, .centre = 1});
-  door.DoorPrint(bank.current.questionText, {.fg = 14, .row = 12, .centre = 1});
-  door.DoorPrint("Correct answer is: ", {.fg = 10, .row = 14, .centre = 1});
-  door.DoorPrint(bank.current.answer, {.fg = 14, .row = 16, .centre = 1});
+  door.DoorPrint("Question was ", {.fg = 10, .row = 10, .centre = true});
+  door.DoorPrint(bank.current.questionText, {.fg = 14, .row = 12, .centre = true});
+  door.DoorPrint("Correct answer is: ", {.fg = 10, .row = 14, .centre = true});
+  door.DoorPrint(bank.current.answer, {.fg = 14, .row = 16, .centre = true});
   door.PressEnter();
   log.LogLine("User wanted to see the answer");
 }

@@ -17,13 +17,13 @@ void ShowPyramid(Door& door, const Roster& roster, GameSettings& settings) {
 
   for (int line = 1; line <= kPyramidFrameLines; ++line)
     door.DoorPrint(PyramidFrameLine(line),
-                   {.fg = 7, .bg = bg, .row = line, .col = 1, .centre = line > 1 ? 1 : 0});
+                   {.fg = 7, .bg = bg, .row = line, .col = 1, .centre = line > 1});
 
   for (int place = 1; place <= kPyramidPlaces; ++place) {
     const int row = PyramidRowOfPlace(place);
     door.DoorPrint(roster.PyramidLabel(place), {.fg = PyramidRowColour(row),
                                                 .bg = bg,
-                                                .blink = place == 1 ? 1 : 0,
+                                                .blink = place == 1,
                                                 .row = LabelScreenRow(row),
                                                 .col = LabelColumn(place)});
   }

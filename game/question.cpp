@@ -49,7 +49,7 @@ void Game::ShowRules(const Challenge& challenge) {
       challenge.Defender > 0 ? &roster.PyramidTable[challenge.Defender] : nullptr;
   door.ClearScreen(0);
   auto rule = [&](const std::string& text, int fg, bool markup) {
-    door.DoorPrint(text, {.fg = fg, .col = 1, .newLine = 1, .markup = markup ? 1 : 0});
+    door.DoorPrint(text, {.fg = fg, .col = 1, .newLine = true, .markup = markup});
   };
   auto ruleAndGap = [&](const std::string& text, int fg, bool markup) {
     rule(text, fg, markup);
@@ -71,9 +71,9 @@ void Game::ShowRules(const Challenge& challenge) {
   rule("You will have %`" + NumberText(settings.MinutesPerGuess) + "` minutes for each guess ", 15,
        true);
   if (defender && roster.CurrentPlayer.sex == "M" && defender->sex == "F") {
-    door.DoorPrint("Remember be a Gentleman!", {.fg = 14, .row = 18, .centre = 1});
+    door.DoorPrint("Remember be a Gentleman!", {.fg = 14, .row = 18, .centre = true});
   }
-  door.DoorPrint("G O O D   L U C K !", {.fg = 15, .blink = 1, .row = 20, .centre = 1});
+  door.DoorPrint("G O O D   L U C K !", {.fg = 15, .blink = true, .row = 20, .centre = true});
   door.PressEnter();
 }
 
@@ -125,22 +125,24 @@ void Game::AskOneGuess(Challenge& challenge, int secondsPerGuess) {
                 .title = title,
                 .titleFg = 11,
                 .titleBg = 1});
-  door.DoorPrint(
-      "Clue:        }" + question.mask + " }",
-      {.fg = challenge.GuessColour, .bg = 1, .row = challenge.GuessRow + 2, .col = 3, .markup = 1});
+  door.DoorPrint("Clue:        }" + question.mask + " }", {.fg = challenge.GuessColour,
+                                                           .bg = 1,
+                                                           .row = challenge.GuessRow + 2,
+                                                           .col = 3,
+                                                           .markup = true});
   if (door.caller.LocalMode != 1 && values.ShowAnswerLocally) {
     door.console().PutText(23, 1, "Correct answer is " + question.answer, Attr(15, 0));
   }
   door.GetInput({.timeLimit = secondsPerGuess,
                  .echoFg = 15,
                  .echoBg = 1,
-                 .autoReturn = 1,
+                 .autoReturn = true,
                  .prompt = "Your Answer: ",
                  .promptFg = challenge.GuessColour,
                  .promptBg = 1,
                  .row = challenge.GuessRow + 3,
                  .col = 3,
-                 .echo = 1});
+                 .echo = true});
   log.LogLine("Guess " + NumberText(challenge.GuessNumber) + " " + door.state.LastInput);
   challenge.AnsweredCorrectly = JudgeGuess(door.state.LastInput, question);
   challenge.MissedOnce = !challenge.AnsweredCorrectly;
@@ -151,18 +153,18 @@ void Game::AskOneGuess(Challenge& challenge, int secondsPerGuess) {
 void Game::OfferRetry(Challenge& challenge, int secondsPerGuess) {
   const int row = challenge.GuessRow;
   if (door.state.LastInput == "-1") {
-    door.DoorPrint("Keyboard time out!", {.fg = 12, .blink = 1, .row = row + 5, .col = 3});
+    door.DoorPrint("Keyboard time out!", {.fg = 12, .blink = true, .row = row + 5, .col = 3});
   } else {
     door.DoorPrint("Sorry your answer was incorrect", {.fg = 15, .row = row + 5, .col = 3});
   }
   door.GetInput({.timeLimit = secondsPerGuess,
                  .echoFg = 15,
-                 .autoReturn = 1,
+                 .autoReturn = true,
                  .prompt = "Would you like to try again? (Y/n) ",
                  .promptFg = 10,
                  .row = row + 6,
                  .col = 3,
-                 .echo = 1});
+                 .echo = true});
   if (UpperCase(door.state.LastInput) == "N") challenge.ChancesLeft = 0;
   if (settings.ShrinkStake) values.PointsAtStake -= settings.StakeDecrement;
 }
@@ -170,8 +172,8 @@ void Game::OfferRetry(Challenge& challenge, int secondsPerGuess) {
 // The defender's reward for a failed challenge is counted here; the outcome writes
 // their points.
 void Game::CloseFailedQuestion(const Challenge& challenge) {
-  door.DoorPrint("Sorry all your answers were incorrect!", {.fg = 10, .row = 5, .centre = 1});
-  door.DoorPrint("Better luck next time!!", {.fg = 11, .row = 7, .centre = 1});
+  door.DoorPrint("Sorry all your answers were incorrect!", {.fg = 10, .row = 5, .centre = true});
+  door.DoorPrint("Better luck next time!!", {.fg = 11, .row = 7, .centre = true});
   if (settings.PointsMode && challenge.Defender > 0) {
     roster.PyramidTable[challenge.Defender].points += 500;
   }

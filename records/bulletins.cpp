@@ -152,7 +152,7 @@ void BuildBulletins(Door& door, Roster& roster, GameSettings& settings) {
   roster.LoadRoster();
   door.ClearScreen();
   door.DoorPrint("Please wait while I build the Bulletin!",
-                 {.fg = 11, .row = 10, .col = 1, .newLine = 1, .centre = 1});
+                 {.fg = 11, .row = 10, .col = 1, .newLine = true, .centre = true});
 
   const PyramidLabels labels = LabelsOf(roster);
   const bool femaleTop = FemaleTop(roster);

@@ -60,7 +60,7 @@ bool QuestionBank::NoQuestion(int errorCode) {
   door_.LogError(errorCode, kPlaceDraw);
   door_.ClearScreen();
   door_.DoorPrint("Sorry, no question can be asked right now.",
-                  {.fg = 12, .row = 12, .col = 1, .centre = 1});
+                  {.fg = 12, .row = 12, .col = 1, .centre = true});
   door_.PressEnter();
   return false;
 }
@@ -107,13 +107,13 @@ std::vector<std::string> QuestionBank::ReadCategories() const {
 void QuestionBank::ShowCategoryMenu(const std::vector<std::string>& categories) {
   door_.ClearScreen();
   door_.DoorPrint("I have detected that this game is configured for Catagories",
-                  {.fg = 11, .beep = 1, .row = 6, .col = 1, .newLine = 1, .centre = 1});
+                  {.fg = 11, .beep = true, .row = 6, .col = 1, .newLine = true, .centre = true});
   door_.DoorPrint("Here is a list of Catagories for you to pick from",
-                  {.fg = 15, .col = 1, .newLine = 1, .centre = 1});
+                  {.fg = 15, .col = 1, .newLine = true, .centre = true});
   door_.NewLines(1);
   for (std::size_t i = 0; i < categories.size(); ++i) {
     door_.DoorPrint("}" + NumberText(static_cast<double>(i + 1)) + "} - " + categories[i],
-                    {.fg = 10, .col = 15, .newLine = 1, .markup = 1});
+                    {.fg = 10, .col = 15, .newLine = true, .markup = true});
   }
   door_.NewLines(1);
 }
@@ -128,7 +128,7 @@ bool QuestionBank::ChooseCategory() {
                     .prompt = "Enter the number of the catagory you wish to play or Q to Quit ->  ",
                     .promptFg = 15,
                     .col = 5,
-                    .echo = 1});
+                    .echo = true});
     if (UpperCase(door_.state.LastInput) == "Q") return false;
     choice = CategoryChoice(door_.state.LastInput);
     if (choice >= 1 && choice <= count) break;

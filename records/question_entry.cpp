@@ -31,46 +31,47 @@ void EnterQuestion(Door& door, GameSettings& settings, ActivityLog& log) {
     if (!settings.AllowEntry) return;
     door.ClearScreen();
     door.DoorPrint("Would you like to enter a new question? (y/N) ",
-                   {.fg = 13, .row = 10, .col = 1, .centre = 1});
-    door.GetInput({.echoFg = 15, .autoReturn = 1, .echo = 1});
+                   {.fg = 13, .row = 10, .col = 1, .centre = true});
+    door.GetInput({.echoFg = 15, .autoReturn = true, .echo = true});
     if (Reply(door) == "N" || door.state.LastInput.empty()) return;
 
     door.ClearScreen();
     door.DoorPrint("Enter your question, 60 characters is the max",
-                   {.fg = 14, .row = 5, .col = 1, .newLine = 1});
+                   {.fg = 14, .row = 5, .col = 1, .newLine = true});
     door.DoorPrint(std::string(60, kBarBlock), {.fg = 11, .bg = 1, .row = 7, .col = 1});
     door.NewLines(1);
-    door.GetInput({.maxLen = 60, .echoFg = 15, .echo = 1});
+    door.GetInput({.maxLen = 60, .echoFg = 15, .echo = true});
     question = Reply(door);
 
     door.DoorPrint("Now enter the answer, 40 charaters is the max",
-                   {.fg = 11, .row = 9, .col = 1, .newLine = 1});
+                   {.fg = 11, .row = 9, .col = 1, .newLine = true});
     door.DoorPrint(std::string(40, kBarBlock),
-                   {.fg = 11, .bg = 1, .row = 11, .col = 1, .newLine = 1});
+                   {.fg = 11, .bg = 1, .row = 11, .col = 1, .newLine = true});
     door.NewLines(1);
-    door.GetInput({.maxLen = 40, .echoFg = 15, .echo = 1});
+    door.GetInput({.maxLen = 40, .echoFg = 15, .echo = true});
     answer = Reply(door);
 
     door.ClearScreen();
-    door.DoorPrint("Here is what you have entered ", {.fg = 15, .row = 5, .col = 1, .newLine = 1});
-    door.DoorPrint(question, {.fg = 11, .row = 7, .col = 1, .newLine = 1});
-    door.DoorPrint(answer, {.fg = 11, .row = 9, .col = 1, .newLine = 1});
+    door.DoorPrint("Here is what you have entered ",
+                   {.fg = 15, .row = 5, .col = 1, .newLine = true});
+    door.DoorPrint(question, {.fg = 11, .row = 7, .col = 1, .newLine = true});
+    door.DoorPrint(answer, {.fg = 11, .row = 9, .col = 1, .newLine = true});
     door.GetInput({.echoFg = 15,
-                   .autoReturn = 1,
+                   .autoReturn = true,
                    .prompt = "Is this correct?  ",
                    .promptFg = 14,
                    .row = 11,
                    .col = 1,
-                   .echo = 1});
+                   .echo = true});
     if (Reply(door) != "N") break;
 
     door.GetInput({.echoFg = 15,
-                   .autoReturn = 1,
+                   .autoReturn = true,
                    .prompt = "Would you like to correct it? ",
                    .promptFg = 11,
                    .row = 12,
                    .col = 1,
-                   .echo = 1});
+                   .echo = true});
     if (Reply(door) == "N") return;
   }
 
@@ -85,7 +86,7 @@ void EnterQuestion(Door& door, GameSettings& settings, ActivityLog& log) {
     log.LogLine("Answer " + answer);
   }
   door.DoorPrint("Thank you, at least you will get %}one} right!",
-                 {.fg = 10, .row = 14, .col = 1, .newLine = 1, .markup = 1});
+                 {.fg = 10, .row = 14, .col = 1, .newLine = true, .markup = true});
   door.PressEnter();
 }
 

@@ -65,7 +65,7 @@ void Roster::CreateRosterFile() {
 void Roster::LoadRoster() {
   door_.ClearScreen();
   door_.DoorPrint("Hold on a second while I get the other players",
-                  {.fg = 11, .row = 10, .col = 1, .newLine = 1, .centre = 1});
+                  {.fg = 11, .row = 10, .col = 1, .newLine = true, .centre = true});
   state.isNewPlayer = true;
 
   CallerRecord& caller = door_.caller;
@@ -83,7 +83,7 @@ void Roster::LoadRoster() {
               .Count() > 0;
   if (!holdsRecords) {
     door_.DoorPrint("Creating new Users File",
-                    {.fg = 15, .col = 1, .newLine = 1, .centre = 1, .markup = 1});
+                    {.fg = 15, .col = 1, .newLine = true, .centre = true, .markup = true});
     CreateRosterFile();
     state.rosterCreated = true;
   }
@@ -126,7 +126,7 @@ void Roster::LoadPointsMode(RecordFile& file) {
     PointsIndex.push_back({record.points, record.recordNumber});
   }
 
-  door_.DoorPrint("Sorting Points!", {.fg = 15, .row = 12, .col = 1, .centre = 1});
+  door_.DoorPrint("Sorting Points!", {.fg = 15, .row = 12, .col = 1, .centre = true});
   state.playerCount = k;
   if (k == 0) {
     state.playerCount = 1;
@@ -168,7 +168,7 @@ void Roster::RegisterNewPlayer() {
   if (UpperCase(values_.CallerLastName) == "SYSOP")
     values_.CallerLastName = UpperCase(door_.state.SysopLast);
 
-  door_.DoorPrint("Welcome to Trivarch", {.fg = 12, .row = 5, .col = 1, .centre = 1});
+  door_.DoorPrint("Welcome to Trivarch", {.fg = 12, .row = 5, .col = 1, .centre = true});
 
   RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite,
                   kPlaceRegister);
