@@ -4,17 +4,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include "tests/e2e/board.h"
-#include "tests/e2e/door_process.h"
+#include "tests/support/board.h"
+#include "tests/support/door_process.h"
 
-namespace trivarch::e2e {
+namespace trivarch::testing {
 
 // False (with the benchmark marked as failed) when the call did not reach the menu.
-inline bool CallReachesMenu(benchmark::State& state, RunDir& dir, DoorProcess& door) {
+inline bool CallReachesMenu(benchmark::State& state, TempDir& dir, DoorProcess& door) {
   SetUpBoard(dir);
   if (door.Start(dir, CallOn(LineKind::kComPty)) && WalkToMenu(door)) return true;
   state.SkipWithError(door.Report().c_str());
   return false;
 }
 
-}  // namespace trivarch::e2e
+}  // namespace trivarch::testing

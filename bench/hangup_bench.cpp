@@ -6,13 +6,13 @@
 
 #include "bench/bench_call.h"
 
-namespace trivarch::e2e {
+namespace trivarch::testing {
 namespace {
 
 void BM_HangUpToExit(benchmark::State& state) {
   double exitMs = 0;
   for (auto _ : state) {
-    RunDir dir;
+    TempDir dir;
     DoorProcess door;
     if (!CallReachesMenu(state, dir, door)) break;
     const auto hungUpAt = std::chrono::steady_clock::now();
@@ -34,4 +34,4 @@ void BM_HangUpToExit(benchmark::State& state) {
 BENCHMARK(BM_HangUpToExit)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-}  // namespace trivarch::e2e
+}  // namespace trivarch::testing

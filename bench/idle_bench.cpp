@@ -10,7 +10,7 @@
 
 #include "bench/bench_call.h"
 
-namespace trivarch::e2e {
+namespace trivarch::testing {
 namespace {
 
 constexpr std::chrono::seconds kThinkingTime{10};
@@ -54,7 +54,7 @@ void BM_IdleAtMenuPrompt(benchmark::State& state) {
   double wakeupsPerSecond = 0;
   double peakMiB = 0;
   for (auto _ : state) {
-    RunDir dir;
+    TempDir dir;
     DoorProcess door;
     if (!CallReachesMenu(state, dir, door)) break;
     const pid_t pid = door.Pid();
@@ -82,4 +82,4 @@ void BM_IdleAtMenuPrompt(benchmark::State& state) {
 BENCHMARK(BM_IdleAtMenuPrompt)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
-}  // namespace trivarch::e2e
+}  // namespace trivarch::testing

@@ -7,7 +7,7 @@
 
 #include "bench/bench_call.h"
 
-namespace trivarch::e2e {
+namespace trivarch::testing {
 namespace {
 
 double MsFrom(SteadyTime from, SteadyTime to) {
@@ -18,7 +18,7 @@ void BM_DoorStartup(benchmark::State& state) {
   double firstByteMs = 0;
   double menuMs = 0;
   for (auto _ : state) {
-    RunDir dir;
+    TempDir dir;
     DoorProcess door;
     if (!CallReachesMenu(state, dir, door)) break;
     const SteadyTime menuAt = std::chrono::steady_clock::now();
@@ -45,7 +45,7 @@ BENCHMARK(BM_DoorStartup)->Iterations(20)->UseManualTime()->Unit(benchmark::kMil
 void BM_CProgramFirstByte(benchmark::State& state) {
   double firstByteMs = 0;
   for (auto _ : state) {
-    RunDir dir;
+    TempDir dir;
     DoorProcess echo;
     const DoorLaunch launch{
         .binary = "/bin/echo", .args = {"x"}, .env = {}, .line = LineKind::kFdCookedPty};
@@ -62,4 +62,4 @@ void BM_CProgramFirstByte(benchmark::State& state) {
 BENCHMARK(BM_CProgramFirstByte)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-}  // namespace trivarch::e2e
+}  // namespace trivarch::testing

@@ -1,8 +1,8 @@
 // GetInput and the limits it watches, over a scripted line and a manual clock.
 #include <gtest/gtest.h>
 
-#include "support/temp_dir.h"
-#include "support/test_door.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_door.h"
 
 namespace trivarch {
 namespace {

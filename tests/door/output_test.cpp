@@ -2,7 +2,7 @@
 // shows for the same calls.
 #include <gtest/gtest.h>
 
-#include "support/test_door.h"
+#include "tests/support/test_door.h"
 
 namespace trivarch {
 namespace {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "support/temp_dir.h"
-#include "support/test_door.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_door.h"
 
 namespace trivarch {
 namespace {

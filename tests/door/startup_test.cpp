@@ -5,8 +5,8 @@
 
 #include <map>
 
-#include "support/temp_dir.h"
-#include "support/test_door.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_door.h"
 
 namespace trivarch {
 namespace {

@@ -1,7 +1,7 @@
 // The sysop's status line and keys, over a local keyboard and the console grid.
 #include <gtest/gtest.h>
 
-#include "support/test_door.h"
+#include "tests/support/test_door.h"
 
 namespace trivarch {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "dropfile/normalise.h"
 #include "platform/errors.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace trivarch {
 namespace {

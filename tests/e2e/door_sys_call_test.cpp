@@ -11,10 +11,14 @@
 #include <ctime>
 #include <string>
 
-#include "tests/e2e/board.h"
-#include "tests/e2e/door_process.h"
+#include "tests/support/board.h"
+#include "tests/support/case_names.h"
+#include "tests/support/config.h"
+#include "tests/support/door_process.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/text.h"
 
-namespace trivarch::e2e {
+namespace trivarch::testing {
 namespace {
 
 int MinuteOfDayNow() {
@@ -39,7 +43,7 @@ class MinuteSpan {
 
 // The written-back DOOR.SYS against the one the board wrote: CR LF ends, 52 lines, and
 // only the name (upper-cased) and the minutes left may differ.
-void ExpectFaithfulWriteBack(const RunDir& dir, const MinuteSpan& span,
+void ExpectFaithfulWriteBack(const TempDir& dir, const MinuteSpan& span,
                              const std::string& port = "COM1:") {
   ASSERT_TRUE(dir.Exists("DOOR.SYS"));
   const std::string written = dir.Read("DOOR.SYS");
@@ -61,12 +65,8 @@ void ExpectFaithfulWriteBack(const RunDir& dir, const MinuteSpan& span,
   }
 }
 
-bool Contains(const std::string& haystack, const std::string& needle) {
-  return haystack.find(needle) != std::string::npos;
-}
-
 TEST(DoorSysCall, ComPortCallShowsTheMenuQuitsAndWritesDoorSysBack) {
-  RunDir dir;
+  TempDir dir;
   SetUpBoard(dir);
   MinuteSpan span;
   DoorProcess door;
@@ -96,6 +96,7 @@ struct HangUpCase {
   const char* name;
   LineKind line;
   HangUpKind kind;
+  friend void PrintTo(const HangUpCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class HangUpAtMenu : public ::testing::TestWithParam<HangUpCase> {};
@@ -104,7 +105,7 @@ class HangUpAtMenu : public ::testing::TestWithParam<HangUpCase> {};
 // normal exit, so the board carries on with the caller's time.
 TEST_P(HangUpAtMenu, WritesDoorSysBackAndExitsNormally) {
   const HangUpCase& c = GetParam();
-  RunDir dir;
+  TempDir dir;
   SetUpBoard(dir);
   MinuteSpan span;
   DoorProcess door;
@@ -136,12 +137,12 @@ INSTANTIATE_TEST_SUITE_P(
                       HangUpCase{"FdStdinClosed", LineKind::kFdPipes, HangUpKind::kCloseStdin},
                       HangUpCase{"Sighup", LineKind::kComPty, HangUpKind::kSighup},
                       HangUpCase{"Sigterm", LineKind::kComPty, HangUpKind::kSigterm}),
-    [](const ::testing::TestParamInfo<HangUpCase>& info) { return info.param.name; });
+    CaseName());
 
 // Linux boards write an unusable port for a caller they relay themselves; with "/FD"
 // that is still a remote call: probed for ANSI and served over standard output.
 TEST(DoorSysCall, StdioPortWithFdPlaysAsARemoteCall) {
-  RunDir dir;
+  TempDir dir;
   SetUpBoard(dir, "COM0:STDIO");
   DoorProcess door;
   ASSERT_TRUE(door.Start(dir, CallOn(LineKind::kFdPipes))) << door.Report();
@@ -168,7 +169,7 @@ std::string ModeText(const termios& m) {
 // single keys at once, see CR as CR, leave echoing to itself, say goodbye before it
 // ends, and give the board its tty mode back.
 TEST(DoorSysCall, FdOnACookedPtyRunsRawAndGivesTheModeBack) {
-  RunDir dir;
+  TempDir dir;
   SetUpBoard(dir);
   DoorProcess door;
   ASSERT_TRUE(door.Start(dir, CallOn(LineKind::kFdCookedPty))) << door.Report();
@@ -205,4 +206,4 @@ TEST(DoorSysCall, FdOnACookedPtyRunsRawAndGivesTheModeBack) {
 }
 
 }  // namespace
-}  // namespace trivarch::e2e
+}  // namespace trivarch::testing

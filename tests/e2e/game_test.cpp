@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -13,10 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/board.h"
-#include "tests/e2e/door_process.h"
+#include "tests/support/board.h"
+#include "tests/support/config.h"
+#include "tests/support/door_process.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/text.h"
 
-namespace trivarch::e2e {
+namespace trivarch::testing {
 namespace {
 
 constexpr std::size_t kRecordSize = 81;
@@ -36,24 +40,6 @@ std::string TodayStamp() {
   ::localtime_r(&t, &local);
   char text[8];
   std::strftime(text, sizeof text, "%y%m%d", &local);
-  return text;
-}
-
-bool Contains(const std::string& haystack, const std::string& needle) {
-  return haystack.find(needle) != std::string::npos;
-}
-
-// The text a caller reads: the bytes without their ANSI sequences.
-std::string WithoutAnsi(const std::string& bytes) {
-  std::string text;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\x1b' || i + 1 >= bytes.size() || bytes[i + 1] != '[') {
-      text += bytes[i];
-      continue;
-    }
-    i += 2;
-    while (i < bytes.size() && !(bytes[i] >= '@' && bytes[i] <= '~')) ++i;
-  }
   return text;
 }
 
@@ -124,7 +110,7 @@ Player DecodeRecord(const std::string& bytes) {
 }
 
 // A roster file as the game creates it: the players in records 1.. and the rest free.
-void WriteRoster(const RunDir& dir, std::vector<Player> players) {
+void WriteRoster(const TempDir& dir, std::vector<Player> players) {
   std::string file;
   for (int n = 1; n <= kRosterCapacity; ++n) {
     Player p;
@@ -141,7 +127,7 @@ void WriteRoster(const RunDir& dir, std::vector<Player> players) {
 }
 
 // The players in use, up to the first free record.
-std::vector<Player> ReadRoster(const RunDir& dir) {
+std::vector<Player> ReadRoster(const TempDir& dir) {
   const std::string file = dir.Read("PLAYERS.DAT");
   std::vector<Player> players;
   for (std::size_t at = 0; at + kRecordSize <= file.size(); at += kRecordSize) {
@@ -162,11 +148,11 @@ Player Someone(const std::string& first, const std::string& last, std::int32_t p
 }
 
 // Compiles the board's question file with the sysop's own tool.
-void CompileQuestions(const RunDir& dir, const std::string& csv) {
+void CompileQuestions(const TempDir& dir, const std::string& csv) {
   dir.Write("questions.csv", csv);
   const std::string tool = TRIVARCH_QBANK;
-  const std::string in = (dir / "questions.csv").string();
-  const std::string out = (dir / "QUESTION.DAT").string();
+  const std::string in = dir / "questions.csv";
+  const std::string out = dir / "QUESTION.DAT";
   std::vector<char*> argv{const_cast<char*>(tool.c_str()), const_cast<char*>("build"),
                           const_cast<char*>(in.c_str()), const_cast<char*>(out.c_str()), nullptr};
   posix_spawn_file_actions_t quiet;
@@ -182,20 +168,19 @@ void CompileQuestions(const RunDir& dir, const std::string& csv) {
 }
 
 // A board with the test's settings and questions; the caller is named per call.
-void SetUpGameBoard(const RunDir& dir, std::vector<std::pair<int, std::string>> items) {
+void SetUpGameBoard(const TempDir& dir, const ConfigItems& items) {
   SetUpBoard(dir);
-  items.insert(items.begin(), {22, "N"});  // no sysop exception to the once-a-day rule
-  dir.Write("trivarch.cfg", BoardConfigWith(items));
+  WriteConfig(dir, items);
   CompileQuestions(dir, kQuestionsCsv);
 }
 
 // Points mode with a shrinking stake of 100 per wrong guess.
-const std::vector<std::pair<int, std::string>> kPointsMode = {{9, "Y"}, {17, "Y"}, {18, "100"}};
+const ConfigItems kPointsMode = {{9, "Y"}, {17, "Y"}, {18, "100"}};
 
 // One call of a caller on COM1.
 class Call {
  public:
-  Call(const RunDir& dir, const std::string& name) {
+  Call(const TempDir& dir, const std::string& name) {
     dir.Write("DOOR.SYS", JoinLines(CallerDoorSysNamed(name), "\n"));
     started_ = door_.Start(dir, CallOn(LineKind::kComPty));
   }
@@ -238,19 +223,19 @@ class Call {
 };
 
 // A new caller registers and leaves at once.
-void RegisterAndQuit(const RunDir& dir, const std::string& name) {
+void RegisterAndQuit(const TempDir& dir, const std::string& name) {
   Call call(dir, name);
   ASSERT_TRUE(call.Started()) << call.Report();
   ASSERT_TRUE(call.ReachMenu(true)) << call.Report();
   ASSERT_TRUE(call.Quit()) << call.Report();
 }
 
-std::vector<std::string> LogLines(const RunDir& dir) {
+std::vector<std::string> LogLines(const TempDir& dir) {
   return SplitLines(dir.Read("trva.log"), "\r\n");
 }
 
 // The log lines of the last call: from its opening asterisks on.
-std::vector<std::string> LastCallLog(const RunDir& dir) {
+std::vector<std::string> LastCallLog(const TempDir& dir) {
   const auto lines = LogLines(dir);
   for (std::size_t i = lines.size(); i-- > 1;) {
     if (lines[i - 1] == kAsterisks && lines[i].rfind("User: ", 0) == 0) {
@@ -269,7 +254,7 @@ const std::string kBlocks(10, '\xdb');
 
 // Pyramid mode, two new callers: the second takes the first one's place at the top.
 TEST(Game, PyramidWinExchangesPlacesAndRebuildsTheBulletins) {
-  RunDir dir;
+  TempDir dir;
   SetUpGameBoard(dir, {});
   const std::string today = TodayStamp();
   RegisterAndQuit(dir, "Alice Able");
@@ -344,7 +329,7 @@ TEST(Game, PyramidWinExchangesPlacesAndRebuildsTheBulletins) {
 // Points mode: a caller in place 3 beats place 1 at the second guess, winning the
 // 2500 points of the first candidate less one decrement.
 TEST(Game, PointsWinAfterAWrongGuessPaysTheShrunkStake) {
-  RunDir dir;
+  TempDir dir;
   SetUpGameBoard(dir, kPointsMode);
   const std::string today = TodayStamp();
   Player dora = Someone("DORA", "DEFENDER", 1000);
@@ -419,7 +404,7 @@ TEST(Game, PointsWinAfterAWrongGuessPaysTheShrunkStake) {
 // Points mode, two chances, both missed: the defender is paid 500, the caller keeps
 // their points but has used the day, and the missed question stays the next one.
 TEST(Game, FailedPointsChallengeCreditsTheDefenderAndKeepsTheQuestion) {
-  RunDir dir;
+  TempDir dir;
   auto items = kPointsMode;
   items.insert(items.end(), {{8, "2"}, {13, "Y"}});
   SetUpGameBoard(dir, items);
@@ -450,15 +435,7 @@ TEST(Game, FailedPointsChallengeCreditsTheDefenderAndKeepsTheQuestion) {
 
   // Two chances: no retry prompt after the last one.
   const std::string& seen = call.door().Received();
-  const auto retries = [&] {
-    int n = 0;
-    for (auto at = seen.find("Would you like to try again?"); at != std::string::npos;
-         at = seen.find("Would you like to try again?", at + 1)) {
-      ++n;
-    }
-    return n;
-  }();
-  EXPECT_EQ(retries, 1);
+  EXPECT_EQ(Occurrences(seen, "Would you like to try again?"), 1);
   EXPECT_TRUE(Contains(seen, " chances to answer correctly")) << call.Report();
 
   const auto players = ReadRoster(dir);
@@ -490,7 +467,7 @@ TEST(Game, FailedPointsChallengeCreditsTheDefenderAndKeepsTheQuestion) {
 
 // A caller who played (and lost) today is turned away on the next call the same day.
 TEST(Game, SecondCallTheSameDayCannotPlay) {
-  RunDir dir;
+  TempDir dir;
   SetUpGameBoard(dir, {});
   const std::string today = TodayStamp();
   RegisterAndQuit(dir, "Alice Able");
@@ -554,7 +531,7 @@ TEST(Game, SecondCallTheSameDayCannotPlay) {
 
 // A player's question lands, cleaned of commas and quotes, in the new-question file.
 TEST(Game, EnteredQuestionIsAppendedWithTheCallersName) {
-  RunDir dir;
+  TempDir dir;
   SetUpGameBoard(dir, {{25, "Y"}, {21, "NEWQUES.TXT"}});
   dir.Write("NEWQUES.TXT", "AN EARLIER QUESTION,ITS ANSWER,SOMEONE ELSE\r\n");
 
@@ -589,4 +566,4 @@ TEST(Game, EnteredQuestionIsAppendedWithTheCallersName) {
 }
 
 }  // namespace
-}  // namespace trivarch::e2e
+}  // namespace trivarch::testing

@@ -5,10 +5,14 @@
 #include <regex>
 #include <string>
 
-#include "tests/e2e/board.h"
-#include "tests/e2e/door_process.h"
+#include "tests/support/board.h"
+#include "tests/support/case_names.h"
+#include "tests/support/config.h"
+#include "tests/support/door_process.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/text.h"
 
-namespace trivarch::e2e {
+namespace trivarch::testing {
 namespace {
 
 struct StartupFailureCase {
@@ -17,14 +21,15 @@ struct StartupFailureCase {
   const char* dropFilePath;  // line 1 of trivarch.cfg, written when the path is that file
   int exitCode;
   const char* errorLog;  // a regular expression for TESSEL.ERR, empty for none
+  friend void PrintTo(const StartupFailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StartupFailure : public ::testing::TestWithParam<StartupFailureCase> {};
 
 TEST_P(StartupFailure, EndsWithTheExpectedCodeAndLog) {
   const StartupFailureCase& c = GetParam();
-  RunDir dir;
-  dir.Write("trivarch.cfg", BoardConfig(c.dropFilePath));
+  TempDir dir;
+  WriteConfig(dir, {}, c.dropFilePath);
   DoorLaunch launch = CallOn(LineKind::kFdPipes);
   launch.args[0] = c.configPath;
   DoorProcess door;
@@ -52,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartupFailureCase{
             "MissingDoorSys", "trivarch.cfg", "DOOR.SYS", 1,
             R"(Tessel: ERROR #  53  in Line 30  ON \d\d-\d\d-\d{4} AT \d\d:\d\d:\d\d\r\n)"}),
-    [](const ::testing::TestParamInfo<StartupFailureCase>& info) { return info.param.name; });
+    CaseName());
 
 }  // namespace
-}  // namespace trivarch::e2e
+}  // namespace trivarch::testing

@@ -8,16 +8,18 @@
 #include <vector>
 
 #include "game/game_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace trivarch {
 namespace {
 
+using testing::CaseName;
 using testing::GameTest;
 using testing::kTestToday;
-using testing::Lines;
 using testing::Occurrences;
 using testing::PaddedRow;
 using testing::RowsOf;
+using testing::SplitLines;
 
 // Choice, rules, the right answer, the congratulations.
 std::string ChallengeAndWin(const std::string& choice) { return choice + "\r\r" + "PARIS\r\r"; }
@@ -89,10 +91,12 @@ TEST_F(ChallengeTest, TheListShowsThePlacesOfferedWithTheirPoints) {
 }
 
 struct Choice {
+  const char* name;
   const char* typed;
   int place, players;
   int defender;
   float stake;
+  friend void PrintTo(const Choice& c, std::ostream* os) { *os << c.name; }
 };
 
 class ChoiceTest : public ChallengeTest, public ::testing::WithParamInterface<Choice> {};
@@ -114,15 +118,19 @@ TEST_P(ChoiceTest, ATypedChoiceIsRoundedAndRangeCheckedAgainstTheThreePlaces) {
   EXPECT_NE(Log().find("User challenged " + Padded30(defender) + "\r\n"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Choices, ChoiceTest,
-                         ::testing::Values(Choice{"1", 4, 6, 1, 2500}, Choice{"2", 4, 6, 2, 2000},
-                                           Choice{"3", 4, 6, 3, 1500},
-                                           // Halves round to the even neighbour; the number ends at
-                                           // the first character that does not fit.
-                                           Choice{"2.5", 4, 6, 2, 2000},
-                                           Choice{"1.5", 4, 6, 2, 2000},
-                                           Choice{"27abc", 40, 40, 27, 2000},
-                                           Choice{"1", 2, 6, 1, 2500}, Choice{"2", 3, 6, 2, 2000}));
+INSTANTIATE_TEST_SUITE_P(
+    Choices, ChoiceTest,
+    ::testing::Values(Choice{"FirstOfThree", "1", 4, 6, 1, 2500},
+                      Choice{"SecondOfThree", "2", 4, 6, 2, 2000},
+                      Choice{"ThirdOfThree", "3", 4, 6, 3, 1500},
+                      // Halves round to the even neighbour; the number ends at the first
+                      // character that does not fit.
+                      Choice{"HalfRoundsDownToEven", "2.5", 4, 6, 2, 2000},
+                      Choice{"HalfRoundsUpToEven", "1.5", 4, 6, 2, 2000},
+                      Choice{"LettersEndTheNumber", "27abc", 40, 40, 27, 2000},
+                      Choice{"SecondPlaceChallengesTheTop", "1", 2, 6, 1, 2500},
+                      Choice{"ThirdPlaceChallengesSecond", "2", 3, 6, 2, 2000}),
+    CaseName());
 
 TEST_F(ChallengeTest, NearTheTopOnlyTheListedPlacesCount) {
   // Place 2 lists only place 1 and place 3 lists 1 and 2: the caller's own place and the
@@ -185,25 +193,31 @@ TEST_F(ChallengeTest, ACallerWithoutAPlaceMayChallengeTheListedPlaceOne) {
   EXPECT_EQ(played.Defender, 1);
 }
 
-// Enter on the menu plays; after Q or q at the challenge prompt the menu must come
-// back with P still offered, and Q there ends the call.
-class QuitChallengeTest : public ChallengeTest {
- protected:
-  void QuitAtThePrompt(const std::string& quit) {
-    WriteRoster(5, 6);
-    Load();
-    EXPECT_EQ(Menu("\r" + quit + "\rQ\r"), 0);
-    EXPECT_FALSE(KeysLeft());
-    EXPECT_EQ(Stored(5).lastPlayed, "000000");
-    EXPECT_EQ(game.values.PlayedThisCall, 0);
-    EXPECT_EQ(Occurrences(Seen(), "Play the Game"), 2);
-    EXPECT_EQ(Log().find("User challenged"), std::string::npos);
-    EXPECT_EQ(Occurrences(Log(), "User elected to play"), 1);
-  }
+struct QuitKey {
+  const char* name;
+  const char* key;
+  friend void PrintTo(const QuitKey& q, std::ostream* os) { *os << q.name; }
 };
 
-TEST_F(QuitChallengeTest, UpperCaseQReturnsToTheMenuWithTheDayUnused) { QuitAtThePrompt("Q"); }
-TEST_F(QuitChallengeTest, LowerCaseQReturnsToTheMenuWithTheDayUnused) { QuitAtThePrompt("q"); }
+class QuitChallengeTest : public ChallengeTest, public ::testing::WithParamInterface<QuitKey> {};
+
+// Enter on the menu plays; after Q or q at the challenge prompt the menu must come
+// back with P still offered, and Q there ends the call.
+TEST_P(QuitChallengeTest, ReturnsToTheMenuWithTheDayUnused) {
+  WriteRoster(5, 6);
+  Load();
+  EXPECT_EQ(Menu("\r" + std::string(GetParam().key) + "\rQ\r"), 0);
+  EXPECT_FALSE(KeysLeft());
+  EXPECT_EQ(Stored(5).lastPlayed, "000000");
+  EXPECT_EQ(game.values.PlayedThisCall, 0);
+  EXPECT_EQ(Occurrences(Seen(), "Play the Game"), 2);
+  EXPECT_EQ(Log().find("User challenged"), std::string::npos);
+  EXPECT_EQ(Occurrences(Log(), "User elected to play"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, QuitChallengeTest,
+                         ::testing::Values(QuitKey{"UpperCaseQ", "Q"}, QuitKey{"LowerCaseQ", "q"}),
+                         CaseName());
 
 // The player at the top without a bonus: after Enter the game ends as if Q had been
 // chosen on the menu.
@@ -227,7 +241,7 @@ class NoOneToChallengeTest : public ChallengeTest {
               std::string::npos)
         << screen;
     EXPECT_NE(Seen().find("Trivarch - Version 8.20"), std::string::npos);
-    EXPECT_EQ(Lines(Log()).back(), std::string(40, '*'));
+    EXPECT_EQ(SplitLines(Log()).back(), std::string(40, '*'));
     EXPECT_EQ(Stored(1).lastPlayed, "000000");
     EXPECT_EQ(Log().find("Question: "), std::string::npos);
   }
@@ -320,7 +334,7 @@ TEST_F(ChallengeTest, TheHeadingAndTheLogLinesOfAChoice) {
             std::string::npos);
   EXPECT_GE(t.clock.waitedMs(), 2900) << "a pause of three seconds follows";
   EXPECT_NE(seen.find("You have challenged " + Padded30("ANN PLACE6")), std::string::npos);
-  const std::vector<std::string> log = Lines(Log());
+  const std::vector<std::string> log = SplitLines(Log());
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(log[0], "User elected to play");
   EXPECT_EQ(log[1], "User challenged " + Padded30("ANN PLACE6"));

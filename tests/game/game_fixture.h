@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "game/game.h"
@@ -16,46 +15,12 @@
 #include "records/player_record.h"
 #include "records/question_record.h"
 #include "records/roster.h"
-#include "support/temp_dir.h"
-#include "support/test_door.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_door.h"
+#include "tests/support/text.h"
 #include "tools/question_csv.h"
 
 namespace trivarch::testing {
-
-// The texts the caller's terminal received, in order, with the ANSI sequences taken
-// out (so positioned texts run together, trailing blanks and all).
-inline std::string WithoutAnsi(std::string_view bytes) {
-  std::string text;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
-      i += 2;
-      while (i < bytes.size() &&
-             !((bytes[i] >= 'A' && bytes[i] <= 'Z') || (bytes[i] >= 'a' && bytes[i] <= 'z')))
-        ++i;
-      continue;
-    }
-    text += bytes[i];
-  }
-  return text;
-}
-
-inline int Occurrences(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
-    ++n;
-  return n;
-}
-
-inline std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t from = 0;
-  for (auto at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", from)) {
-    lines.push_back(text.substr(from, at - from));
-    from = at + 2;
-  }
-  if (from < text.size()) lines.push_back(text.substr(from));
-  return lines;
-}
 
 // The rows of a screen as Screen() gives it; rows[1] is row 1.
 inline std::vector<std::string> RowsOf(const std::string& screen) {
@@ -65,20 +30,6 @@ inline std::vector<std::string> RowsOf(const std::string& screen) {
     rows.push_back(screen.substr(from, end - from));
   return rows;
 }
-
-// Enters a directory for the lifetime of the object.
-class CurrentDir {
- public:
-  explicit CurrentDir(const std::string& path) : previous_(std::filesystem::current_path()) {
-    std::filesystem::current_path(path);
-  }
-  ~CurrentDir() { std::filesystem::current_path(previous_); }
-  CurrentDir(const CurrentDir&) = delete;
-  CurrentDir& operator=(const CurrentDir&) = delete;
-
- private:
-  std::filesystem::path previous_;
-};
 
 inline constexpr const char* kTestToday = "261222";  // TestTime's date as yymmdd
 

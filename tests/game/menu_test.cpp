@@ -4,23 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "game/game_fixture.h"
+#include "tests/support/case_names.h"
+#include "tests/support/config.h"
 
 namespace trivarch {
 namespace {
 
+using testing::CaseName;
 using testing::CentredRow;
 using testing::GameTest;
 using testing::kTestToday;
-using testing::Lines;
 using testing::Occurrences;
 using testing::PaddedRow;
 using testing::RowsOf;
+using testing::SplitLines;
 using testing::TestDoor;
 
 class MenuTest : public GameTest {
@@ -33,38 +35,11 @@ class MenuTest : public GameTest {
     dir.Write("TRFg.DAT", "THE FEMALE BOARD\r\n");
   }
 
-  // The framework's four lines, then the game's 25 items (`changes` by item number).
-  void WriteConfig(const std::map<int, std::string>& changes = {}) {
-    std::vector<std::string> items = {"",
-                                      "Trivarch board",
-                                      "players.dat",
-                                      "pyramid.txt",
-                                      "pyramidg.txt",
-                                      "standing.txt",
-                                      "standngg.txt",
-                                      "y",
-                                      "3",
-                                      "n",
-                                      "1",
-                                      "x",
-                                      "n",
-                                      "n",
-                                      "n",
-                                      "n",
-                                      "0",
-                                      "n",
-                                      "0",
-                                      "x",
-                                      "question.dat",
-                                      "newques.dat",
-                                      "n",
-                                      "n",
-                                      "0",
-                                      "n"};
-    for (const auto& [item, value] : changes) items[item] = value;
-    std::string text = "DOOR.SYS\r\nTest BBS\r\nGrace\r\nHopper\r\n";
-    for (int item = 1; item <= 25; ++item) text += items[item] + "\r\n";
-    dir.Write("trivarch.cfg", text);
+  // The test board's configuration with question entry off and `changes` on top.
+  void WriteConfig(const testing::ConfigItems& changes = {}) {
+    testing::ConfigItems items = {{25, "N"}};
+    items.insert(items.end(), changes.begin(), changes.end());
+    testing::WriteConfig(dir, items);
   }
 
   // The terminal answers the ANSI query (or not); the caller's keys arrive once the
@@ -117,7 +92,7 @@ TEST_F(MenuTest, TheFullMenuKeepsItsTrailingBlanksAndQuitClosesTheLog) {
 
   EXPECT_NE(seen.find("Trivarch - Version 8.20 "), std::string::npos);
   EXPECT_NE(seen.find("Thank you for using "), std::string::npos);
-  const std::vector<std::string> log = Lines(Log());
+  const std::vector<std::string> log = SplitLines(Log());
   ASSERT_EQ(log.size(), 3u);
   EXPECT_EQ(log[0], std::string(40, '*'));
   EXPECT_TRUE(
@@ -205,8 +180,10 @@ TEST_F(ForcedAnsiTest, NaForcesAnsiOnWithANoteForTheSysopOnly) {
 }
 
 struct Warning {
+  const char* name;
   const char* reply;
   bool endsTheCall;
+  friend void PrintTo(const Warning& w, std::ostream* os) { *os << w.name; }
 };
 
 class AnsiWarningTest : public MenuTest, public ::testing::WithParamInterface<Warning> {};
@@ -236,14 +213,19 @@ TEST_P(AnsiWarningTest, OnlyNInAnyCaseDeclines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, AnsiWarningTest,
-                         ::testing::Values(Warning{"n", true}, Warning{"N", true},
-                                           Warning{"NO", false}, Warning{"", false},
-                                           Warning{"y", false}));
+                         ::testing::Values(Warning{"LowerN", "n", true},
+                                           Warning{"UpperN", "N", true},
+                                           Warning{"WordNo", "NO", false},
+                                           Warning{"Enter", "", false},
+                                           Warning{"LowerY", "y", false}),
+                         CaseName());
 
 struct Board {
+  const char* name;
   const char* reply;
   const char* sex;
   const char* title;
+  friend void PrintTo(const Board& b, std::ostream* os) { *os << b.name; }
 };
 
 class BoardTest : public MenuTest, public ::testing::WithParamInterface<Board> {};
@@ -261,11 +243,12 @@ TEST_P(BoardTest, ANewCallerIsAskedAndOnlyFCountsAsFemale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, BoardTest,
-                         ::testing::Values(Board{"f", "F", "THE FEMALE BOARD"},
-                                           Board{"F", "F", "THE FEMALE BOARD"},
-                                           Board{"W", "M", "THE MALE BOARD"},
-                                           Board{"", "M", "THE MALE BOARD"},
-                                           Board{"female", "M", "THE MALE BOARD"}));
+                         ::testing::Values(Board{"LowerF", "f", "F", "THE FEMALE BOARD"},
+                                           Board{"UpperF", "F", "F", "THE FEMALE BOARD"},
+                                           Board{"OtherLetter", "W", "M", "THE MALE BOARD"},
+                                           Board{"Enter", "", "M", "THE MALE BOARD"},
+                                           Board{"WordFemale", "female", "M", "THE MALE BOARD"}),
+                         CaseName());
 
 TEST_F(MenuTest, AStoredSexIsNeverAskedAndPicksTheTitle) {
   WriteRoster(4, 4);
@@ -290,7 +273,7 @@ TEST_F(MenuTest, ADropFileNameWithATrailingBlankFindsItsRecord) {
 }
 
 TEST_F(MenuTest, GuessCountsBelowOneAndZeroMinutesBecomeThree) {
-  WriteConfig({{8, "-1"}, {10, "0"}});
+  WriteConfig({{2, "players.dat"}, {8, "-1"}, {10, "0"}});
   WriteRoster(4, 4);
   EXPECT_EQ(StartUp("x"), -1);
   EXPECT_EQ(game.settings.Chances, 3);

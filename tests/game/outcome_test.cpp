@@ -8,16 +8,18 @@
 #include <vector>
 
 #include "game/game_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace trivarch {
 namespace {
 
+using testing::CaseName;
 using testing::CentredRow;
 using testing::GameTest;
 using testing::kTestToday;
-using testing::Lines;
 using testing::Occurrences;
 using testing::RowsOf;
+using testing::SplitLines;
 
 class OutcomeTest : public GameTest {
  protected:
@@ -25,7 +27,7 @@ class OutcomeTest : public GameTest {
 
   // Index of the first line of a file holding `text`, or -1.
   static int LineOf(const std::string& fileText, const std::string& text) {
-    const std::vector<std::string> lines = Lines(fileText);
+    const std::vector<std::string> lines = SplitLines(fileText);
     for (std::size_t i = 0; i < lines.size(); ++i)
       if (lines[i].find(text) != std::string::npos) return static_cast<int>(i);
     return -1;
@@ -61,7 +63,7 @@ TEST_F(OutcomeTest, PyramidModeWinnerExchangesPlacesWithTheDefender) {
   EXPECT_EQ(defender.timesLost, 1);
   EXPECT_EQ(defender.lastPlayed, "000000");
   EXPECT_EQ(game.roster.CurrentPlayer.place, 6) << "the bulletins reloaded the roster";
-  EXPECT_EQ(Lines(Log()).back(), "User answered correctly");
+  EXPECT_EQ(SplitLines(Log()).back(), "User answered correctly");
 
   // The bulletins show the new pyramid: the caller in row 3 (places 4 to 6), the
   // former defender in row 4 (places 7 to 10).
@@ -158,8 +160,10 @@ TEST_F(OutcomeTest, AFailedBonusGameStoresTheDayAndEarnsNoOneAnything) {
 }
 
 struct Offer {
+  const char* name;
   const char* reply;
   bool shown;
+  friend void PrintTo(const Offer& o, std::ostream* os) { *os << o.name; }
 };
 
 class OfferTest : public OutcomeTest, public ::testing::WithParamInterface<Offer> {};
@@ -191,13 +195,17 @@ TEST_P(OfferTest, AfterAFailureTheCallerMayLookAtTheAnswer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, OfferTest,
-                         ::testing::Values(Offer{"y", true}, Offer{"Y", true}, Offer{"", false},
-                                           Offer{"n", false}, Offer{"yes", false}));
+                         ::testing::Values(Offer{"LowerY", "y", true}, Offer{"UpperY", "Y", true},
+                                           Offer{"Enter", "", false}, Offer{"LowerN", "n", false},
+                                           Offer{"WordYes", "yes", false}),
+                         CaseName());
 
 struct Pointer {
+  const char* name;
   bool keep;
   bool correct;
   const char* after;
+  friend void PrintTo(const Pointer& p, std::ostream* os) { *os << p.name; }
 };
 
 class PointerTest : public OutcomeTest, public ::testing::WithParamInterface<Pointer> {};
@@ -216,10 +224,11 @@ TEST_P(PointerTest, AMissedQuestionIsKeptOnlyWhenSetAndOnlyWhenMissed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keep, PointerTest,
-                         ::testing::Values(Pointer{true, false, "2\r\n"},
-                                           Pointer{true, true, "3\r\n"},
-                                           Pointer{false, false, "3\r\n"},
-                                           Pointer{false, true, "3\r\n"}));
+                         ::testing::Values(Pointer{"KeptAndMissed", true, false, "2\r\n"},
+                                           Pointer{"KeptButAnswered", true, true, "3\r\n"},
+                                           Pointer{"MissedNotKept", false, false, "3\r\n"},
+                                           Pointer{"AnsweredNotKept", false, true, "3\r\n"}),
+                         CaseName());
 
 }  // namespace
 }  // namespace trivarch

@@ -6,17 +6,19 @@
 #include <vector>
 
 #include "game/game_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace trivarch {
 namespace {
 
+using testing::CaseName;
 using testing::CentredRow;
 using testing::GameTest;
 using testing::kTestToday;
-using testing::Lines;
 using testing::Occurrences;
 using testing::PaddedRow;
 using testing::RowsOf;
+using testing::SplitLines;
 using testing::TestDoor;
 
 // The caller in place 2 challenges place 1 and passes the rules screen; the question
@@ -32,11 +34,12 @@ class QuestionTest : public GameTest {
 };
 
 struct Guessing {
-  const char* what;
+  const char* name;
   const char* guesses;  // after the rules screen
   int retryPrompts;
   bool failed;
   int guessesMade;
+  friend void PrintTo(const Guessing& g, std::ostream* os) { *os << g.name; }
 };
 
 class GuessingTest : public QuestionTest, public ::testing::WithParamInterface<Guessing> {};
@@ -63,16 +66,17 @@ TEST_P(GuessingTest, RetryPromptsComeBetweenGuessesAndTheClosingScreenOnlyAfterA
 
 INSTANTIATE_TEST_SUITE_P(
     Guesses, GuessingTest,
-    ::testing::Values(Guessing{"three wrong", "rome\ry\rlyon\ry\rnice\r", 2, true, 3},
-                      Guessing{"right at once", "paris\r\r", 0, false, 1},
-                      Guessing{"right at the third", "rome\r\rlyon\rY\rParis\r\r", 2, false, 3},
-                      Guessing{"gives up", "rome\rn\r", 1, true, 1},
-                      Guessing{"gives up in upper case", "rome\ry\rlyon\rN\r", 2, true, 2}));
+    ::testing::Values(Guessing{"ThreeWrong", "rome\ry\rlyon\ry\rnice\r", 2, true, 3},
+                      Guessing{"RightAtOnce", "paris\r\r", 0, false, 1},
+                      Guessing{"RightAtTheThird", "rome\r\rlyon\rY\rParis\r\r", 2, false, 3},
+                      Guessing{"GivesUp", "rome\rn\r", 1, true, 1},
+                      Guessing{"GivesUpInUpperCase", "rome\ry\rlyon\rN\r", 2, true, 2}),
+    CaseName());
 
 TEST_F(QuestionTest, GuessLinesInTheLogCarryTheGuessAsTyped) {
   Load();
   EXPECT_EQ(Play(std::string(kToTheFirstGuess) + "rome\ry\rParis\r\r"), -1);
-  const std::vector<std::string> log = Lines(Log());
+  const std::vector<std::string> log = SplitLines(Log());
   const std::vector<std::string> expected = {
       "User elected to play",
       "User challenged ANN PLACE1                    ",

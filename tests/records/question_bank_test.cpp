@@ -11,8 +11,8 @@
 
 #include "platform/dos_files.h"
 #include "records/question_record.h"
-#include "support/temp_dir.h"
-#include "support/test_door.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_door.h"
 
 namespace trivarch {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "records/question_bank.h"
-#include "support/temp_dir.h"
-#include "support/test_door.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_door.h"
 
 namespace trivarch {
 namespace {

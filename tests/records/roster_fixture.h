@@ -13,8 +13,8 @@
 #include "records/player_record.h"
 #include "records/roster.h"
 #include "settings/settings.h"
-#include "support/temp_dir.h"
-#include "support/test_door.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_door.h"
 
 namespace trivarch {
 

@@ -1,46 +1,46 @@
-// A fresh directory under /tmp for one test, removed with everything in it afterwards.
+// Directories for one test or one scripted call: a fresh one under the temporary
+// directory, removed with everything in it afterwards, and a scope that makes one the
+// current directory (the door and the game open their files relative to it, as they do
+// in a board's node directory).
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
 #include <string>
 
 namespace trivarch::testing {
 
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern = "/tmp/trivarch-test-XXXXXX";
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
+  TempDir();
+  ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
   const std::string& path() const { return path_; }
   std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
-  // Writes `bytes` exactly as given to `name` inside the directory.
-  std::string Write(const std::string& name, const std::string& bytes) const {
-    std::string file = *this / name;
-    std::ofstream(file, std::ios::binary) << bytes;
-    return file;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(*this / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  // Writes `bytes` exactly as given to `name` inside the directory; returns its path.
+  std::string Write(const std::string& name, const std::string& bytes) const;
+  // The whole file, or nothing when it is missing.
+  std::string Read(const std::string& name) const;
+  bool Exists(const std::string& name) const;
+  // Copies a file in under its own name.
+  void CopyIn(const std::filesystem::path& source) const;
 
  private:
   std::string path_;
+};
+
+// Makes `path` the current directory for the lifetime of the object.
+class CurrentDir {
+ public:
+  explicit CurrentDir(const std::string& path);
+  ~CurrentDir();
+  CurrentDir(const CurrentDir&) = delete;
+  CurrentDir& operator=(const CurrentDir&) = delete;
+
+ private:
+  std::filesystem::path previous_;
 };
 
 }  // namespace trivarch::testing

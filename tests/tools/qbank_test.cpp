@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "records/question_record.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tools/qbank_command.h"
 #include "tools/question_csv.h"
 

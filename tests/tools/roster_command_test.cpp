@@ -6,12 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "records/roster_fixture.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace trivarch::testing {
 namespace {

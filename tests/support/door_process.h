@@ -1,0 +1,146 @@
+// A scripted caller for the real door binary: the door started in a board directory on a pty as its
+// serial port or on standard input/output ("/FD") as a board hands it over, and a caller that waits
+// for texts, answers the terminal probe and types. Free of GoogleTest so that the benchmarks drive
+// the door the same way the tests do.
+#pragma once
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace trivarch::testing {
+
+using SteadyTime = std::chrono::steady_clock::time_point;
+
+// The longest any single step of a scripted call may take before the run counts as
+// stuck; a safety net only, never a measure.
+inline constexpr std::chrono::milliseconds kStepBound{10'000};
+
+// How the caller's line reaches the door.
+enum class LineKind {
+  kComPty,       // a pty pair; the slave's path is TRIVARCH_COM1, the door opens it itself
+  kFdPipes,      // "/FD": standard input and output are pipes
+  kFdCookedPty,  // "/FD": standard input and output are a pty slave in a board's cooked mode
+};
+
+// The cooked mode a real board leaves on the pty it hands its door.
+inline termios BoardCookedMode(termios mode) {
+  mode.c_iflag |= ICRNL | IXON | ISTRIP;
+  mode.c_lflag |= ICANON | ECHO | ISIG;
+  mode.c_cc[VMIN] = 18;
+  mode.c_cc[VTIME] = 20;
+  return mode;
+}
+
+struct DoorLaunch {
+  std::string binary;
+  std::vector<std::string> args;
+  std::vector<std::pair<std::string, std::string>> env;  // added to (or replacing) ours
+  LineKind line = LineKind::kComPty;
+};
+
+// One run of the door with a scripted caller on its line.
+class DoorProcess {
+ public:
+  DoorProcess() = default;
+  ~DoorProcess();
+  DoorProcess(const DoorProcess&) = delete;
+  DoorProcess& operator=(const DoorProcess&) = delete;
+
+  // Starts the door in `dir`. False (with Report() saying why) when it could not start.
+  bool Start(const TempDir& dir, const DoorLaunch& launch);
+
+  // Reads the line until the bytes received since the last matched text contain `text`.
+  // Every cursor-position request met on the way is answered as an ANSI terminal would.
+  bool Expect(const std::string& text);
+
+  // Types bytes on the caller's side.
+  bool Send(const std::string& bytes);
+
+  // The caller drops the line: the pty master is closed, or the door's standard input
+  // reaches its end (its output is still read, to see what it says on the way out).
+  void HangUp();
+
+  void Signal(int sig) const { ::kill(pid_, sig); }
+
+  // Waits for the door to end, reading its line meanwhile, and returns its exit code
+  // (128 + signal when a signal ended it, -1 when it had to be killed past the bound).
+  int WaitExit();
+
+  // Keeps reading the line for `span` without typing anything (the caller thinks).
+  void Idle(std::chrono::milliseconds span);
+
+  const std::string& Received() const { return received_; }
+  // Where the last matched text ended in Received().
+  std::size_t MatchEnd() const { return matchedUpTo_; }
+  // What arrived after the last matched text.
+  std::string ReceivedSinceMatch() const { return received_.substr(matchedUpTo_); }
+  int CursorRequestsAnswered() const { return cursorRequests_; }
+  pid_t Pid() const { return pid_; }
+  // The pty slave while the door runs (our own descriptor of it); -1 after the exit.
+  int SlaveFd() const { return slave_; }
+  const termios& CookedMode() const { return cookedMode_; }
+  // The slave's tty mode as the door left it at its exit.
+  const termios& ModeAfterExit() const { return modeAfterExit_; }
+  SteadyTime StartedAt() const { return startedAt_; }
+  std::optional<SteadyTime> FirstByteAt() const { return firstByteAt_; }
+  const rusage& Usage() const { return usage_; }
+
+  // Why the last step failed, with the tail of what the caller saw.
+  std::string Report() const;
+
+ private:
+  static void CloseFd(int& fd);
+
+  bool Fail(const std::string& why);
+  // Opens the caller's side of the line and says which descriptors the door gets as its
+  // standard input and output (-1 for none); a pty on COM1 is named in `env`.
+  bool OpenLine(std::vector<std::pair<std::string, std::string>>& env, int& childIn, int& childOut);
+
+  // One wait for the line (and, when asked, the door's exit) up to `deadline`. True when
+  // the door's exit was seen; new bytes are taken in and answered either way.
+  bool Pump(SteadyTime deadline, bool watchExit);
+
+  void ReadAvailable();
+
+  void AnswerCursorRequests();
+
+  // After the exit: everything the door wrote is on its way to us. The tty mode it left
+  // is taken first; then our end of the pty slave is let go, so the master reads the
+  // rest and then reports the line closed (a pipe reaches its end by itself).
+  void DrainLine();
+
+  void Reap(bool wait);
+
+  LineKind kind_ = LineKind::kComPty;
+  pid_t pid_ = -1;
+  int pidFd_ = -1;
+  int master_ = -1;
+  int slave_ = -1;
+  int toDoor_ = -1;
+  int fromDoor_ = -1;
+  bool lineClosed_ = false;
+  std::string slavePath_;
+  termios cookedMode_{};
+  termios modeAfterExit_{};
+  std::string received_;
+  std::size_t matchedUpTo_ = 0;
+  std::size_t probedUpTo_ = 0;
+  int cursorRequests_ = 0;
+  int exitCode_ = -1;
+  std::string error_;
+  SteadyTime startedAt_{};
+  std::optional<SteadyTime> firstByteAt_;
+  rusage usage_{};
+};
+
+}  // namespace trivarch::testing
