@@ -1,6 +1,5 @@
 // CloseDoor and ErrorTrap: the goodbye texts, the write-back dispatch and the error log.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_door.h"
@@ -8,24 +7,18 @@
 namespace trivarch {
 namespace {
 
+using testing::CurrentDir;
+using testing::ScreenShows;
 using testing::TempDir;
 using testing::TestDoor;
 
 // Runs each test inside a fresh directory: the error log is written to the current one.
 struct ExitTest : ::testing::Test {
-  ExitTest() {
-    previous_ = ::getcwd(buf_, sizeof buf_);
-    EXPECT_EQ(::chdir(dir.path().c_str()), 0);
-  }
-  ~ExitTest() override { EXPECT_EQ(::chdir(previous_), 0); }
-  bool LocalScreenShows(TestDoor& d, const std::string& text) {
-    for (int row = 1; row <= 25; ++row)
-      if (d.console.RowText(row).find(text) != std::string::npos) return true;
-    return false;
+  static bool LocalScreenShows(const TestDoor& d, const std::string& text) {
+    return ScreenShows(d.console, text);
   }
   TempDir dir;
-  char buf_[4096];
-  const char* previous_;
+  CurrentDir inDir{dir.path()};
 };
 
 TEST_F(ExitTest, ErrorLogLineFormat) {

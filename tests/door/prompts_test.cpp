@@ -1,28 +1,20 @@
 // The pause prompts, file display with paging, and boxes with their shadows.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_door.h"
+#include "tests/support/text.h"
 
 namespace trivarch {
 namespace {
 
+using testing::CurrentDir;
+using testing::Occurrences;
 using testing::TempDir;
 using testing::TestDoor;
 
 struct PromptsTest : ::testing::Test {
-  PromptsTest() {
-    previous = ::getcwd(buf, sizeof buf);
-    EXPECT_EQ(::chdir(dir.path().c_str()), 0);
-  }
-  ~PromptsTest() override { EXPECT_EQ(::chdir(previous), 0); }
-  int Count(const std::string& text) {
-    int n = 0;
-    const std::string& s = t.line->sent();
-    for (auto at = s.find(text); at != std::string::npos; at = s.find(text, at + 1)) ++n;
-    return n;
-  }
+  int Count(const std::string& text) const { return Occurrences(t.line->sent(), text); }
   std::string Lines(int count, const std::string& extra = "") {
     std::string text;
     for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + extra + "\r\n";
@@ -30,8 +22,7 @@ struct PromptsTest : ::testing::Test {
   }
 
   TempDir dir;
-  char buf[4096];
-  const char* previous;
+  CurrentDir inDir{dir.path()};
   TestDoor t;
   Door& door = t.door;
 };

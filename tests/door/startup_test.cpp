@@ -1,7 +1,6 @@
 // OpenDoor and DetectGraphics over fakes: the command line, the configuration file, the
 // choice of drop file, and every start-up failure ending as it should.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <map>
 
@@ -11,6 +10,8 @@
 namespace trivarch {
 namespace {
 
+using testing::CurrentDir;
+using testing::ScreenShows;
 using testing::TempDir;
 using testing::TestTime;
 
@@ -41,24 +42,15 @@ struct Startup {
                 if (it == env.end()) return std::nullopt;
                 return it->second;
               }},
-             {"Trivarch ", "TRVA", "8.20 "}, std::move(args)) {
-    previous = ::getcwd(buf, sizeof buf);
-    EXPECT_EQ(::chdir(dir.path().c_str()), 0);
-  }
-  ~Startup() { EXPECT_EQ(::chdir(previous), 0); }
+             {"Trivarch ", "TRVA", "8.20 "}, std::move(args)) {}
 
   int Run() {
     return door.RunToExit([&] { door.OpenDoor(); });
   }
-  bool Shows(const std::string& text) {
-    for (int row = 1; row <= 25; ++row)
-      if (console.RowText(row).find(text) != std::string::npos) return true;
-    return false;
-  }
+  bool Shows(const std::string& text) const { return ScreenShows(console, text); }
 
   TempDir dir;
-  char buf[4096];
-  const char* previous;
+  CurrentDir inDir{dir.path()};
   ManualClock clock;
   Console console;
   FakeKeyboard keyboard;

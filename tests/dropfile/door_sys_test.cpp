@@ -5,10 +5,12 @@
 #include "dropfile/normalise.h"
 #include "platform/errors.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text.h"
 
 namespace trivarch {
 namespace {
 
+using testing::JoinLines;
 using testing::TempDir;
 
 // A complete DOOR.SYS as a board writes it, one entry per line.
@@ -67,17 +69,11 @@ const std::vector<std::string> kFullDoorSys = {
     "11",
 };
 
-std::string Joined(const std::vector<std::string>& lines, const std::string& end) {
-  std::string text;
-  for (const std::string& line : lines) text += line + end;
-  return text;
-}
-
 class DoorSysTest : public ::testing::Test {
  protected:
   // Reads `lines` (LF-ended, as Linux boards write them) into a fresh record.
   void Read(const std::vector<std::string>& lines) {
-    dir.Write("door.sys", Joined(lines, "\n"));
+    dir.Write("door.sys", JoinLines(lines, "\n"));
     caller = CallerRecord{};
     ReadDoorSys(context);
   }
@@ -235,7 +231,7 @@ TEST_F(DoorSysTest, WriteBackReproducesTheFileWithTheTimeLeftAndCrLf) {
 
   std::vector<std::string> expected = kFullDoorSys;
   expected[18] = "50";
-  EXPECT_EQ(dir.Read("door.sys"), Joined(expected, "\r\n"));
+  EXPECT_EQ(dir.Read("door.sys"), JoinLines(expected, "\r\n"));
 }
 
 TEST_F(DoorSysTest, WriteBackStopsWhereTheDirectoriesAreMissing) {
@@ -244,13 +240,13 @@ TEST_F(DoorSysTest, WriteBackStopsWhereTheDirectoriesAreMissing) {
   std::vector<std::string> expected(kFullDoorSys.begin(), kFullDoorSys.begin() + 31);
   expected[18] = "0";
   expected.push_back("");
-  EXPECT_EQ(dir.Read("door.sys"), Joined(expected, "\r\n"));
+  EXPECT_EQ(dir.Read("door.sys"), JoinLines(expected, "\r\n"));
 
   Read(With(34, ""));
   caller.MinutesLeft = 60;
   WriteDoorSys(context);
   expected.assign(kFullDoorSys.begin(), kFullDoorSys.begin() + 33);
-  EXPECT_EQ(dir.Read("door.sys"), Joined(expected, "\r\n"));
+  EXPECT_EQ(dir.Read("door.sys"), JoinLines(expected, "\r\n"));
 }
 
 TEST_F(DoorSysTest, WriteBackOfTheRecordsOwnValues) {

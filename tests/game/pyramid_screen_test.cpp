@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "records/roster_fixture.h"
+#include "tests/support/text.h"
 
 namespace trivarch::testing {
 namespace {
+
+using testing::Repeated;
 
 class PyramidScreenTest : public RosterTest {
  protected:
@@ -14,25 +17,19 @@ class PyramidScreenTest : public RosterTest {
   Cell At(int row, int col) { return td_.console.At(row, col); }
 };
 
-std::string Rep(std::string_view piece, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += piece;
-  return out;
-}
-
 TEST_F(PyramidScreenTest, FrameOfSevenRowsWithEveryEmptyCellInBlocks) {
   ShowPyramid(door, roster, settings);
-  const std::string blocks = Rep("\xDB", 10), h10 = Rep("\xC4", 10);
-  const std::string tee = Rep("\xC4", 5) + "\xC1" + Rep("\xC4", 4);
+  const std::string blocks = Repeated("\xDB", 10), h10 = Repeated("\xC4", 10);
+  const std::string tee = Repeated("\xC4", 5) + "\xC1" + Repeated("\xC4", 4);
   EXPECT_EQ(ScreenRow(1), std::string(36, ' ') + "\xDA" + h10 + "\xBF" + std::string(32, ' '));
   EXPECT_EQ(ScreenRow(2), std::string(36, ' ') + "\xB3" + blocks + "\xB3" + std::string(32, ' '));
   EXPECT_EQ(ScreenRow(3),
             std::string(30, ' ') + "\xDA" + tee + "\xC2" + tee + "\xBF" + std::string(27, ' '));
   EXPECT_EQ(ScreenRow(12),
-            std::string(6, ' ') + "\xB3" + Rep(blocks + "\xB3", 6) + std::string(7, ' '));
-  EXPECT_EQ(ScreenRow(13), "\xDA" + tee + Rep("\xC2" + tee, 6) + "\xBF  ");
-  EXPECT_EQ(ScreenRow(14), "\xB3" + Rep(blocks + "\xB3", 7) + "  ");
-  EXPECT_EQ(ScreenRow(15), "\xC0" + h10 + Rep("\xC1" + h10, 6) + "\xD9  ");
+            std::string(6, ' ') + "\xB3" + Repeated(blocks + "\xB3", 6) + std::string(7, ' '));
+  EXPECT_EQ(ScreenRow(13), "\xDA" + tee + Repeated("\xC2" + tee, 6) + "\xBF  ");
+  EXPECT_EQ(ScreenRow(14), "\xB3" + Repeated(blocks + "\xB3", 7) + "  ");
+  EXPECT_EQ(ScreenRow(15), "\xC0" + h10 + Repeated("\xC1" + h10, 6) + "\xD9  ");
   EXPECT_EQ(At(1, 37), (Cell{0xDA, Attr(7, 0)}));
 }
 
@@ -61,7 +58,7 @@ TEST_F(PyramidScreenTest, LabelsSitInTheirCellsInTheirRowsColours) {
   for (const Place& p :
        {Place{4, 32, 15}, Place{6, 26, 11}, Place{8, 20, 10}, Place{8, 53, 10}, Place{10, 14, 13},
         Place{10, 58, 13}, Place{12, 8, 14}, Place{12, 63, 14}, Place{14, 57, 7}}) {
-    EXPECT_EQ(Text(p.row, p.col, 10), Rep("\xDB", 10)) << p.row << "," << p.col;
+    EXPECT_EQ(Text(p.row, p.col, 10), Repeated("\xDB", 10)) << p.row << "," << p.col;
     EXPECT_EQ(At(p.row, p.col).attr, Attr(p.colour, 1)) << p.row << "," << p.col;
     EXPECT_EQ(At(p.row, p.col - 1).ch, 0xB3) << p.row << "," << p.col;
   }

@@ -4,18 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "records/roster_fixture.h"
+#include "tests/support/text.h"
 
 namespace trivarch {
 namespace {
 
-std::string Rep(std::string_view piece, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += piece;
-  return out;
-}
+using testing::Repeated;
 
-const std::string kBlocks = Rep("\xDB", 10);
-const std::string kH5 = Rep("\xC4", 5), kH4 = Rep("\xC4", 4), kH10 = Rep("\xC4", 10);
+const std::string kBlocks = Repeated("\xDB", 10);
+const std::string kH5 = Repeated("\xC4", 5), kH4 = Repeated("\xC4", 4), kH10 = Repeated("\xC4", 10);
 const std::string kReset = "\x1b[0;37m";
 
 PyramidLabels OnlyTopPlace(const std::string& top) {
@@ -42,23 +39,23 @@ TEST(PyramidBulletinLinesTest, AnsiPyramidWithOnePlayerAtTheTop) {
             kReset + std::string(36, ' ') + "\xDA" + kH10 + "\xBF" + std::string(31, ' '));
   EXPECT_EQ(lines[5], std::string(36, ' ') + "\xB3\x1b[0;1;37;5m  J SMITH " + kReset + "\xB3");
   EXPECT_EQ(lines[6], kReset + Border(2) + std::string(26, ' '));
-  EXPECT_EQ(lines[7],
-            std::string(30, ' ') + "\xB3" + Rep("\x1b[0;1;31m" + kBlocks + kReset + "\xB3", 2));
-  EXPECT_EQ(lines[9],
-            std::string(24, ' ') + "\xB3" + Rep("\x1b[0;1;36m" + kBlocks + kReset + "\xB3", 3));
-  EXPECT_EQ(lines[11],
-            std::string(18, ' ') + "\xB3" + Rep("\x1b[0;1;32m" + kBlocks + kReset + "\xB3", 4));
-  EXPECT_EQ(lines[13],
-            std::string(12, ' ') + "\xB3" + Rep("\x1b[0;1;33m" + kBlocks + kReset + "\xB3", 5));
+  EXPECT_EQ(lines[7], std::string(30, ' ') + "\xB3" +
+                          Repeated("\x1b[0;1;31m" + kBlocks + kReset + "\xB3", 2));
+  EXPECT_EQ(lines[9], std::string(24, ' ') + "\xB3" +
+                          Repeated("\x1b[0;1;36m" + kBlocks + kReset + "\xB3", 3));
+  EXPECT_EQ(lines[11], std::string(18, ' ') + "\xB3" +
+                           Repeated("\x1b[0;1;32m" + kBlocks + kReset + "\xB3", 4));
+  EXPECT_EQ(lines[13], std::string(12, ' ') + "\xB3" +
+                           Repeated("\x1b[0;1;33m" + kBlocks + kReset + "\xB3", 5));
   EXPECT_EQ(lines[15],
-            std::string(6, ' ') + "\xB3" + Rep("\x1b[0;1;35m" + kBlocks + kReset + "\xB3", 6));
+            std::string(6, ' ') + "\xB3" + Repeated("\x1b[0;1;35m" + kBlocks + kReset + "\xB3", 6));
   EXPECT_EQ(lines[14], Border(6) + std::string(5, ' '));
   EXPECT_EQ(lines[16], Border(7));
   for (int line : {6, 8, 10, 12}) EXPECT_EQ(lines[line].size() - (line == 6 ? 7 : 0), 79u) << line;
   EXPECT_EQ(lines[14].size(), 78u);
   EXPECT_EQ(lines[16].size(), 78u);
-  EXPECT_EQ(lines[17], "\xB3" + Rep(kBlocks + "\xB3", 7));
-  EXPECT_EQ(lines[18], "\xC0" + kH10 + Rep("\xC1" + kH10, 6) + "\xD9");
+  EXPECT_EQ(lines[17], "\xB3" + Repeated(kBlocks + "\xB3", 7));
+  EXPECT_EQ(lines[18], "\xC0" + kH10 + Repeated("\xC1" + kH10, 6) + "\xD9");
   EXPECT_EQ(lines[18].size(), 78u);
   EXPECT_EQ(lines[19],
             "\x1b[0;1;32m" + std::string(24, ' ') + "Have you tried your luck lately?" + kReset);
@@ -73,11 +70,11 @@ TEST(PyramidBulletinLinesTest, PlainPyramidShowsEmptyPlacesAsUnderscores) {
   EXPECT_EQ(lines[2], std::string(34, ' ') + "    Trivarch");
   EXPECT_EQ(lines[4], std::string(35, ' ') + "  J SMITH ");
   EXPECT_EQ(lines[6], std::string(30, ' ') + empty + " " + empty);
-  EXPECT_EQ(lines[8], std::string(24, ' ') + empty + Rep(" " + empty, 2));
-  EXPECT_EQ(lines[10], std::string(18, ' ') + empty + Rep(" " + empty, 3));
-  EXPECT_EQ(lines[12], std::string(12, ' ') + empty + Rep(" " + empty, 4) + " ");
-  EXPECT_EQ(lines[14], std::string(8, ' ') + empty + Rep(" " + empty, 5));
-  EXPECT_EQ(lines[16], "  " + empty + Rep(" " + empty, 6));
+  EXPECT_EQ(lines[8], std::string(24, ' ') + empty + Repeated(" " + empty, 2));
+  EXPECT_EQ(lines[10], std::string(18, ' ') + empty + Repeated(" " + empty, 3));
+  EXPECT_EQ(lines[12], std::string(12, ' ') + empty + Repeated(" " + empty, 4) + " ");
+  EXPECT_EQ(lines[14], std::string(8, ' ') + empty + Repeated(" " + empty, 5));
+  EXPECT_EQ(lines[16], "  " + empty + Repeated(" " + empty, 6));
   EXPECT_EQ(lines[16].size(), 78u);
   for (int line : {3, 5, 7, 9, 11, 13, 15, 17}) EXPECT_EQ(lines[line], "") << line;
   EXPECT_EQ(lines[18], std::string(24, ' ') + "Have you tried your luck lately?" + kReset);

@@ -17,6 +17,7 @@
 namespace trivarch {
 namespace {
 
+using testing::CurrentDir;
 using testing::TempDir;
 using testing::TestDoor;
 
@@ -72,12 +73,10 @@ TEST(AnswerMaskTest, LettersAndDigitsAreHiddenEverythingElseShows) {
 
 class QuestionBankTest : public ::testing::Test {
  protected:
-  QuestionBankTest() : previousDir_(std::filesystem::current_path()) {
-    std::filesystem::current_path(dir.path());
+  QuestionBankTest() {
     settings.QuestionFile = "QUESTION.DAT";
     settings.NewQuestionFile = "NEWQUES.DAT";
   }
-  ~QuestionBankTest() override { std::filesystem::current_path(previousDir_); }
 
   static QuestionRecord Question(int n, std::string author = std::string(kPreviousRelease)) {
     return {"QUESTION " + std::to_string(n), "ANSWER " + std::to_string(n), std::move(author)};
@@ -100,13 +99,13 @@ class QuestionBankTest : public ::testing::Test {
   bool Exists(const std::string& name) const { return std::filesystem::exists(dir / name); }
 
   TempDir dir;
+  CurrentDir inDir{dir.path()};
   TestDoor t{TestDoor::Call::kLocal};
   GameSettings settings;
   GameValues values;
   QuestionBank bank{t.door, settings, values};
 
  private:
-  std::filesystem::path previousDir_;
 };
 
 TEST_F(QuestionBankTest, FirstRunCreatesThePointerAsksRecordTwoAndAdvancesToThree) {

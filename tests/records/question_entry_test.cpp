@@ -14,19 +14,18 @@
 namespace trivarch {
 namespace {
 
+using testing::CurrentDir;
 using testing::TempDir;
 using testing::TestDoor;
 
 class QuestionEntryTest : public ::testing::Test {
  protected:
-  QuestionEntryTest() : previousDir_(std::filesystem::current_path()) {
-    std::filesystem::current_path(dir.path());
+  QuestionEntryTest() {
     settings.AllowEntry = true;
     settings.LogActivity = true;
     settings.NewQuestionFile = "NEWQUES.DAT";
     log.Open();
   }
-  ~QuestionEntryTest() override { std::filesystem::current_path(previousDir_); }
 
   void Type(std::string_view keys) {
     for (char c : keys) t.keyboard.Press(std::string(1, c));
@@ -40,12 +39,12 @@ class QuestionEntryTest : public ::testing::Test {
   }
 
   TempDir dir;
+  CurrentDir inDir{dir.path()};
   TestDoor t{TestDoor::Call::kLocal};
   GameSettings settings;
   ActivityLog log;
 
  private:
-  std::filesystem::path previousDir_;
 };
 
 TEST_F(QuestionEntryTest, DecliningAsksNothingMoreAndWritesNothing) {

@@ -47,8 +47,7 @@ inline PlayerRecord PlayerAt(int n, std::string first, std::string last, int pla
 
 class RosterTest : public ::testing::Test {
  protected:
-  RosterTest() : previousDir_(std::filesystem::current_path()) {
-    std::filesystem::current_path(dir_.path());
+  RosterTest() {
     settings.RosterFile = "TRVAUSER.DAT";
     settings.PyramidBulletin = "PYRAMID.TXT";
     settings.PyramidBulletinAnsi = "PYRAMIDG.TXT";
@@ -60,7 +59,6 @@ class RosterTest : public ::testing::Test {
     door.state.SysopLast = "Hopper";
     door.state.SysopName = "Grace Hopper";
   }
-  ~RosterTest() override { std::filesystem::current_path(previousDir_); }
 
   static PlayerRecord Player(int n, std::string first, std::string last, int place,
                              int32 points = 0, std::string sex = "M") {
@@ -95,7 +93,7 @@ class RosterTest : public ::testing::Test {
   std::string ScreenRow(int row) { return td_.console.RowText(row); }
 
   TempDir dir_;
-  std::filesystem::path previousDir_;
+  CurrentDir inDir_{dir_.path()};
   TestDoor td_{TestDoor::Call::kLocal};
   Door& door = td_.door;
   GameSettings settings;

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/config.h"
+
 namespace trivarch {
 namespace {
+
+using testing::SettingsText;
 
 GameSettings Read(const std::string& text, bool colour = true) {
   TextReader reader(text);
@@ -23,9 +27,17 @@ TEST(SettingsTest, AShortSectionKeepsInitialValuesAndGetsTheDefaults) {
 }
 
 TEST(SettingsTest, AllTwentyFiveItemsInOrder) {
-  GameSettings s = Read(
-      "x\nr.dat\np.txt\np.ans\ns.txt\ns.ans\ny\n11\ny\n10\nn\ny\ny\ny\ny\n1000.5\ny\n250\nn\n"
-      "q.dat\nnew.txt\ny\ny\n12\ny\n");
+  GameSettings s = Read(SettingsText({{7, "y"},
+                                      {8, "11"},
+                                      {9, "y"},
+                                      {10, "10"},
+                                      {15, "y"},
+                                      {16, "1000.5"},
+                                      {18, "250"},
+                                      {20, "q.dat"},
+                                      {21, "new.txt"},
+                                      {24, "12"},
+                                      {25, "y"}}));
   EXPECT_TRUE(s.LogActivity);
   EXPECT_TRUE(s.PointsMode);
   EXPECT_TRUE(s.TopPlayerBonus);
@@ -48,7 +60,7 @@ TEST(SettingsTest, AYesNoItemIsOnOnlyForYInEitherCase) {
   for (const Case& c : {Case{"Y", true}, Case{"y", true}, Case{"  y  ", true}, Case{"YES", false},
                         Case{"N", false}, Case{"", false}, Case{"1", false}}) {
     SCOPED_TRACE(c.item);
-    EXPECT_EQ(Read(std::string("x\nr\np\np\ns\ns\n") + c.item + "\n").LogActivity, c.on);
+    EXPECT_EQ(Read(SettingsText({{7, c.item}})).LogActivity, c.on);
   }
 }
 
@@ -58,13 +70,11 @@ TEST(SettingsTest, QuotedItemsHoldCommasAndBlanksAreDropped) {
 }
 
 TEST(SettingsTest, TopPlayerBonusAndBackgroundRules) {
-  const std::string head = "x\nr\np\np\ns\ns\nN\n3\n";
-  EXPECT_FALSE(Read(head + "N\n3\nN\nN\nN\nN\nY\n").TopPlayerBonus);
-  EXPECT_TRUE(Read(head + "\n3\nN\nN\nN\nN\nY\n").TopPlayerBonus);  // empty mode leaves it
-  const std::string toBackground = head + "N\n3\nN\nN\nN\nN\nN\n0\nN\n0\nN\nq\nn\nN\nN\n";
-  EXPECT_EQ(Read(toBackground + "9\n").ScreenBackground, 9);
-  EXPECT_EQ(Read(toBackground + "9\n", false).ScreenBackground, 0);
-  GameSettings negative = Read(head.substr(0, head.size() - 2) + "-2\n");
+  EXPECT_FALSE(Read(SettingsText({{9, "N"}, {15, "Y"}})).TopPlayerBonus);
+  EXPECT_TRUE(Read(SettingsText({{9, ""}, {15, "Y"}})).TopPlayerBonus);  // empty mode leaves it
+  EXPECT_EQ(Read(SettingsText({{24, "9"}})).ScreenBackground, 9);
+  EXPECT_EQ(Read(SettingsText({{24, "9"}}), false).ScreenBackground, 0);
+  GameSettings negative = Read(SettingsText({{8, "-2"}}));
   ApplyGuessLimits(negative);
   EXPECT_EQ(negative.Chances, 3);  // a count below 1 would never end the guessing
 }

@@ -19,6 +19,14 @@ inline LocalTime TestTime(int hour = 10, int minute = 0, int second = 0) {
   return {.year = 2026, .month = 12, .day = 22, .hour = hour, .minute = minute, .second = second};
 }
 
+// True when some row of the local screen (the status line's too) holds `text`.
+inline bool ScreenShows(const Console& console, const std::string& text) {
+  for (int row = 1; row <= 25; ++row) {
+    if (console.RowText(row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
 struct TestDoor {
   enum class Call { kLocal, kRemote };
 
