@@ -37,9 +37,9 @@ Challenge Game::PlayGame() {
     return challenge;
   }
   if (!ChooseDefender(challenge)) return challenge;
-  values.PlayedThisCall = 1;
+  call.PlayedThisCall = true;
   if (settings.TopPlayerBonus && challenge.Defender == 0) {
-    values.PointsAtStake = settings.BonusPoints;
+    call.PointsAtStake = settings.BonusPoints;
   }
   AskQuestion(challenge);
   SettleOutcome(challenge);
@@ -101,7 +101,7 @@ void Game::ShowPosition(Challenge& challenge) {
 // game for the rest of the run; without a bonus the call ends once they have read it.
 bool Game::TopPlayerHasNoGame(Challenge& challenge) {
   if (roster.CurrentPlayer.place != 1) return false;
-  if (settings.PointsMode && roster.PyramidTable[1].points == roster.PyramidTable[2].points) {
+  if (settings.PointsMode && roster.ranking[1].points == roster.ranking[2].points) {
     settings.TopPlayerBonus = true;
   }
   if (settings.TopPlayerBonus) return false;
@@ -140,7 +140,7 @@ void Game::ListCandidates(Challenge& challenge) {
   const bool points = settings.PointsMode;
   auto lineOf = [&](char colour, int place) {
     return std::string(1, colour) + PlaceText(place) + std::string(1, colour) + " - " +
-           TrimRight(roster.PyramidTable[place].fullName);
+           TrimRight(roster.ranking[place].fullName);
   };
 
   const std::string first = lineOf('}', challenge.Candidate1);
@@ -176,17 +176,17 @@ bool Game::AcceptChoice(Challenge& challenge, int choice) {
                       (choice == challenge.Candidate2 && challenge.Candidate2 < myPlace) ||
                       (choice == challenge.Candidate3 && challenge.Candidate3 < myPlace);
   challenge.Defender = choice;
-  if (!listed || roster.PyramidTable[choice].recordNumber == 0) return false;
+  if (!listed || roster.ranking[choice].recordNumber == 0) return false;
 
   roster.MarkPlayedToday();
-  const std::string defenderName = PaddedName(roster.PyramidTable[choice].fullName);
+  const std::string defenderName = PaddedName(roster.ranking[choice].fullName);
   log.LogLine("User challenged " + defenderName);
   if (choice == challenge.Candidate1) {
-    values.PointsAtStake = 2500;
+    call.PointsAtStake = 2500;
   } else if (choice == challenge.Candidate2) {
-    values.PointsAtStake = 2000;
+    call.PointsAtStake = 2000;
   } else {
-    values.PointsAtStake = 1500;
+    call.PointsAtStake = 1500;
   }
   door.ClearScreen(0);
   door.DoorPrint("You have challenged " + defenderName,

@@ -25,7 +25,7 @@ bool HasSwitch(const Door& door, const std::string& word) {
 
 DoorIdentity TrivarchIdentity() { return {"Trivarch ", "TRVA", "8.20 "}; }
 
-Game::Game(Door& door) : door(door), roster(door, settings, values), bank(door, settings, values) {}
+Game::Game(Door& door) : door(door), roster(door, settings, call), bank(door, settings, call) {}
 
 void Game::GameMain() {
   door.OpenDoor();
@@ -35,8 +35,8 @@ void Game::GameMain() {
 
 void Game::StartUp() {
   door.ClearScreen(0);
-  if (HasSwitch(door, "/NS")) values.ShowAnswerLocally = false;
-  if (HasSwitch(door, "/ALIAS")) values.UseAlias = true;
+  if (HasSwitch(door, "/NS")) call.ShowAnswerLocally = false;
+  if (HasSwitch(door, "/ALIAS")) call.UseAlias = true;
   const bool forceAnsi = HasSwitch(door, "/NA");
 
   door.DetectGraphics();
@@ -45,15 +45,15 @@ void Game::StartUp() {
     door.console().PutText(1, 1, "ANSI forced on!", Attr(15, 0));
     door.console().Present();
   }
-  values.TodayStamp = TodayStampOf(door.clock().Now());
+  call.TodayStamp = TodayStampOf(door.clock().Now());
   if (door.caller.AnsiInUse == 0) OfferToLeaveWithoutAnsi();
 
   ReadSettings();
-  values.QuestionPointerFile = "nextques.dat";
+  call.QuestionPointerFile = "nextques.dat";
   SetCallerNames();
 
-  values.PointsAtStake = 0;
-  values.PlayedThisCall = 0;
+  call.PointsAtStake = 0;
+  call.PlayedThisCall = false;
   if (settings.LogActivity) {
     log.Open();
     const LocalTime now = door.clock().Now();
@@ -72,7 +72,7 @@ void Game::StartUp() {
     roster.CurrentPlayer.lastPlayed = "000000";
   }
   if (roster.state.isNewPlayer) roster.RegisterNewPlayer();
-  if (roster.CurrentPlayer.lastPlayed == values.TodayStamp) RefuseSecondPlayToday();
+  if (roster.CurrentPlayer.lastPlayed == call.TodayStamp) RefuseSecondPlayToday();
 }
 
 void Game::OfferToLeaveWithoutAnsi() {
@@ -96,17 +96,17 @@ void Game::SetCallerNames() {
   CallerRecord& caller = door.caller;
   const auto blank = caller.UserName.find(' ');
   if (blank == std::string::npos) {
-    values.CallerLastName = caller.UserName;
+    call.CallerLastName = caller.UserName;
   } else {
     const auto next = caller.UserName.find(' ', blank + 1);
-    values.CallerLastName = caller.UserName.substr(
+    call.CallerLastName = caller.UserName.substr(
         blank + 1, next == std::string::npos ? std::string::npos : next - blank - 1);
   }
   caller.FirstName = UpperCase(caller.FirstName);
-  values.CallerLastName = UpperCase(values.CallerLastName);
+  call.CallerLastName = UpperCase(call.CallerLastName);
   caller.UserName = UpperCase(caller.UserName);
-  if (values.UseAlias && !caller.Alias.empty()) {
-    caller.FirstName = caller.UserName = values.CallerLastName = UpperCase(caller.Alias);
+  if (call.UseAlias && !caller.Alias.empty()) {
+    caller.FirstName = caller.UserName = call.CallerLastName = UpperCase(caller.Alias);
   }
 }
 
@@ -118,7 +118,7 @@ void Game::RefuseSecondPlayToday() {
                  {.fg = 15, .bg = settings.ScreenBackground, .row = 18, .centre = true});
   log.LogLine("User was already on today");
   door.PressEnter();
-  values.PlayedThisCall = 1;
+  call.PlayedThisCall = true;
 }
 
 void Game::ReadSettings() {

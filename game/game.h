@@ -66,7 +66,7 @@ class Game {
 
   Door& door;
   GameSettings settings;
-  GameValues values;
+  CallState call;
   ActivityLog log;
   Roster roster;
   QuestionBank bank;

@@ -16,7 +16,7 @@ void Game::MainMenu() {
     // The menu acts on the choice typed here; the play reads input of its own.
     const std::string choice = door.state.LastInput;
 
-    if (values.PlayedThisCall == 0 && (choice == "P" || choice.empty())) {
+    if (!call.PlayedThisCall && (choice == "P" || choice.empty())) {
       if (PlayGame().endsCall) QuitGame();
     } else if (choice == "Q") {
       QuitGame();
@@ -42,7 +42,7 @@ void Game::ShowMenu() {
     door.DoorPrint(text, {.fg = 15, .row = menuRow, .col = 20, .markup = true});
     ++menuRow;
   };
-  if (values.PlayedThisCall == 0) entry("(`P`) - @Play the Game@ or press ENTER            ");
+  if (!call.PlayedThisCall) entry("(`P`) - @Play the Game@ or press ENTER            ");
   entry("(`R`) - @View the Ranking Pyramid@                ");
   if (settings.PointsMode && !settings.StandingsBulletin.empty()) {
     entry("(`S`) - @View the Players Scores@                 ");

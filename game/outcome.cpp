@@ -11,7 +11,7 @@ namespace trivarch {
 
 void Game::SettleOutcome(const Challenge& challenge) {
   if (challenge.NoGame) return;
-  roster.CurrentPlayer.lastPlayed = values.TodayStamp;
+  roster.CurrentPlayer.lastPlayed = call.TodayStamp;
   if (challenge.AnsweredCorrectly) {
     SettleCorrectAnswer(challenge);
   } else if (challenge.MissedOnce) {
@@ -22,7 +22,7 @@ void Game::SettleOutcome(const Challenge& challenge) {
 
 std::string Game::DefenderName(const Challenge& challenge) const {
   if (challenge.Defender <= 0) return {};
-  return TrimRight(roster.PyramidTable[challenge.Defender].fullName);
+  return TrimRight(roster.ranking[challenge.Defender].fullName);
 }
 
 void Game::SettleCorrectAnswer(const Challenge& challenge) {
@@ -44,7 +44,7 @@ void Game::SettleCorrectAnswer(const Challenge& challenge) {
   if (settings.PointsMode) {
     // The stake is a real; the roster keeps whole points.
     PlayerRecord& me = roster.CurrentPlayer;
-    const double points = me.points + static_cast<double>(values.PointsAtStake);
+    const double points = me.points + static_cast<double>(call.PointsAtStake);
     me.points = static_cast<int32>(RoundHalfEven(points));
     door.DoorPrint("You now have " + NumberText(points) + " points",
                    {.fg = 10, .row = 11, .centre = true});

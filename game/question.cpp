@@ -46,7 +46,7 @@ void Game::AskQuestion(Challenge& challenge) {
 
 void Game::ShowRules(const Challenge& challenge) {
   const PlayerRecord* defender =
-      challenge.Defender > 0 ? &roster.PyramidTable[challenge.Defender] : nullptr;
+      challenge.Defender > 0 ? &roster.ranking[challenge.Defender] : nullptr;
   door.ClearScreen(0);
   auto rule = [&](const std::string& text, int fg, bool markup) {
     door.DoorPrint(text, {.fg = fg, .col = 1, .newLine = true, .markup = markup});
@@ -110,7 +110,7 @@ void Game::AskOneGuess(Challenge& challenge, int secondsPerGuess) {
   challenge.GuessRow = kGuessRows[cycle];
   challenge.GuessColour = kGuessColours[cycle];
   std::string title = std::string(kOrdinalWords[std::min(challenge.GuessNumber, 10)]) + " guess";
-  if (settings.PointsMode) title += " - " + NumberText(values.PointsAtStake) + " points";
+  if (settings.PointsMode) title += " - " + NumberText(call.PointsAtStake) + " points";
   door.DrawBox({.top = challenge.GuessRow,
                 .left = 1,
                 .bottom = challenge.GuessRow + 4,
@@ -130,7 +130,7 @@ void Game::AskOneGuess(Challenge& challenge, int secondsPerGuess) {
                                                            .row = challenge.GuessRow + 2,
                                                            .col = 3,
                                                            .markup = true});
-  if (door.caller.LocalMode != 1 && values.ShowAnswerLocally) {
+  if (door.caller.LocalMode != 1 && call.ShowAnswerLocally) {
     door.console().PutText(23, 1, "Correct answer is " + question.answer, Attr(15, 0));
   }
   door.GetInput({.timeLimit = secondsPerGuess,
@@ -166,7 +166,7 @@ void Game::OfferRetry(Challenge& challenge, int secondsPerGuess) {
                  .col = 3,
                  .echo = true});
   if (UpperCase(door.state.LastInput) == "N") challenge.ChancesLeft = 0;
-  if (settings.ShrinkStake) values.PointsAtStake -= settings.StakeDecrement;
+  if (settings.ShrinkStake) call.PointsAtStake -= settings.StakeDecrement;
 }
 
 // The defender's reward for a failed challenge is counted here; the outcome writes
@@ -175,7 +175,7 @@ void Game::CloseFailedQuestion(const Challenge& challenge) {
   door.DoorPrint("Sorry all your answers were incorrect!", {.fg = 10, .row = 5, .centre = true});
   door.DoorPrint("Better luck next time!!", {.fg = 11, .row = 7, .centre = true});
   if (settings.PointsMode && challenge.Defender > 0) {
-    roster.PyramidTable[challenge.Defender].points += 500;
+    roster.ranking[challenge.Defender].points += 500;
   }
   roster.RecordFailedChallenge(challenge.Defender);
 }

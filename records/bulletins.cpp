@@ -68,7 +68,7 @@ std::string StandingsPoints(const PlayerRecord& player) {
 }
 
 bool FemaleTop(const Roster& roster) {
-  return roster.PyramidTable.size() > 1 && roster.PyramidTable[1].sex == "F";
+  return roster.ranking.size() > 1 && roster.ranking[1].sex == "F";
 }
 
 }  // namespace
@@ -162,7 +162,7 @@ void BuildBulletins(Door& door, Roster& roster, GameSettings& settings) {
                  kPlacePyramidBulletinAnsi);
 
   if (!settings.PointsMode) return;
-  const std::span<const PlayerRecord> players(roster.PyramidTable.data() + 1,
+  const std::span<const PlayerRecord> players(roster.ranking.data() + 1,
                                               static_cast<std::size_t>(roster.state.playerCount));
   const LocalTime now = door.clock().Now();
   WriteTextLines(settings.StandingsBulletin, PlainStandingsLines(players, femaleTop, now),

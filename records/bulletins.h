@@ -30,7 +30,7 @@ std::string BulletinBoardName(bool femaleTop);
 
 std::vector<std::string> AnsiPyramidLines(const PyramidLabels& labels, bool femaleTop);
 std::vector<std::string> PlainPyramidLines(const PyramidLabels& labels, bool femaleTop);
-// `players` are the standings in order (pyramid table entries 1..playerCount).
+// `players` are the standings in order (ranking entries 1..playerCount).
 std::vector<std::string> PlainStandingsLines(std::span<const PlayerRecord> players, bool femaleTop,
                                              const LocalTime& now);
 std::vector<std::string> AnsiStandingsLines(std::span<const PlayerRecord> players, bool femaleTop,

@@ -45,7 +45,7 @@ PlayerRecord DecodePlayerRecord(std::string_view bytes);
 
 // Record n of a freshly created roster file.
 PlayerRecord FreePlayerRecord(int16 n);
-// A pyramid table entry that holds no player.
+// A ranking entry that holds no player.
 PlayerRecord EmptyTableEntry();
 
 // `text` blank-padded or cut to `width`, as a fixed-width field stores it.

@@ -43,17 +43,17 @@ std::string AnswerMask(std::string_view answer) {
   return mask;
 }
 
-QuestionBank::QuestionBank(Door& door, GameSettings& settings, GameValues& values)
-    : door_(door), settings_(settings), values_(values) {}
+QuestionBank::QuestionBank(Door& door, GameSettings& settings, CallState& call)
+    : door_(door), settings_(settings), call_(call) {}
 
 long QuestionBank::ReadPointer() {
-  if (!DosFileExists(values_.QuestionPointerFile)) WritePointer(kFirstQuestionRecord);
-  const std::vector<std::string> lines = ReadTextLines(values_.QuestionPointerFile, kPlacePointer);
+  if (!DosFileExists(call_.QuestionPointerFile)) WritePointer(kFirstQuestionRecord);
+  const std::vector<std::string> lines = ReadTextLines(call_.QuestionPointerFile, kPlacePointer);
   return lines.empty() ? 0 : RoundHalfEven(TextToNumber(lines.front()));
 }
 
 void QuestionBank::WritePointer(long value) {
-  WriteTextLines(values_.QuestionPointerFile, {std::to_string(value)}, kPlacePointer);
+  WriteTextLines(call_.QuestionPointerFile, {std::to_string(value)}, kPlacePointer);
 }
 
 bool QuestionBank::NoQuestion(int errorCode) {
@@ -141,7 +141,7 @@ bool QuestionBank::ChooseCategory() {
   }
   const std::string n = std::to_string(choice);
   settings_.QuestionFile = categoryDirectory + "cat" + n + ".dat";
-  values_.QuestionPointerFile = "nextq" + n + ".dat";
+  call_.QuestionPointerFile = "nextq" + n + ".dat";
   settings_.NewQuestionFile = categoryDirectory + "newq" + n + ".dat";
   return true;
 }

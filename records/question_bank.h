@@ -29,7 +29,7 @@ inline constexpr int kMaxCategories = 10;
 
 class QuestionBank {
  public:
-  QuestionBank(Door& door, GameSettings& settings, GameValues& values);
+  QuestionBank(Door& door, GameSettings& settings, CallState& call);
 
   // Runs the category menu when "catdesc.dat" exists, then fills `current` from the
   // record the pointer file names. False when no question is to be asked: Q at the
@@ -56,7 +56,7 @@ class QuestionBank {
 
   Door& door_;
   GameSettings& settings_;
-  GameValues& values_;
+  CallState& call_;
 };
 
 }  // namespace trivarch

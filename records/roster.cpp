@@ -29,26 +29,25 @@ void UpdateRecord(RecordFile& file, int n, Change change) {
 
 }  // namespace
 
-Roster::Roster(Door& door, GameSettings& settings, GameValues& values)
-    : door_(door), settings_(settings), values_(values) {
-  ResetTable(kPyramidTableEntries);
-  PointsIndex.resize(kPyramidTableEntries + 1);
+Roster::Roster(Door& door, GameSettings& settings, CallState& call)
+    : door_(door), settings_(settings), call_(call) {
+  ResetTable(kRankingEntries);
+  PointsIndex.resize(kRankingEntries + 1);
 }
 
 void Roster::ResetTable(int entries) {
-  PyramidTable.assign(std::max(entries, kPyramidTableEntries) + 1, EmptyTableEntry());
+  ranking.assign(std::max(entries, kRankingEntries) + 1, EmptyTableEntry());
 }
 
 const PlayerRecord& Roster::Entry(int index) const {
   static const PlayerRecord kEmpty = EmptyTableEntry();
-  if (index < 1 || index >= static_cast<int>(PyramidTable.size())) return kEmpty;
-  return PyramidTable[index];
+  if (index < 1 || index >= static_cast<int>(ranking.size())) return kEmpty;
+  return ranking[index];
 }
 
 PlayerRecord& Roster::EntryForWrite(int index) {
-  if (index >= static_cast<int>(PyramidTable.size()))
-    PyramidTable.resize(index + 1, EmptyTableEntry());
-  return PyramidTable[index];
+  if (index >= static_cast<int>(ranking.size())) ranking.resize(index + 1, EmptyTableEntry());
+  return ranking[index];
 }
 
 std::string Roster::CallerKey() const {
@@ -73,7 +72,7 @@ void Roster::LoadRoster() {
       TrimTrailingBlanks(caller.FirstName) == "SYSOP")
     caller.UserName = UpperCase(door_.state.SysopName);
 
-  ResetTable(kPyramidTableEntries);
+  ResetTable(kRankingEntries);
 
   // A file without a single record (cut short by a full disk, say) is made anew, as a
   // missing one is: there is no player in it to lose.
@@ -104,7 +103,7 @@ void Roster::LoadPyramidMode(RecordFile& file) {
       state.firstFreeRecord = static_cast<int>(n);
       break;
     }
-    if (record.place > 0 && record.place <= kPyramidPlaces) PyramidTable[record.place] = record;
+    if (record.place > 0 && record.place <= kPyramidPlaces) ranking[record.place] = record;
     if (record.fullName == key) {
       CurrentPlayer = record;
       state.isNewPlayer = false;
@@ -133,15 +132,15 @@ void Roster::LoadPointsMode(RecordFile& file) {
     PointsIndex.push_back({0, 1});
   }
   SortByPoints(PointsIndex, state.playerCount);
-  if (static_cast<int>(PointsIndex.size()) <= kPyramidTableEntries)
-    PointsIndex.resize(kPyramidTableEntries + 1);
+  if (static_cast<int>(PointsIndex.size()) <= kRankingEntries)
+    PointsIndex.resize(kRankingEntries + 1);
 
   ResetTable(state.playerCount);
   state.isNewPlayer = true;
   const std::string key = CallerKey();
   for (int i = 1; i <= state.playerCount; ++i) {
     PlayerRecord record = ReadRecord(file, PointsIndex[i].recordNumber);
-    PyramidTable[i] = record;
+    ranking[i] = record;
     if (record.fullName == key) {
       CurrentPlayer = record;
       CurrentPlayer.place = static_cast<int16>(i);
@@ -165,8 +164,8 @@ int Roster::FindFreeRecord(RecordFile& file, int from) {
 void Roster::RegisterNewPlayer() {
   CallerRecord& caller = door_.caller;
   if (caller.FirstName.empty()) caller.FirstName = UpperCase(door_.state.SysopFirst);
-  if (UpperCase(values_.CallerLastName) == "SYSOP")
-    values_.CallerLastName = UpperCase(door_.state.SysopLast);
+  if (UpperCase(call_.CallerLastName) == "SYSOP")
+    call_.CallerLastName = UpperCase(door_.state.SysopLast);
 
   door_.DoorPrint("Welcome to Trivarch", {.fg = 12, .row = 5, .col = 1, .centre = true});
 
@@ -177,7 +176,7 @@ void Roster::RegisterNewPlayer() {
   PlayerRecord record;
   record.recordNumber = static_cast<int16>(r);
   record.firstName = caller.FirstName;
-  record.lastName = values_.CallerLastName;
+  record.lastName = call_.CallerLastName;
   record.fullName = caller.UserName;
   record.lastPlayed = std::string(kNeverPlayed);
   record.place = static_cast<int16>(r);
@@ -192,14 +191,14 @@ void Roster::RegisterNewPlayer() {
 }
 
 std::string Roster::PyramidLabel(int place) const {
-  return CellLabel(Entry(place), values_.UseAlias);
+  return CellLabel(Entry(place), call_.UseAlias);
 }
 
 void Roster::MarkPlayedToday() {
   RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite,
                   kPlaceUpdate);
   UpdateRecord(file, CurrentPlayer.recordNumber,
-               [&](PlayerRecord& r) { r.lastPlayed = values_.TodayStamp; });
+               [&](PlayerRecord& r) { r.lastPlayed = call_.TodayStamp; });
 }
 
 void Roster::RecordFailedChallenge(int d) {
@@ -208,7 +207,7 @@ void Roster::RecordFailedChallenge(int d) {
   if (d > 0)
     UpdateRecord(file, Entry(d).recordNumber, [](PlayerRecord& r) { ++r.timesChallenged; });
   UpdateRecord(file, CurrentPlayer.recordNumber,
-               [&](PlayerRecord& r) { r.lastPlayed = values_.TodayStamp; });
+               [&](PlayerRecord& r) { r.lastPlayed = call_.TodayStamp; });
 }
 
 void Roster::ExchangePlaces(int d) {
@@ -226,7 +225,7 @@ void Roster::ExchangePlaces(int d) {
   UpdateRecord(file, CurrentPlayer.recordNumber, [&](PlayerRecord& r) {
     r.place = CurrentPlayer.place;
     if (resetCountsOnSave()) r.timesChallenged = r.timesLost = 0;
-    r.lastPlayed = values_.TodayStamp;
+    r.lastPlayed = call_.TodayStamp;
   });
 }
 
@@ -246,7 +245,7 @@ void Roster::SavePointsResult(int d, bool answeredCorrectly) {
   UpdateRecord(file, CurrentPlayer.recordNumber, [&](PlayerRecord& r) {
     if (resetCountsOnSave()) r.timesChallenged = r.timesLost = 0;
     r.points = CurrentPlayer.points;
-    r.lastPlayed = values_.TodayStamp;
+    r.lastPlayed = call_.TodayStamp;
   });
 }
 

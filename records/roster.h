@@ -1,7 +1,8 @@
-// The player roster: the file of player records, the pyramid table the play flow and
-// the bulletins see the pyramid through, the caller's own record, and the updates after
-// a challenge. Several nodes share the file without locks, so the file is never held
-// open between operations and every update re-reads a record just before rewriting it.
+// The player roster: the file of player records, the ranking the play flow and the
+// bulletins see the players through (the pyramid, or in points mode the standings), the
+// caller's own record, and the updates after a challenge. Several nodes share the file without
+// locks, so the file is never held open between operations and every update re-reads a record just
+// before rewriting it.
 #pragma once
 
 #include <string>
@@ -28,22 +29,23 @@ inline constexpr int kPyramidPlaces = 28;
 // A new roster file holds this many free records; the file grows by as many when a
 // player registers and none is left.
 inline constexpr int kRosterBlock = 500;
-// The pyramid table always has entries 1..401 (more in points mode with more players).
-inline constexpr int kPyramidTableEntries = 401;
+// The ranking always has entries 1..401 (more in points mode with more players).
+inline constexpr int kRankingEntries = 401;
 
 class Roster {
  public:
-  Roster(Door& door, GameSettings& settings, GameValues& values);
+  Roster(Door& door, GameSettings& settings, CallState& call);
 
-  // 1-based; entry 0 is unused. In pyramid mode entry p holds the player at place p
-  // (1..28); in points mode entries 1..playerCount hold the players by descending points.
-  std::vector<PlayerRecord> PyramidTable;
+  // The players by rank, 1-based; entry 0 is unused. In pyramid mode entry p holds the
+  // player at place p (1..28); in points mode it is the standings: entries
+  // 1..playerCount hold the players by descending points.
+  std::vector<PlayerRecord> ranking;
   PlayerRecord CurrentPlayer;
   RosterState state;
   // Points mode: (points, record number) pairs 1..playerCount; entry 0 unused.
   std::vector<PointsPair> PointsIndex;
 
-  // Creates the file if missing, rebuilds PyramidTable and finds the caller by name.
+  // Creates the file if missing, rebuilds the ranking and finds the caller by name.
   void LoadRoster();
   // Stores the caller (with CurrentPlayer.sex as chosen at start-up) in the first free
   // record; never overwrites a player, extending the file when no free record is left.
@@ -72,7 +74,7 @@ class Roster {
 
   Door& door_;
   GameSettings& settings_;
-  GameValues& values_;
+  CallState& call_;
 };
 
 }  // namespace trivarch

@@ -1,5 +1,5 @@
-// The game's own settings from the door configuration file, and the program-wide game
-// values that the records (roster, question bank, bulletins) share with the game.
+// The game's own settings from the door configuration file, and the state of the call
+// that the records (roster, question bank, bulletins) share with the game.
 #pragma once
 
 #include <array>
@@ -46,14 +46,16 @@ GameSettings ReadGameSettings(TextReader& config, bool colourAllowed);
 // guess loop counts down to 0, any count below 1 is treated like 0).
 void ApplyGuessLimits(GameSettings& settings);
 
-// Values of the game that the records read as well.
-struct GameValues {
+// What the game keeps for this call beyond its settings: the command line's switches,
+// today's date, the caller's last name, the stake and whether the day is used. The
+// records (roster, question bank) read and set some of it as well.
+struct CallState {
   std::string TodayStamp;  // yymmdd
   bool UseAlias = false;
   std::string CallerLastName;
   std::string QuestionPointerFile = "nextques.dat";
   float PointsAtStake = 0;
-  float PlayedThisCall = 0;
+  bool PlayedThisCall = false;  // hides the menu's P
   bool ShowAnswerLocally = true;
 };
 

@@ -110,7 +110,7 @@ TEST_P(ChoiceTest, ATypedChoiceIsRoundedAndRangeCheckedAgainstTheThreePlaces) {
   EXPECT_EQ(Play(ChallengeAndWin(c.typed)), -1);
   EXPECT_FALSE(KeysLeft());
   EXPECT_EQ(played.Defender, c.defender);
-  EXPECT_FLOAT_EQ(game.values.PointsAtStake, c.stake);
+  EXPECT_FLOAT_EQ(game.call.PointsAtStake, c.stake);
   const PlayerRecord me = Stored(c.place);
   EXPECT_EQ(me.points, pointsBefore + static_cast<int32>(c.stake));
   EXPECT_EQ(me.lastPlayed, kTestToday);
@@ -209,7 +209,7 @@ TEST_P(QuitChallengeTest, ReturnsToTheMenuWithTheDayUnused) {
   EXPECT_EQ(Menu("\r" + std::string(GetParam().key) + "\rQ\r"), 0);
   EXPECT_FALSE(KeysLeft());
   EXPECT_EQ(Stored(5).lastPlayed, "000000");
-  EXPECT_EQ(game.values.PlayedThisCall, 0);
+  EXPECT_FALSE(game.call.PlayedThisCall);
   EXPECT_EQ(Occurrences(Seen(), "Play the Game"), 2);
   EXPECT_EQ(Log().find("User challenged"), std::string::npos);
   EXPECT_EQ(Occurrences(Log(), "User elected to play"), 1);

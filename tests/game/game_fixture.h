@@ -51,7 +51,7 @@ class GameTest : public ::testing::Test {
     s.TopPlayerBonus = false;
     s.QuestionFile = "QUESTION.DAT";
     s.NewQuestionFile = "NEWQUES.DAT";
-    game.values.TodayStamp = kTestToday;
+    game.call.TodayStamp = kTestToday;
     t.door.state.SysopFirst = "Grace";
     t.door.state.SysopLast = "Hopper";
     t.door.state.SysopName = "Grace Hopper";

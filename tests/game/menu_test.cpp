@@ -145,7 +145,7 @@ TEST_F(MenuTest, ACallerWhoPlayedTodaySeesThePyramidAndAMenuWithoutPlay) {
   EXPECT_EQ(seen.find("Play the Game"), std::string::npos);
   EXPECT_NE(Log().find("User was already on today\r\n"), std::string::npos);
   EXPECT_EQ(Log().find("User elected to play"), std::string::npos);
-  EXPECT_EQ(game.values.PlayedThisCall, 1);
+  EXPECT_TRUE(game.call.PlayedThisCall);
 }
 
 TEST_F(MenuTest, TheSysopWithUnlimitedPlayIsNeverStoppedByTheDay) {
@@ -298,7 +298,7 @@ class NoQuestionTest : public MenuTest {
     EXPECT_EQ(Occurrences(seen, "Play the Game"), 2);
     EXPECT_EQ(seen.find("Who do you wish to challenge?"), std::string::npos);
     EXPECT_EQ(Stored(3).lastPlayed, "000000");
-    EXPECT_EQ(game.values.PlayedThisCall, 0);
+    EXPECT_FALSE(game.call.PlayedThisCall);
     EXPECT_NE(dir.Read("TESSEL.ERR").find("ERROR #"), std::string::npos) << "the sysop's error log";
   }
 };

@@ -34,10 +34,10 @@ TEST_F(PyramidScreenTest, FrameOfSevenRowsWithEveryEmptyCellInBlocks) {
 }
 
 TEST_F(PyramidScreenTest, LabelsSitInTheirCellsInTheirRowsColours) {
-  roster.PyramidTable[1] = Player(1, "JOHN", "SMITH", 1);
-  roster.PyramidTable[6] = Player(2, "ANN", "LEE", 6);
-  roster.PyramidTable[22] = Player(3, "MAX", "", 22);
-  roster.PyramidTable[28] = Player(4, "BO", "LASTPLACE", 28);
+  roster.ranking[1] = Player(1, "JOHN", "SMITH", 1);
+  roster.ranking[6] = Player(2, "ANN", "LEE", 6);
+  roster.ranking[22] = Player(3, "MAX", "", 22);
+  roster.ranking[28] = Player(4, "BO", "LASTPLACE", 28);
   settings.ScreenBackground = 9;
   ShowPyramid(door, roster, settings);
   EXPECT_EQ(settings.ScreenBackground, 1);

@@ -182,7 +182,7 @@ TEST_F(QuestionTest, TheAnswerBoxAndWhatOnlyTheSysopSees) {
 }
 
 TEST_F(QuestionTest, WithNsTheSysopDoesNotSeeTheAnswerEither) {
-  game.values.ShowAnswerLocally = false;
+  game.call.ShowAnswerLocally = false;
   Load();
   std::string screen;
   t.line->Type(kToTheFirstGuess);

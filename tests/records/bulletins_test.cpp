@@ -138,7 +138,7 @@ TEST_F(BuildBulletinsTest, PyramidModeWritesBothPyramidsFromAFreshLoad) {
 
   BuildBulletins(door, roster, settings);
   EXPECT_FALSE(roster.state.rosterCreated);
-  EXPECT_EQ(roster.PyramidTable[1].fullName, "JOHN SMITH");
+  EXPECT_EQ(roster.ranking[1].fullName, "JOHN SMITH");
   EXPECT_NE(ScreenRow(10).find("Please wait while I build the Bulletin!"), std::string::npos);
   EXPECT_EQ(FileBytes("PYRAMIDG.TXT"), FileOf(AnsiPyramidLines(OnlyTopPlace("  J SMITH "), true)));
   EXPECT_EQ(FileBytes("PYRAMID.TXT"), FileOf(PlainPyramidLines(OnlyTopPlace("  J SMITH "), true)));

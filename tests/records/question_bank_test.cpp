@@ -102,8 +102,8 @@ class QuestionBankTest : public ::testing::Test {
   CurrentDir inDir{dir.path()};
   TestDoor t{TestDoor::Call::kLocal};
   GameSettings settings;
-  GameValues values;
-  QuestionBank bank{t.door, settings, values};
+  CallState call;
+  QuestionBank bank{t.door, settings, call};
 
  private:
 };
@@ -223,7 +223,7 @@ TEST_F(CategoryTest, ChoiceThreeWithQpathSetsTheCategoryFiles) {
   Type("3\r");
   ASSERT_TRUE(bank.DrawQuestion());
   EXPECT_EQ(settings.QuestionFile, "C:\\QUIZ/cat3.dat");
-  EXPECT_EQ(values.QuestionPointerFile, "nextq3.dat");
+  EXPECT_EQ(call.QuestionPointerFile, "nextq3.dat");
   EXPECT_EQ(settings.NewQuestionFile, "C:\\QUIZ/newq3.dat");
   EXPECT_EQ(dir.Read("nextq3.dat"), "2\r\n");
   EXPECT_FALSE(Exists("nextques.dat"));
@@ -261,7 +261,7 @@ TEST_F(CategoryTest, OutOfRangeFractionalOrWordsShowTheMenuAgainUntilAValidChoic
   WriteCategories(12);  // only ten are offered
   Type("0\r11\rabc\r2.5\r3x\r\r10\r");
   ASSERT_TRUE(bank.ChooseCategory());
-  EXPECT_EQ(values.QuestionPointerFile, "nextq10.dat");
+  EXPECT_EQ(call.QuestionPointerFile, "nextq10.dat");
   EXPECT_TRUE(t.keyboard.empty());
   const std::string screen = Screen();
   EXPECT_NE(screen.find("              10 - Topic 10, more"), std::string::npos) << screen;
@@ -277,7 +277,7 @@ TEST_F(CategoryTest, QEndsTheMenuAndTheDrawQuietlyWithTheFilesUnchanged) {
     EXPECT_FALSE(bank.DrawQuestion());
     EXPECT_TRUE(t.keyboard.empty());
     EXPECT_EQ(settings.QuestionFile, "QUESTION.DAT");
-    EXPECT_EQ(values.QuestionPointerFile, "nextques.dat");
+    EXPECT_EQ(call.QuestionPointerFile, "nextques.dat");
     EXPECT_EQ(settings.NewQuestionFile, "NEWQUES.DAT");
     EXPECT_EQ(Screen().find("Sorry"), std::string::npos);
     EXPECT_FALSE(Exists("TESSEL.ERR"));

@@ -123,8 +123,8 @@ TEST_F(QuestionEntryTest, AnEmptyQuestionOrAnswerIsNotSaved) {
 }
 
 TEST_F(QuestionEntryTest, AfterACategoryChoiceTheLineGoesToThatCategorysFile) {
-  GameValues values;
-  QuestionBank bank(t.door, settings, values);
+  CallState call;
+  QuestionBank bank(t.door, settings, call);
   dir.Write("catdesc.dat", "General\r\nFilms\r\nSport\r\n");
   dir.Write("qpath", "QUIZ\r\n");
   std::filesystem::create_directory(dir / "quiz");

@@ -53,8 +53,8 @@ class RosterTest : public ::testing::Test {
     settings.PyramidBulletinAnsi = "PYRAMIDG.TXT";
     settings.StandingsBulletin = "STANDING.TXT";
     settings.StandingsBulletinAnsi = "STANDNGG.TXT";
-    values.TodayStamp = "261222";
-    values.CallerLastName = "SMITH";
+    call.TodayStamp = "261222";
+    call.CallerLastName = "SMITH";
     door.state.SysopFirst = "Grace";
     door.state.SysopLast = "Hopper";
     door.state.SysopName = "Grace Hopper";
@@ -88,7 +88,7 @@ class RosterTest : public ::testing::Test {
   void SetCaller(const std::string& first, const std::string& last) {
     door.caller.FirstName = first;
     door.caller.UserName = first + " " + last;
-    values.CallerLastName = last;
+    call.CallerLastName = last;
   }
   std::string ScreenRow(int row) { return td_.console.RowText(row); }
 
@@ -97,8 +97,8 @@ class RosterTest : public ::testing::Test {
   TestDoor td_{TestDoor::Call::kLocal};
   Door& door = td_.door;
   GameSettings settings;
-  GameValues values;
-  Roster roster{door, settings, values};
+  CallState call;
+  Roster roster{door, settings, call};
 };
 
 }  // namespace trivarch::testing

@@ -23,14 +23,14 @@ TEST_F(RosterLoadTest, MissingRosterIsCreatedAndTheFirstPlayerTakesRecordOne) {
   ASSERT_EQ(StoredCount(), 500);
   EXPECT_EQ(StoredRecord(1), FreePlayerRecord(1));
   EXPECT_EQ(StoredRecord(500), FreePlayerRecord(500));
-  for (int p = 1; p <= 401; ++p) ASSERT_EQ(roster.PyramidTable[p], EmptyTableEntry()) << p;
+  for (int p = 1; p <= 401; ++p) ASSERT_EQ(roster.ranking[p], EmptyTableEntry()) << p;
 
   roster.CurrentPlayer.sex = "F";
   roster.RegisterNewPlayer();
   EXPECT_NE(ScreenRow(5).find("Welcome to Trivarch"), std::string::npos);
   PlayerRecord expected = Player(1, "JOHN", "SMITH", 1, 0, "F");
   EXPECT_EQ(StoredRecord(1), expected);
-  EXPECT_EQ(roster.PyramidTable[1], expected);
+  EXPECT_EQ(roster.ranking[1], expected);
   EXPECT_EQ(roster.CurrentPlayer, expected);
   EXPECT_EQ(StoredCount(), 500);
 
@@ -60,7 +60,7 @@ TEST_F(RosterLoadTest, TheTwentyNinthPlayerWaitsBelowThePyramid) {
   EXPECT_TRUE(roster.state.isNewPlayer);
   EXPECT_FALSE(roster.state.rosterCreated);
   EXPECT_EQ(roster.state.firstFreeRecord, 29);
-  EXPECT_EQ(roster.PyramidTable[10].fullName, "P10 LAST");
+  EXPECT_EQ(roster.ranking[10].fullName, "P10 LAST");
 
   roster.CurrentPlayer.sex = "M";
   roster.RegisterNewPlayer();
@@ -70,7 +70,7 @@ TEST_F(RosterLoadTest, TheTwentyNinthPlayerWaitsBelowThePyramid) {
   roster.LoadRoster();
   EXPECT_FALSE(roster.state.isNewPlayer);
   EXPECT_EQ(roster.CurrentPlayer.recordNumber, 29);
-  EXPECT_EQ(roster.PyramidTable[29], EmptyTableEntry());
+  EXPECT_EQ(roster.ranking[29], EmptyTableEntry());
 }
 
 TEST_F(RosterLoadTest, OnlyPlacesOneToTwentyEightEnterTheTable) {
@@ -79,10 +79,10 @@ TEST_F(RosterLoadTest, OnlyPlacesOneToTwentyEightEnterTheTable) {
   roster.LoadRoster();
   for (int p = 0; p <= 401; ++p) {
     if (p == 5 || p == 28) continue;
-    ASSERT_EQ(roster.PyramidTable[p], EmptyTableEntry()) << p;
+    ASSERT_EQ(roster.ranking[p], EmptyTableEntry()) << p;
   }
-  EXPECT_EQ(roster.PyramidTable[5].firstName, "FIVE");
-  EXPECT_EQ(roster.PyramidTable[28].firstName, "TOP");
+  EXPECT_EQ(roster.ranking[5].firstName, "FIVE");
+  EXPECT_EQ(roster.ranking[28].firstName, "TOP");
 }
 
 TEST_F(RosterLoadTest, CallerIsFoundByNameAndALaterRecordWins) {
@@ -109,14 +109,14 @@ TEST_F(RosterLoadTest, ASysopWithoutFirstNameRegistersUnderTheConfiguredName) {
   WriteRoster({Player(1, "ANN", "LEE", 1)});
   door.caller.UserName = "SYSOP";
   door.caller.FirstName = "";
-  values.CallerLastName = "Sysop";
+  call.CallerLastName = "Sysop";
   roster.LoadRoster();
   ASSERT_TRUE(roster.state.isNewPlayer);
   roster.CurrentPlayer.sex = "M";
   roster.RegisterNewPlayer();
   EXPECT_EQ(StoredRecord(2), Player(2, "GRACE", "HOPPER", 2));
   EXPECT_EQ(door.caller.FirstName, "GRACE");
-  EXPECT_EQ(values.CallerLastName, "HOPPER");
+  EXPECT_EQ(call.CallerLastName, "HOPPER");
 }
 
 TEST_F(RosterLoadTest, ANameLongerThanItsFieldStillFindsItsRecord) {
@@ -168,7 +168,7 @@ TEST_F(PointsRosterTest, AnEmptyRosterShowsRecordOneAsItIs) {
   EXPECT_NE(ScreenRow(12).find("Sorting Points!"), std::string::npos);
   EXPECT_EQ(roster.state.playerCount, 1);
   EXPECT_EQ(roster.state.firstFreeRecord, 1);
-  EXPECT_EQ(roster.PyramidTable[1], FreePlayerRecord(1));
+  EXPECT_EQ(roster.ranking[1], FreePlayerRecord(1));
   EXPECT_TRUE(roster.state.isNewPlayer);
 }
 
@@ -178,10 +178,10 @@ TEST_F(PointsRosterTest, PlayersAreOrderedByPointsAndTheCallersPlaceIsTheirPosit
                Player(3, "BOB", "RAY", 4, 800)});
   roster.LoadRoster();
   EXPECT_EQ(roster.state.playerCount, 3);
-  EXPECT_EQ(roster.PyramidTable[1].firstName, "ANN");
-  EXPECT_EQ(roster.PyramidTable[2].firstName, "BOB");
-  EXPECT_EQ(roster.PyramidTable[3].firstName, "JOHN");
-  EXPECT_EQ(roster.PyramidTable[3].place, 1);  // the table keeps the stored record
+  EXPECT_EQ(roster.ranking[1].firstName, "ANN");
+  EXPECT_EQ(roster.ranking[2].firstName, "BOB");
+  EXPECT_EQ(roster.ranking[3].firstName, "JOHN");
+  EXPECT_EQ(roster.ranking[3].place, 1);  // the table keeps the stored record
   EXPECT_FALSE(roster.state.isNewPlayer);
   EXPECT_EQ(roster.CurrentPlayer.place, 3);
   EXPECT_EQ(roster.state.firstFreeRecord, 4);
@@ -199,7 +199,7 @@ TEST_F(PointsRosterTest, MoreThanThreeHundredPlayersAreAllLoadedFoundAndCanRegis
   EXPECT_FALSE(roster.state.isNewPlayer);
   EXPECT_EQ(roster.CurrentPlayer.recordNumber, 350);
   EXPECT_EQ(roster.CurrentPlayer.place, 71);
-  EXPECT_EQ(roster.PyramidTable[420].firstName, "P1");
+  EXPECT_EQ(roster.ranking[420].firstName, "P1");
 
   SetCaller("NEW", "COMER");
   roster.LoadRoster();
@@ -207,10 +207,10 @@ TEST_F(PointsRosterTest, MoreThanThreeHundredPlayersAreAllLoadedFoundAndCanRegis
   roster.CurrentPlayer.sex = "M";
   roster.RegisterNewPlayer();
   EXPECT_EQ(StoredRecord(421), Player(421, "NEW", "COMER", 421));
-  EXPECT_EQ(roster.PyramidTable[421].fullName, "NEW COMER");
+  EXPECT_EQ(roster.ranking[421].fullName, "NEW COMER");
   roster.LoadRoster();
   EXPECT_EQ(roster.state.playerCount, 421);
-  EXPECT_EQ(roster.PyramidTable[421].fullName, "NEW COMER");  // 0 points: last
+  EXPECT_EQ(roster.ranking[421].fullName, "NEW COMER");  // 0 points: last
   EXPECT_FALSE(roster.state.isNewPlayer);
 }
 
@@ -243,7 +243,7 @@ class RosterUpdateTest : public RosterTest {
 TEST_F(RosterUpdateTest, ExchangePlacesSwapsPlacesAndCountsTheDefendersLoss) {
   roster.ExchangePlaces(6);
   EXPECT_EQ(roster.CurrentPlayer.place, 6);
-  EXPECT_EQ(roster.PyramidTable[6].place, 9);
+  EXPECT_EQ(roster.ranking[6].place, 9);
 
   const PlayerRecord defender = StoredRecord(6);
   EXPECT_EQ(defender.place, 9);
@@ -260,8 +260,8 @@ TEST_F(RosterUpdateTest, ExchangePlacesSwapsPlacesAndCountsTheDefendersLoss) {
   EXPECT_EQ(caller.lastPlayed, "261222");
 
   roster.LoadRoster();
-  EXPECT_EQ(roster.PyramidTable[6].fullName, "JOHN SMITH");
-  EXPECT_EQ(roster.PyramidTable[9].fullName, "P6 X");
+  EXPECT_EQ(roster.ranking[6].fullName, "JOHN SMITH");
+  EXPECT_EQ(roster.ranking[9].fullName, "P6 X");
 }
 
 TEST_F(RosterUpdateTest, ExchangePlacesCanResetTheCallersCountsAndNeedsADefender) {
@@ -299,7 +299,7 @@ TEST_F(RosterUpdateTest, MarkPlayedTodayTouchesOnlyTheDate) {
 }
 
 TEST_F(RosterUpdateTest, SavePointsResultWritesBothPlayersPoints) {
-  roster.PyramidTable[6].points += 500;
+  roster.ranking[6].points += 500;
   roster.CurrentPlayer.points = 2900;
   roster.SavePointsResult(6, false);
   EXPECT_EQ(StoredRecord(6).points, 1100);

@@ -190,8 +190,8 @@ TEST_F(SeededRosterLoadTest, TheFirstCallerRegistersBelowTheSeededPlayers) {
   EXPECT_FALSE(roster.state.rosterCreated);
   EXPECT_TRUE(roster.state.isNewPlayer);
   EXPECT_EQ(roster.state.firstFreeRecord, 6);
-  EXPECT_EQ(roster.PyramidTable[1].fullName, "VELA MOREAU");
-  EXPECT_EQ(roster.PyramidTable[5].fullName, "BEREK HALVARD");
+  EXPECT_EQ(roster.ranking[1].fullName, "VELA MOREAU");
+  EXPECT_EQ(roster.ranking[5].fullName, "BEREK HALVARD");
 
   roster.CurrentPlayer.sex = "M";
   roster.RegisterNewPlayer();
