@@ -31,9 +31,9 @@ bool IsEmptyLabel(const std::string& label) {
 std::string AnsiCellLine(const PyramidLabels& labels, int row) {
   std::string line(RowIndent(row), ' ');
   line += kBoxVertical;
-  for (int p = FirstPlaceOfRow(row); p <= LastPlaceOfRow(row); ++p) {
+  for (int place = FirstPlaceOfRow(row); place <= LastPlaceOfRow(row); ++place) {
     line += kAnsiRowColour[row];
-    line += labels[p];
+    line += labels[place];
     line += kReset;
     line += kBoxVertical;
   }
@@ -42,9 +42,9 @@ std::string AnsiCellLine(const PyramidLabels& labels, int row) {
 
 std::string PlainRowText(const PyramidLabels& labels, int row) {
   std::string text;
-  for (int p = FirstPlaceOfRow(row); p <= LastPlaceOfRow(row); ++p) {
-    if (p > FirstPlaceOfRow(row)) text += ' ';
-    text += IsEmptyLabel(labels[p]) ? std::string(kPyramidLabelWidth, '_') : labels[p];
+  for (int place = FirstPlaceOfRow(row); place <= LastPlaceOfRow(row); ++place) {
+    if (place > FirstPlaceOfRow(row)) text += ' ';
+    text += IsEmptyLabel(labels[place]) ? std::string(kPyramidLabelWidth, '_') : labels[place];
   }
   if (row == 5) text += ' ';
   return text;
@@ -95,8 +95,8 @@ std::vector<std::string> AnsiPyramidLines(const PyramidLabels& labels, bool fema
     lines.push_back(PyramidBorderLine(row + 1));
   }
   std::string bottomCells(1, kBoxVertical);
-  for (int p = FirstPlaceOfRow(7); p <= LastPlaceOfRow(7); ++p)
-    bottomCells += labels[p] + kBoxVertical;
+  for (int place = FirstPlaceOfRow(7); place <= LastPlaceOfRow(7); ++place)
+    bottomCells += labels[place] + kBoxVertical;
   lines.push_back(bottomCells);
   lines.push_back(PyramidBottomLine());
   lines.push_back("\x1b[0;1;32m" + CentreOnLine(kClosing) + std::string(kReset));
@@ -143,7 +143,7 @@ std::vector<std::string> AnsiStandingsLines(std::span<const PlayerRecord> player
 
 PyramidLabels LabelsOf(const Roster& roster) {
   PyramidLabels labels;
-  for (int p = 1; p <= kPyramidPlaces; ++p) labels[p] = roster.PyramidLabel(p);
+  for (int place = 1; place <= kPyramidPlaces; ++place) labels[place] = roster.PyramidLabel(place);
   return labels;
 }
 

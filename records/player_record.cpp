@@ -58,19 +58,19 @@ std::string TrimBlanks(std::string_view text) {
   return TrimTrailingBlanks(text.substr(begin));
 }
 
-std::string EncodePlayerRecord(const PlayerRecord& r) {
+std::string EncodePlayerRecord(const PlayerRecord& record) {
   std::string out(kPlayerRecordSize, ' ');
-  PutLittleEndian(out, kRecordNumberAt, static_cast<std::uint16_t>(r.recordNumber), 2);
-  PutText(out, kFirstNameAt, r.firstName, kFirstNameWidth);
-  PutText(out, kLastNameAt, r.lastName, kLastNameWidth);
-  PutText(out, kFullNameAt, r.fullName, kFullNameWidth);
-  PutText(out, kLastPlayedAt, r.lastPlayed, kLastPlayedWidth);
-  PutLittleEndian(out, kPlaceAt, static_cast<std::uint16_t>(r.place), 2);
-  PutLittleEndian(out, kTimesChallengedAt, static_cast<std::uint16_t>(r.timesChallenged), 2);
-  PutLittleEndian(out, kTimesLostAt, static_cast<std::uint16_t>(r.timesLost), 2);
-  PutLittleEndian(out, kReservedAt, static_cast<std::uint16_t>(r.reserved), 2);
-  PutLittleEndian(out, kPointsAt, static_cast<std::uint32_t>(r.points), 4);
-  PutText(out, kSexAt, r.sex, kSexWidth);
+  PutLittleEndian(out, kRecordNumberAt, static_cast<std::uint16_t>(record.recordNumber), 2);
+  PutText(out, kFirstNameAt, record.firstName, kFirstNameWidth);
+  PutText(out, kLastNameAt, record.lastName, kLastNameWidth);
+  PutText(out, kFullNameAt, record.fullName, kFullNameWidth);
+  PutText(out, kLastPlayedAt, record.lastPlayed, kLastPlayedWidth);
+  PutLittleEndian(out, kPlaceAt, static_cast<std::uint16_t>(record.place), 2);
+  PutLittleEndian(out, kTimesChallengedAt, static_cast<std::uint16_t>(record.timesChallenged), 2);
+  PutLittleEndian(out, kTimesLostAt, static_cast<std::uint16_t>(record.timesLost), 2);
+  PutLittleEndian(out, kReservedAt, static_cast<std::uint16_t>(record.reserved), 2);
+  PutLittleEndian(out, kPointsAt, static_cast<std::uint32_t>(record.points), 4);
+  PutText(out, kSexAt, record.sex, kSexWidth);
   return out;
 }
 
@@ -78,33 +78,33 @@ PlayerRecord DecodePlayerRecord(std::string_view in) {
   auto word = [&](std::size_t at) {
     return static_cast<int16>(static_cast<std::uint16_t>(GetLittleEndian(in, at, 2)));
   };
-  PlayerRecord r;
-  r.recordNumber = word(kRecordNumberAt);
-  r.firstName = GetText(in, kFirstNameAt, kFirstNameWidth);
-  r.lastName = GetText(in, kLastNameAt, kLastNameWidth);
-  r.fullName = GetText(in, kFullNameAt, kFullNameWidth);
-  r.lastPlayed = GetText(in, kLastPlayedAt, kLastPlayedWidth);
-  r.place = word(kPlaceAt);
-  r.timesChallenged = word(kTimesChallengedAt);
-  r.timesLost = word(kTimesLostAt);
-  r.reserved = word(kReservedAt);
-  r.points = static_cast<int32>(GetLittleEndian(in, kPointsAt, 4));
-  r.sex = GetText(in, kSexAt, kSexWidth);
-  return r;
+  PlayerRecord record;
+  record.recordNumber = word(kRecordNumberAt);
+  record.firstName = GetText(in, kFirstNameAt, kFirstNameWidth);
+  record.lastName = GetText(in, kLastNameAt, kLastNameWidth);
+  record.fullName = GetText(in, kFullNameAt, kFullNameWidth);
+  record.lastPlayed = GetText(in, kLastPlayedAt, kLastPlayedWidth);
+  record.place = word(kPlaceAt);
+  record.timesChallenged = word(kTimesChallengedAt);
+  record.timesLost = word(kTimesLostAt);
+  record.reserved = word(kReservedAt);
+  record.points = static_cast<int32>(GetLittleEndian(in, kPointsAt, 4));
+  record.sex = GetText(in, kSexAt, kSexWidth);
+  return record;
 }
 
-PlayerRecord FreePlayerRecord(int16 n) {
-  PlayerRecord r;
-  r.recordNumber = n;
-  r.firstName = r.lastName = r.fullName = std::string(kFreeMark);
-  r.lastPlayed = std::string(kNeverPlayed);
-  return r;
+PlayerRecord FreePlayerRecord(int16 recordNumber) {
+  PlayerRecord record;
+  record.recordNumber = recordNumber;
+  record.firstName = record.lastName = record.fullName = std::string(kFreeMark);
+  record.lastPlayed = std::string(kNeverPlayed);
+  return record;
 }
 
 PlayerRecord EmptyTableEntry() {
-  PlayerRecord r;
-  r.lastName = std::string(kFreeMark);
-  return r;
+  PlayerRecord entry;
+  entry.lastName = std::string(kFreeMark);
+  return entry;
 }
 
 }  // namespace trivarch

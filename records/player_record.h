@@ -43,8 +43,8 @@ std::string EncodePlayerRecord(const PlayerRecord& record);
 // `bytes` must hold kPlayerRecordSize bytes.
 PlayerRecord DecodePlayerRecord(std::string_view bytes);
 
-// Record n of a freshly created roster file.
-PlayerRecord FreePlayerRecord(int16 n);
+// Record `recordNumber` of a freshly created roster file.
+PlayerRecord FreePlayerRecord(int16 recordNumber);
 // A ranking entry that holds no player.
 PlayerRecord EmptyTableEntry();
 

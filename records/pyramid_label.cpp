@@ -6,20 +6,22 @@
 namespace trivarch {
 
 std::string CellLabel(const PlayerRecord& entry, bool useAlias) {
-  // The stored fields keep their padding here: that is what makes an empty place's
-  // "XXXXXXXXXXXXXXX" survive to the test for ten X's below.
-  std::string s = TrimBlanks(entry.lastName).empty() ? FixedField(entry.firstName, kFirstNameWidth)
-                                                     : FixedField(entry.lastName, kLastNameWidth);
-  if (!useAlias) s = FixedField(entry.firstName, kFirstNameWidth).substr(0, 1) + " " + s;
-  if (s != kFreeMark) {
-    s = TrimBlanks(s);
-    const int length = static_cast<int>(s.size());
+  // The stored fields keep their padding here: that is what makes an empty place'label
+  // "XXXXXXXXXXXXXXX" survive to the test for ten X'label below.
+  std::string label = TrimBlanks(entry.lastName).empty()
+                          ? FixedField(entry.firstName, kFirstNameWidth)
+                          : FixedField(entry.lastName, kLastNameWidth);
+  if (!useAlias) label = FixedField(entry.firstName, kFirstNameWidth).substr(0, 1) + " " + label;
+  if (label != kFreeMark) {
+    label = TrimBlanks(label);
+    const int length = static_cast<int>(label.size());
     if (length < kPyramidLabelWidth)
-      s.insert(0, RoundHalfEven((kPyramidLabelWidth - length) / 2.0), ' ');
+      label.insert(0, RoundHalfEven((kPyramidLabelWidth - length) / 2.0), ' ');
   }
-  s = (s + "     ").substr(0, kPyramidLabelWidth);
-  if (s == std::string(kPyramidLabelWidth, 'X')) s = std::string(kPyramidLabelWidth, kFullBlock);
-  return s;
+  label = (label + "     ").substr(0, kPyramidLabelWidth);
+  if (label == std::string(kPyramidLabelWidth, 'X'))
+    label = std::string(kPyramidLabelWidth, kFullBlock);
+  return label;
 }
 
 }  // namespace trivarch

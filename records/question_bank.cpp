@@ -75,17 +75,17 @@ bool QuestionBank::DrawQuestion() {
   if (records < kFirstQuestionRecord) return NoQuestion(error_code::kInputPastEnd);
   const std::int64_t lastQuestion = DecodeQuestionHeader(file.Read(1));
 
-  long p = ReadPointer();
-  if (p < kFirstQuestionRecord) p = kFirstQuestionRecord;
+  long pointer = ReadPointer();
+  if (pointer < kFirstQuestionRecord) pointer = kFirstQuestionRecord;
   // Past the header's last question, or past the records a short file really has:
   // back to the first question.
-  if (p > lastQuestion || p > records) {
-    p = kFirstQuestionRecord;
-    WritePointer(p);
+  if (pointer > lastQuestion || pointer > records) {
+    pointer = kFirstQuestionRecord;
+    WritePointer(pointer);
   }
-  const QuestionRecord record = DecodeQuestionRecord(file.Read(p));
+  const QuestionRecord record = DecodeQuestionRecord(file.Read(pointer));
 
-  current.questionNumber = static_cast<int>(p);
+  current.questionNumber = static_cast<int>(pointer);
   current.questionText = Trim(record.questionText);
   current.answer = Trim(record.answerText);
   current.enteredBy = record.enteredBy == kPreviousRelease ? std::string() : record.enteredBy;
@@ -139,10 +139,10 @@ bool QuestionBank::ChooseCategory() {
     categoryDirectory = reader.ReadItem();
     if (!categoryDirectory.empty() && categoryDirectory.back() != '/') categoryDirectory += '/';
   }
-  const std::string n = std::to_string(choice);
-  settings_.QuestionFile = categoryDirectory + "cat" + n + ".dat";
-  call_.QuestionPointerFile = "nextq" + n + ".dat";
-  settings_.NewQuestionFile = categoryDirectory + "newq" + n + ".dat";
+  const std::string number = std::to_string(choice);
+  settings_.QuestionFile = categoryDirectory + "cat" + number + ".dat";
+  call_.QuestionPointerFile = "nextq" + number + ".dat";
+  settings_.NewQuestionFile = categoryDirectory + "newq" + number + ".dat";
   return true;
 }
 

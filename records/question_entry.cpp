@@ -23,56 +23,70 @@ std::string FieldSafe(std::string text) {
 
 std::string Reply(const Door& door) { return UpperCase(door.state.LastInput); }
 
+bool WantsToEnter(Door& door) {
+  door.ClearScreen();
+  door.DoorPrint("Would you like to enter a new question? (y/N) ",
+                 {.fg = 13, .row = 10, .col = 1, .centre = true});
+  door.GetInput({.echoFg = 15, .autoReturn = true, .echo = true});
+  return Reply(door) != "N" && !door.state.LastInput.empty();
+}
+
+// The question and its answer, each typed over a bar as long as it may be.
+void TypeEntry(Door& door, std::string& question, std::string& answer) {
+  door.ClearScreen();
+  door.DoorPrint("Enter your question, 60 characters is the max",
+                 {.fg = 14, .row = 5, .col = 1, .newLine = true});
+  door.DoorPrint(std::string(60, kBarBlock), {.fg = 11, .bg = 1, .row = 7, .col = 1});
+  door.NewLines(1);
+  door.GetInput({.maxLen = 60, .echoFg = 15, .echo = true});
+  question = Reply(door);
+
+  door.DoorPrint("Now enter the answer, 40 charaters is the max",
+                 {.fg = 11, .row = 9, .col = 1, .newLine = true});
+  door.DoorPrint(std::string(40, kBarBlock),
+                 {.fg = 11, .bg = 1, .row = 11, .col = 1, .newLine = true});
+  door.NewLines(1);
+  door.GetInput({.maxLen = 40, .echoFg = 15, .echo = true});
+  answer = Reply(door);
+}
+
+enum class Confirmed { kStore, kTypeAgain, kGiveUp };
+
+// Anything but N keeps the entry; after N, anything but N types it again.
+Confirmed ConfirmEntry(Door& door, const std::string& question, const std::string& answer) {
+  door.ClearScreen();
+  door.DoorPrint("Here is what you have entered ", {.fg = 15, .row = 5, .col = 1, .newLine = true});
+  door.DoorPrint(question, {.fg = 11, .row = 7, .col = 1, .newLine = true});
+  door.DoorPrint(answer, {.fg = 11, .row = 9, .col = 1, .newLine = true});
+  door.GetInput({.echoFg = 15,
+                 .autoReturn = true,
+                 .prompt = "Is this correct?  ",
+                 .promptFg = 14,
+                 .row = 11,
+                 .col = 1,
+                 .echo = true});
+  if (Reply(door) != "N") return Confirmed::kStore;
+
+  door.GetInput({.echoFg = 15,
+                 .autoReturn = true,
+                 .prompt = "Would you like to correct it? ",
+                 .promptFg = 11,
+                 .row = 12,
+                 .col = 1,
+                 .echo = true});
+  return Reply(door) == "N" ? Confirmed::kGiveUp : Confirmed::kTypeAgain;
+}
+
 }  // namespace
 
 void EnterQuestion(Door& door, GameSettings& settings, ActivityLog& log) {
   std::string question, answer;
   for (;;) {
-    if (!settings.AllowEntry) return;
-    door.ClearScreen();
-    door.DoorPrint("Would you like to enter a new question? (y/N) ",
-                   {.fg = 13, .row = 10, .col = 1, .centre = true});
-    door.GetInput({.echoFg = 15, .autoReturn = true, .echo = true});
-    if (Reply(door) == "N" || door.state.LastInput.empty()) return;
-
-    door.ClearScreen();
-    door.DoorPrint("Enter your question, 60 characters is the max",
-                   {.fg = 14, .row = 5, .col = 1, .newLine = true});
-    door.DoorPrint(std::string(60, kBarBlock), {.fg = 11, .bg = 1, .row = 7, .col = 1});
-    door.NewLines(1);
-    door.GetInput({.maxLen = 60, .echoFg = 15, .echo = true});
-    question = Reply(door);
-
-    door.DoorPrint("Now enter the answer, 40 charaters is the max",
-                   {.fg = 11, .row = 9, .col = 1, .newLine = true});
-    door.DoorPrint(std::string(40, kBarBlock),
-                   {.fg = 11, .bg = 1, .row = 11, .col = 1, .newLine = true});
-    door.NewLines(1);
-    door.GetInput({.maxLen = 40, .echoFg = 15, .echo = true});
-    answer = Reply(door);
-
-    door.ClearScreen();
-    door.DoorPrint("Here is what you have entered ",
-                   {.fg = 15, .row = 5, .col = 1, .newLine = true});
-    door.DoorPrint(question, {.fg = 11, .row = 7, .col = 1, .newLine = true});
-    door.DoorPrint(answer, {.fg = 11, .row = 9, .col = 1, .newLine = true});
-    door.GetInput({.echoFg = 15,
-                   .autoReturn = true,
-                   .prompt = "Is this correct?  ",
-                   .promptFg = 14,
-                   .row = 11,
-                   .col = 1,
-                   .echo = true});
-    if (Reply(door) != "N") break;
-
-    door.GetInput({.echoFg = 15,
-                   .autoReturn = true,
-                   .prompt = "Would you like to correct it? ",
-                   .promptFg = 11,
-                   .row = 12,
-                   .col = 1,
-                   .echo = true});
-    if (Reply(door) == "N") return;
+    if (!settings.AllowEntry || !WantsToEnter(door)) return;
+    TypeEntry(door, question, answer);
+    const Confirmed confirmed = ConfirmEntry(door, question, answer);
+    if (confirmed == Confirmed::kGiveUp) return;
+    if (confirmed == Confirmed::kStore) break;
   }
 
   question = FieldSafe(question);

@@ -113,7 +113,7 @@ void Roster::LoadPyramidMode(RecordFile& file) {
 
 void Roster::LoadPointsMode(RecordFile& file) {
   PointsIndex.assign(1, PointsPair{});
-  int k = 0;
+  int players = 0;
   const auto count = file.Count();
   for (std::int64_t n = 1; n <= count; ++n) {
     PlayerRecord record = ReadRecord(file, static_cast<int>(n));
@@ -121,13 +121,13 @@ void Roster::LoadPointsMode(RecordFile& file) {
       state.firstFreeRecord = static_cast<int>(n);
       break;
     }
-    ++k;
+    ++players;
     PointsIndex.push_back({record.points, record.recordNumber});
   }
 
   door_.DoorPrint("Sorting Points!", {.fg = 15, .row = 12, .col = 1, .centre = true});
-  state.playerCount = k;
-  if (k == 0) {
+  state.playerCount = players;
+  if (players == 0) {
     state.playerCount = 1;
     PointsIndex.push_back({0, 1});
   }
@@ -171,22 +171,23 @@ void Roster::RegisterNewPlayer() {
 
   RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite,
                   kPlaceRegister);
-  const int r = FindFreeRecord(file, state.firstFreeRecord == 0 ? 1 : state.firstFreeRecord);
+  const int freeRecord =
+      FindFreeRecord(file, state.firstFreeRecord == 0 ? 1 : state.firstFreeRecord);
 
   PlayerRecord record;
-  record.recordNumber = static_cast<int16>(r);
+  record.recordNumber = static_cast<int16>(freeRecord);
   record.firstName = caller.FirstName;
   record.lastName = call_.CallerLastName;
   record.fullName = caller.UserName;
   record.lastPlayed = std::string(kNeverPlayed);
-  record.place = static_cast<int16>(r);
+  record.place = static_cast<int16>(freeRecord);
   record.sex = CurrentPlayer.sex;
   const std::string bytes = EncodePlayerRecord(record);
-  file.Write(r, bytes);
+  file.Write(freeRecord, bytes);
 
   // What memory holds is what the file now holds: names cut to their fields.
   record = DecodePlayerRecord(bytes);
-  EntryForWrite(r) = record;
+  EntryForWrite(freeRecord) = record;
   CurrentPlayer = record;
 }
 
@@ -198,54 +199,55 @@ void Roster::MarkPlayedToday() {
   RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite,
                   kPlaceUpdate);
   UpdateRecord(file, CurrentPlayer.recordNumber,
-               [&](PlayerRecord& r) { r.lastPlayed = call_.TodayStamp; });
+               [&](PlayerRecord& stored) { stored.lastPlayed = call_.TodayStamp; });
 }
 
-void Roster::RecordFailedChallenge(int d) {
+void Roster::RecordFailedChallenge(int defenderPlace) {
   RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite,
                   kPlaceUpdate);
-  if (d > 0)
-    UpdateRecord(file, Entry(d).recordNumber, [](PlayerRecord& r) { ++r.timesChallenged; });
+  if (defenderPlace > 0)
+    UpdateRecord(file, Entry(defenderPlace).recordNumber,
+                 [](PlayerRecord& stored) { ++stored.timesChallenged; });
   UpdateRecord(file, CurrentPlayer.recordNumber,
-               [&](PlayerRecord& r) { r.lastPlayed = call_.TodayStamp; });
+               [&](PlayerRecord& stored) { stored.lastPlayed = call_.TodayStamp; });
 }
 
-void Roster::ExchangePlaces(int d) {
-  if (d <= 0) return;
-  PlayerRecord& defender = EntryForWrite(d);
+void Roster::ExchangePlaces(int defenderPlace) {
+  if (defenderPlace <= 0) return;
+  PlayerRecord& defender = EntryForWrite(defenderPlace);
   std::swap(CurrentPlayer.place, defender.place);
 
   RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite,
                   kPlaceUpdate);
-  UpdateRecord(file, defender.recordNumber, [&](PlayerRecord& r) {
-    r.place = defender.place;
-    ++r.timesChallenged;
-    ++r.timesLost;
+  UpdateRecord(file, defender.recordNumber, [&](PlayerRecord& stored) {
+    stored.place = defender.place;
+    ++stored.timesChallenged;
+    ++stored.timesLost;
   });
-  UpdateRecord(file, CurrentPlayer.recordNumber, [&](PlayerRecord& r) {
-    r.place = CurrentPlayer.place;
-    if (resetCountsOnSave()) r.timesChallenged = r.timesLost = 0;
-    r.lastPlayed = call_.TodayStamp;
+  UpdateRecord(file, CurrentPlayer.recordNumber, [&](PlayerRecord& stored) {
+    stored.place = CurrentPlayer.place;
+    if (settings_.ResetCountsOnSave) stored.timesChallenged = stored.timesLost = 0;
+    stored.lastPlayed = call_.TodayStamp;
   });
 }
 
-void Roster::SavePointsResult(int d, bool answeredCorrectly) {
+void Roster::SavePointsResult(int defenderPlace, bool answeredCorrectly) {
   RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite,
                   kPlaceUpdate);
-  if (d > 0) {
-    const PlayerRecord& defender = Entry(d);
-    UpdateRecord(file, defender.recordNumber, [&](PlayerRecord& r) {
-      r.points = defender.points;
+  if (defenderPlace > 0) {
+    const PlayerRecord& defender = Entry(defenderPlace);
+    UpdateRecord(file, defender.recordNumber, [&](PlayerRecord& stored) {
+      stored.points = defender.points;
       if (answeredCorrectly) {
-        ++r.timesChallenged;
-        ++r.timesLost;
+        ++stored.timesChallenged;
+        ++stored.timesLost;
       }
     });
   }
-  UpdateRecord(file, CurrentPlayer.recordNumber, [&](PlayerRecord& r) {
-    if (resetCountsOnSave()) r.timesChallenged = r.timesLost = 0;
-    r.points = CurrentPlayer.points;
-    r.lastPlayed = call_.TodayStamp;
+  UpdateRecord(file, CurrentPlayer.recordNumber, [&](PlayerRecord& stored) {
+    if (settings_.ResetCountsOnSave) stored.timesChallenged = stored.timesLost = 0;
+    stored.points = CurrentPlayer.points;
+    stored.lastPlayed = call_.TodayStamp;
   });
 }
 

@@ -54,9 +54,11 @@ class Roster {
   std::string PyramidLabel(int place) const;
 
   void MarkPlayedToday();
-  void RecordFailedChallenge(int d);
-  void ExchangePlaces(int d);
-  void SavePointsResult(int d, bool answeredCorrectly);
+  // The updates after a challenge of `defenderPlace` (0 = the bonus game, no defender),
+  // each re-reading a record just before it writes it back.
+  void RecordFailedChallenge(int defenderPlace);
+  void ExchangePlaces(int defenderPlace);
+  void SavePointsResult(int defenderPlace, bool answeredCorrectly);
 
   // The caller's name as a roster fullName holds it (cut to the field, trailing blanks
   // dropped), so a long drop-file name still finds the record it registered.
@@ -70,7 +72,6 @@ class Roster {
   void LoadPyramidMode(RecordFile& file);
   void LoadPointsMode(RecordFile& file);
   int FindFreeRecord(RecordFile& file, int from);
-  bool resetCountsOnSave() const { return settings_.ResetCountsOnSave; }
 
   Door& door_;
   GameSettings& settings_;

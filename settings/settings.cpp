@@ -55,59 +55,59 @@ class ItemSource {
 };
 
 template <typename Int>
-Int Clamp(double v) {
-  long r = RoundHalfEven(v);
-  if (r < std::numeric_limits<Int>::min()) r = std::numeric_limits<Int>::min();
-  if (r > std::numeric_limits<Int>::max()) r = std::numeric_limits<Int>::max();
-  return static_cast<Int>(r);
+Int Clamp(double value) {
+  long rounded = RoundHalfEven(value);
+  if (rounded < std::numeric_limits<Int>::min()) rounded = std::numeric_limits<Int>::min();
+  if (rounded > std::numeric_limits<Int>::max()) rounded = std::numeric_limits<Int>::max();
+  return static_cast<Int>(rounded);
 }
 
 }  // namespace
 
 GameSettings ReadGameSettings(TextReader& config, bool colourAllowed) {
-  GameSettings s;
+  GameSettings settings;
   ItemSource items(config);
   std::string ignored;
   std::string pointsMode;
-  items.Text(ignored, false);                 // 1
-  items.Text(s.RosterFile, true);             // 2
-  items.Text(s.PyramidBulletin, true);        // 3
-  items.Text(s.PyramidBulletinAnsi, true);    // 4
-  items.Text(s.StandingsBulletin, true);      // 5
-  items.Text(s.StandingsBulletinAnsi, true);  // 6
-  items.Flag(s.LogActivity);                  // 7
-  s.Chances = Clamp<int16>(items.Number(0));  // 8
-  items.Text(pointsMode, true);               // 9
-  s.PointsMode = pointsMode == "Y";
-  s.MinutesPerGuess = Clamp<int32>(items.Number(0));  // 10
-  items.Text(ignored, true);                          // 11
-  items.Flag(s.OfferAnswer);                          // 12
-  items.Flag(s.KeepMissedQuestion);                   // 13
-  items.Flag(s.ResetCountsOnSave);                    // 14
-  items.Flag(s.TopPlayerBonus);                       // 15
+  items.Text(ignored, false);                        // 1
+  items.Text(settings.RosterFile, true);             // 2
+  items.Text(settings.PyramidBulletin, true);        // 3
+  items.Text(settings.PyramidBulletinAnsi, true);    // 4
+  items.Text(settings.StandingsBulletin, true);      // 5
+  items.Text(settings.StandingsBulletinAnsi, true);  // 6
+  items.Flag(settings.LogActivity);                  // 7
+  settings.Chances = Clamp<int16>(items.Number(0));  // 8
+  items.Text(pointsMode, true);                      // 9
+  settings.PointsMode = pointsMode == "Y";
+  settings.MinutesPerGuess = Clamp<int32>(items.Number(0));  // 10
+  items.Text(ignored, true);                                 // 11
+  items.Flag(settings.OfferAnswer);                          // 12
+  items.Flag(settings.KeepMissedQuestion);                   // 13
+  items.Flag(settings.ResetCountsOnSave);                    // 14
+  items.Flag(settings.TopPlayerBonus);                       // 15
   // Only an explicit pyramid mode rules the bonus out: with item 9 missing or unclear
   // the bonus stays as set.
-  if (pointsMode == "N") s.TopPlayerBonus = false;
-  s.BonusPoints = static_cast<float>(items.Number(0));     // 16
-  items.Flag(s.ShrinkStake);                               // 17
-  s.StakeDecrement = static_cast<float>(items.Number(0));  // 18
-  items.Text(ignored, true);                               // 19
-  items.Text(s.QuestionFile, true);                        // 20
-  items.Text(s.NewQuestionFile, true);                     // 21
-  items.Flag(s.SysopUnlimited);                            // 22
-  items.Flag(s.ShowAuthor);                                // 23
-  s.ScreenBackground = Clamp<int16>(items.Number(0));      // 24
-  if (s.ScreenBackground > 9 || !colourAllowed) s.ScreenBackground = 0;
-  items.Flag(s.AllowEntry);  // 25
-  if (s.StandingsBulletin.empty()) s.StandingsBulletin = "MISSING";
-  if (s.StandingsBulletinAnsi.empty()) s.StandingsBulletinAnsi = "MISSINGG";
-  return s;
+  if (pointsMode == "N") settings.TopPlayerBonus = false;
+  settings.BonusPoints = static_cast<float>(items.Number(0));     // 16
+  items.Flag(settings.ShrinkStake);                               // 17
+  settings.StakeDecrement = static_cast<float>(items.Number(0));  // 18
+  items.Text(ignored, true);                                      // 19
+  items.Text(settings.QuestionFile, true);                        // 20
+  items.Text(settings.NewQuestionFile, true);                     // 21
+  items.Flag(settings.SysopUnlimited);                            // 22
+  items.Flag(settings.ShowAuthor);                                // 23
+  settings.ScreenBackground = Clamp<int16>(items.Number(0));      // 24
+  if (settings.ScreenBackground > 9 || !colourAllowed) settings.ScreenBackground = 0;
+  items.Flag(settings.AllowEntry);  // 25
+  if (settings.StandingsBulletin.empty()) settings.StandingsBulletin = "MISSING";
+  if (settings.StandingsBulletinAnsi.empty()) settings.StandingsBulletinAnsi = "MISSINGG";
+  return settings;
 }
 
-void ApplyGuessLimits(GameSettings& s) {
-  if (s.MinutesPerGuess > 10 || s.MinutesPerGuess == 0) s.MinutesPerGuess = 3;
+void ApplyGuessLimits(GameSettings& settings) {
+  if (settings.MinutesPerGuess > 10 || settings.MinutesPerGuess == 0) settings.MinutesPerGuess = 3;
   // The guess loop counts down to 0, so a count below 1 would never end it.
-  if (s.Chances < 1 || s.Chances > 10) s.Chances = 3;
+  if (settings.Chances < 1 || settings.Chances > 10) settings.Chances = 3;
 }
 
 }  // namespace trivarch
