@@ -84,9 +84,9 @@ struct RosterCall {
     settings.PyramidBulletinAnsi = dir + "/PYRAMID.ANS";
     settings.StandingsBulletin = dir + "/STANDING.TXT";
     settings.StandingsBulletinAnsi = dir + "/STANDING.ANS";
-    settings.PointsMode = pointsMode ? "Y" : "N";
-    values.TodayStamp = "261222";
-    values.CallerLastName = "NUMBER" + std::to_string(players);
+    settings.PointsMode = pointsMode;
+    call.TodayStamp = "261222";
+    call.CallerLastName = "NUMBER" + std::to_string(players);
     td.door.caller.UserName = BenchCallerName(players);
     td.door.caller.FirstName = "PLAYER";
   }
@@ -95,8 +95,8 @@ struct RosterCall {
 
   testing::TestDoor td{testing::TestDoor::Call::kLocal};
   GameSettings settings;
-  GameValues values;
-  Roster roster{td.door, settings, values};
+  CallState call;
+  Roster roster{td.door, settings, call};
 };
 
 }  // namespace trivarch::bench
