@@ -193,6 +193,23 @@ TEST_F(ChallengeTest, ACallerWithoutAPlaceMayChallengeTheListedPlaceOne) {
   EXPECT_EQ(played.Defender, 1);
 }
 
+// The menu acts only on what is typed at it: a last guess that reads like a menu key
+// (Q to quit, H for help) is not taken as a choice once the play is over.
+class LastGuessTest : public ChallengeTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LastGuessTest, IsNoMenuChoice) {
+  game.settings.Chances = 1;
+  WriteRoster(2, 4);
+  Load();
+  EXPECT_EQ(Menu("\r1\r\r" + std::string(GetParam()) + "\rQ\r"), 0);
+  EXPECT_FALSE(KeysLeft());
+  const std::string seen = Seen();
+  EXPECT_EQ(Occurrences(seen, "Trivarch Main Menu"), 2);
+  EXPECT_EQ(seen.find("File not found!"), std::string::npos) << "no help file was asked for";
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuKeys, LastGuessTest, ::testing::Values("q", "h"));
+
 struct QuitKey {
   const char* name;
   const char* key;
