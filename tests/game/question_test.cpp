@@ -194,18 +194,15 @@ TEST_F(QuestionTest, WithNsTheSysopDoesNotSeeTheAnswerEither) {
 class LocalQuestionTest : public QuestionTest {
  protected:
   LocalQuestionTest() : QuestionTest(TestDoor::Call::kLocal) {}
-  void Press(const std::string& keys) {
-    for (char c : keys) t.keyboard.Press(std::string(1, c));
-  }
 };
 
 TEST_F(LocalQuestionTest, InALocalCallTheAnswerIsNeverShown) {
   Load();
   std::string screen;
-  Press(kToTheFirstGuess);
+  t.TypeLocally(kToTheFirstGuess);
   t.clock.After(1000, [&] {
     screen = Screen();
-    Press("paris\r\r");
+    t.TypeLocally("paris\r\r");
   });
   EXPECT_EQ(t.ExpectExit([&] { played = game.PlayGame(); }), -1);
   EXPECT_TRUE(played.AnsweredCorrectly);

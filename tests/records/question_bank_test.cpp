@@ -88,9 +88,6 @@ class QuestionBankTest : public ::testing::Test {
     dir.Write(path, bytes);
   }
   void WriteBank(int count) { WriteBank("QUESTION.DAT", count, count + 1); }
-  void Type(std::string_view keys) {
-    for (char c : keys) t.keyboard.Press(std::string(1, c));
-  }
   std::string Screen() const {
     std::string text;
     for (int row = 1; row <= 23; ++row) text += t.console.RowText(row) + "\n";
@@ -220,7 +217,7 @@ TEST_F(CategoryTest, ChoiceThreeWithQpathSetsTheCategoryFiles) {
   dir.Write("qpath", "C:\\QUIZ\r\n");
   std::filesystem::create_directories(dir / "c:/quiz");
   WriteBank("c:/quiz/CAT3.DAT", 3, 4);
-  Type("3\r");
+  t.TypeLocally("3\r");
   ASSERT_TRUE(bank.DrawQuestion());
   EXPECT_EQ(settings.QuestionFile, "C:\\QUIZ/cat3.dat");
   EXPECT_EQ(call.QuestionPointerFile, "nextq3.dat");
@@ -240,26 +237,26 @@ TEST_F(CategoryTest, ChoiceThreeWithQpathSetsTheCategoryFiles) {
 
 TEST_F(CategoryTest, WithoutQpathTheFilesAreInTheCurrentDirectoryAndASlashIsNotDoubled) {
   WriteCategories(3);
-  Type("2\r");
+  t.TypeLocally("2\r");
   ASSERT_TRUE(bank.ChooseCategory());
   EXPECT_EQ(settings.QuestionFile, "cat2.dat");
   EXPECT_EQ(settings.NewQuestionFile, "newq2.dat");
 
   dir.Write("qpath", "/srv/quiz/\r\n");
-  Type("1\r");
+  t.TypeLocally("1\r");
   ASSERT_TRUE(bank.ChooseCategory());
   EXPECT_EQ(settings.QuestionFile, "/srv/quiz/cat1.dat");
 
   // The directory of the last qpath stays for the run once the file is gone.
   std::filesystem::remove(dir / "qpath");
-  Type("3\r");
+  t.TypeLocally("3\r");
   ASSERT_TRUE(bank.ChooseCategory());
   EXPECT_EQ(settings.NewQuestionFile, "/srv/quiz/newq3.dat");
 }
 
 TEST_F(CategoryTest, OutOfRangeFractionalOrWordsShowTheMenuAgainUntilAValidChoice) {
   WriteCategories(12);  // only ten are offered
-  Type("0\r11\rabc\r2.5\r3x\r\r10\r");
+  t.TypeLocally("0\r11\rabc\r2.5\r3x\r\r10\r");
   ASSERT_TRUE(bank.ChooseCategory());
   EXPECT_EQ(call.QuestionPointerFile, "nextq10.dat");
   EXPECT_TRUE(t.keyboard.empty());
@@ -273,7 +270,7 @@ TEST_F(CategoryTest, QEndsTheMenuAndTheDrawQuietlyWithTheFilesUnchanged) {
   WriteBank(5);
   for (const char* quit : {"q\r", "Q\r", "7\rq\r"}) {
     SCOPED_TRACE(quit);
-    Type(quit);
+    t.TypeLocally(quit);
     EXPECT_FALSE(bank.DrawQuestion());
     EXPECT_TRUE(t.keyboard.empty());
     EXPECT_EQ(settings.QuestionFile, "QUESTION.DAT");
@@ -287,7 +284,7 @@ TEST_F(CategoryTest, QEndsTheMenuAndTheDrawQuietlyWithTheFilesUnchanged) {
 
 TEST_F(CategoryTest, AMissingCategoryBankIsReportedLikeAnyMissingBank) {
   WriteCategories(3);
-  Type("2\r\r");
+  t.TypeLocally("2\r\r");
   EXPECT_FALSE(bank.DrawQuestion());
   EXPECT_NE(Screen().find("Sorry, no question can be asked right now."), std::string::npos);
   EXPECT_NE(dir.Read("TESSEL.ERR").find(" 53 "), std::string::npos);

@@ -27,9 +27,6 @@ class QuestionEntryTest : public ::testing::Test {
     log.Open();
   }
 
-  void Type(std::string_view keys) {
-    for (char c : keys) t.keyboard.Press(std::string(1, c));
-  }
   void Enter() { EnterQuestion(t.door, settings, log); }
   bool Exists(const std::string& name) const { return std::filesystem::exists(dir / name); }
   std::string Screen() const {
@@ -50,7 +47,7 @@ class QuestionEntryTest : public ::testing::Test {
 TEST_F(QuestionEntryTest, DecliningAsksNothingMoreAndWritesNothing) {
   for (const char* reply : {"\r", "n\r", "N\r"}) {
     SCOPED_TRACE(reply);
-    Type(reply);
+    t.TypeLocally(reply);
     Enter();
     EXPECT_TRUE(t.keyboard.empty());
     EXPECT_NE(Screen().find("Would you like to enter a new question? (y/N) "), std::string::npos);
@@ -62,13 +59,13 @@ TEST_F(QuestionEntryTest, DecliningAsksNothingMoreAndWritesNothing) {
 
 TEST_F(QuestionEntryTest, OffWhenEntryIsNotAllowed) {
   settings.AllowEntry = false;
-  Type("y\r");
+  t.TypeLocally("y\r");
   Enter();
   EXPECT_FALSE(t.keyboard.empty());
 }
 
 TEST_F(QuestionEntryTest, StoresOneUpperCasedLineWithCommasAndQuotesBlankedAndLogsIt) {
-  Type("y\rwho said \"hello, world\"\rkernighan, b\r\r\r");
+  t.TypeLocally("y\rwho said \"hello, world\"\rkernighan, b\r\r\r");
   Enter();
   EXPECT_TRUE(t.keyboard.empty());
   EXPECT_EQ(dir.Read("NEWQUES.DAT"), "WHO SAID  HELLO  WORLD ,KERNIGHAN  B,JOHN SMITH\r\n");
@@ -82,7 +79,7 @@ TEST_F(QuestionEntryTest, StoresOneUpperCasedLineWithCommasAndQuotesBlankedAndLo
 
   // Another entry is appended; with the log off only the file grows.
   settings.LogActivity = false;
-  Type("y\rq2\ra2\ry\r\r");
+  t.TypeLocally("y\rq2\ra2\ry\r\r");
   Enter();
   EXPECT_EQ(dir.Read("NEWQUES.DAT"),
             "WHO SAID  HELLO  WORLD ,KERNIGHAN  B,JOHN SMITH\r\nQ2,A2,JOHN SMITH\r\n");
@@ -91,7 +88,7 @@ TEST_F(QuestionEntryTest, StoresOneUpperCasedLineWithCommasAndQuotesBlankedAndLo
 }
 
 TEST_F(QuestionEntryTest, TheInputLimitsAreSixtyAndFortyCharacters) {
-  Type("y\r" + std::string(65, 'q') + "\r" + std::string(45, 'a') + "\r\r\r");
+  t.TypeLocally("y\r" + std::string(65, 'q') + "\r" + std::string(45, 'a') + "\r\r\r");
   Enter();
   EXPECT_EQ(dir.Read("NEWQUES.DAT"),
             std::string(60, 'Q') + "," + std::string(40, 'A') + ",JOHN SMITH\r\n");
@@ -99,13 +96,14 @@ TEST_F(QuestionEntryTest, TheInputLimitsAreSixtyAndFortyCharacters) {
 }
 
 TEST_F(QuestionEntryTest, NotCorrectThenCorrectItStartsAgainAndNoReturnsWithoutSaving) {
-  Type("y\rfirst try\rwrong\rn\ry\r");  // not correct, correct it: back to the first question
-  Type("y\rsecond try\rright\r\r\r");   // confirmed with Enter alone
+  t.TypeLocally(
+      "y\rfirst try\rwrong\rn\ry\r");  // not correct, correct it: back to the first question
+  t.TypeLocally("y\rsecond try\rright\r\r\r");  // confirmed with Enter alone
   Enter();
   EXPECT_TRUE(t.keyboard.empty());
   EXPECT_EQ(dir.Read("NEWQUES.DAT"), "SECOND TRY,RIGHT,JOHN SMITH\r\n");
 
-  Type("y\rthird\rnever\rn\rn\r");
+  t.TypeLocally("y\rthird\rnever\rn\rn\r");
   Enter();
   EXPECT_TRUE(t.keyboard.empty());
   EXPECT_EQ(dir.Read("NEWQUES.DAT"), "SECOND TRY,RIGHT,JOHN SMITH\r\n");
@@ -113,7 +111,7 @@ TEST_F(QuestionEntryTest, NotCorrectThenCorrectItStartsAgainAndNoReturnsWithoutS
 
 TEST_F(QuestionEntryTest, AnEmptyQuestionOrAnswerIsNotSaved) {
   for (const char* keys : {"y\r\ranswer\r\r", "y\rquestion\r\r\r"}) {
-    Type(keys);
+    t.TypeLocally(keys);
     Enter();
     EXPECT_TRUE(t.keyboard.empty());
   }
@@ -128,10 +126,10 @@ TEST_F(QuestionEntryTest, AfterACategoryChoiceTheLineGoesToThatCategorysFile) {
   dir.Write("catdesc.dat", "General\r\nFilms\r\nSport\r\n");
   dir.Write("qpath", "QUIZ\r\n");
   std::filesystem::create_directory(dir / "quiz");
-  Type("3\r");
+  t.TypeLocally("3\r");
   ASSERT_TRUE(bank.ChooseCategory());
 
-  Type("y\rwho won\rme\r\r\r");
+  t.TypeLocally("y\rwho won\rme\r\r\r");
   Enter();
   EXPECT_EQ(dir.Read("quiz/newq3.dat"), "WHO WON,ME,JOHN SMITH\r\n");
   EXPECT_FALSE(Exists("NEWQUES.DAT"));

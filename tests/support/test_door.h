@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "door/door.h"
@@ -52,6 +53,11 @@ struct TestDoor {
       line = &fakeLine;
       door.AttachLine(fakeLine);
     }
+  }
+
+  // The sysop types `keys` at the local keyboard, one key a character.
+  void TypeLocally(std::string_view keys) {
+    for (const char c : keys) keyboard.Press(std::string(1, c));
   }
 
   // Runs `body` as main would; returns the exit code, or -1 when the call goes on.
