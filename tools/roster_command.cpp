@@ -10,6 +10,8 @@
 
 #include "dropfile/normalise.h"
 #include "records/roster.h"
+#include "tools/locked_roster.h"
+#include "tools/roster_maintenance.h"
 #include "tools/sysop_files.h"
 
 namespace trivarch {
@@ -18,7 +20,10 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: trivarch-roster create PLAYERS.csv OUT.DAT\n"
-    "       trivarch-roster list FILE.DAT\n";
+    "       trivarch-roster list ROSTER\n"
+    "       trivarch-roster show ROSTER NAME\n"
+    "       trivarch-roster remove ROSTER NAME\n"
+    "       trivarch-roster reset ROSTER [--points] [--places] [--challenges] [--played] [--all]\n";
 
 void CheckName(int lineNumber, const std::string& name, std::string_view what, std::size_t width) {
   if (name.empty()) throw RosterSeedError(lineNumber, "the " + std::string(what) + " is empty");
@@ -120,12 +125,72 @@ int Create(const std::string& source, const std::string& target, std::ostream& o
 }
 
 int List(const std::string& source, std::ostream& out, std::ostream& err) {
-  std::optional<std::string> bytes = ReadSysopFile(source);
-  if (!bytes) {
-    err << source << ": cannot be read\n";
+  std::optional<LockedRoster> roster = LockedRoster::Open(source, LockedRoster::Access::kRead, err);
+  if (!roster) return kRosterToolBadInput;
+  roster->records.resize(PlayersInUse(roster->records));
+  out << FormatRosterPlayers(roster->records);
+  return kRosterToolOk;
+}
+
+// The words after the roster's path, as one name.
+std::string NameOf(const std::vector<std::string>& args) {
+  std::string name;
+  for (std::size_t i = 2; i < args.size(); ++i) name += (i > 2 ? " " : "") + args[i];
+  return name;
+}
+
+int Show(const std::string& path, const std::string& name, std::ostream& out, std::ostream& err) {
+  std::optional<LockedRoster> roster = LockedRoster::Open(path, LockedRoster::Access::kRead, err);
+  if (!roster) return kRosterToolBadInput;
+  const std::optional<std::size_t> at = FindPlayer(roster->records, name);
+  if (!at) {
+    err << path << ": no player named " << name << "\n";
     return kRosterToolBadInput;
   }
-  out << FormatRosterPlayers(ReadRosterPlayers(*bytes));
+  out << DescribePlayer(roster->records[*at]);
+  return kRosterToolOk;
+}
+
+int Remove(const std::string& path, const std::string& name, std::ostream& out, std::ostream& err) {
+  std::optional<LockedRoster> roster = LockedRoster::Open(path, LockedRoster::Access::kChange, err);
+  if (!roster) return kRosterToolBadInput;
+  const std::optional<std::size_t> at = FindPlayer(roster->records, name);
+  if (!at) {
+    err << path << ": no player named " << name << "; nothing changed\n";
+    return kRosterToolBadInput;
+  }
+  const PlayerRecord gone = roster->records[*at];
+  RemovePlayer(roster->records, *at);
+  if (!roster->Save(err)) return kRosterToolBadInput;
+  out << path << ": " << gone.fullName << " removed from place " << gone.place << "; "
+      << PlayersInUse(roster->records) << " players left\n";
+  return kRosterToolOk;
+}
+
+std::optional<SeasonReset> ParseReset(const std::vector<std::string>& args) {
+  SeasonReset reset;
+  for (std::size_t i = 2; i < args.size(); ++i) {
+    const std::string& option = args[i];
+    if (option == "--points" || option == "--all") reset.points = true;
+    if (option == "--places" || option == "--all") reset.places = true;
+    if (option == "--challenges" || option == "--all") reset.challenges = true;
+    if (option == "--played" || option == "--all") reset.played = true;
+    if (option != "--points" && option != "--places" && option != "--challenges" &&
+        option != "--played" && option != "--all")
+      return std::nullopt;
+  }
+  if (!reset.points && !reset.places && !reset.challenges && !reset.played) return std::nullopt;
+  return reset;
+}
+
+int Reset(const std::string& path, SeasonReset reset, std::ostream& out, std::ostream& err) {
+  std::optional<LockedRoster> roster = LockedRoster::Open(path, LockedRoster::Access::kChange, err);
+  if (!roster) return kRosterToolBadInput;
+  ResetSeason(roster->records, reset);
+  if (!roster->Save(err)) return kRosterToolBadInput;
+  out << path << ": new season for " << PlayersInUse(roster->records)
+      << " players; cleared:" << (reset.points ? " points" : "") << (reset.places ? " places" : "")
+      << (reset.challenges ? " challenges" : "") << (reset.played ? " last-played" : "") << "\n";
   return kRosterToolOk;
 }
 
@@ -182,6 +247,14 @@ std::string FormatRosterPlayers(const std::vector<PlayerRecord>& players) {
 int RunRosterTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() == 3 && args[0] == "create") return Create(args[1], args[2], out, err);
   if (args.size() == 2 && args[0] == "list") return List(args[1], out, err);
+  if (args.size() >= 3 && args[0] == "show") return Show(args[1], NameOf(args), out, err);
+  if (args.size() >= 3 && args[0] == "remove") return Remove(args[1], NameOf(args), out, err);
+  if (args.size() >= 2 && args[0] == "reset") {
+    if (std::optional<SeasonReset> reset = ParseReset(args))
+      return Reset(args[1], *reset, out, err);
+    err << "trivarch-roster reset: say what to clear: --points, --places, --challenges, "
+           "--played or --all\n";
+  }
   err << kUsage;
   return kRosterToolUsage;
 }

@@ -4,8 +4,14 @@
 //
 // The sysop's roster tool, trivarch-roster:
 //   trivarch-roster create PLAYERS.csv OUT.DAT   write a new roster holding those players
-//   trivarch-roster list FILE.DAT                print the players of a roster
-// Exit codes: 0 done, 1 bad input or an existing file (nothing is written), 2 usage.
+//   trivarch-roster list ROSTER                  print the players of a roster
+//   trivarch-roster show ROSTER NAME             print one player's record
+//   trivarch-roster remove ROSTER NAME           take a player off the roster
+//   trivarch-roster reset ROSTER --points|--places|--challenges|--played|--all
+//                                                start a new season, keeping the names
+// All but create take the roster lock without waiting and refuse while a node holds it.
+// Exit codes: 0 done, 1 bad input, an existing file, an unknown player or a roster in
+// use (nothing is written), 2 usage.
 #pragma once
 
 #include <ostream>
