@@ -3,39 +3,22 @@
 // (start-up load, then rebuild) in a process of its own, and that peak above the same
 // work on an empty roster, per player.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "bench/roster_workload.h"
+#include "tests/support/temp_dir.h"
 
 namespace trivarch::bench {
 namespace {
 
-// A board directory on tmpfs, so that the figures are the door's work and not the
-// disk's: every bulletin is synced before it replaces the old one.
-class BoardDir {
- public:
-  BoardDir() {
-    std::string pattern = "/dev/shm/trivarch-bench-XXXXXX";
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~BoardDir() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 struct Board {
-  BoardDir dir;
+  // On tmpfs, so that the figures are the door's work and not the disk's: every
+  // bulletin is synced before it replaces the old one.
+  testing::TempDir dir{"/dev/shm"};
   int players = 0;
 };
 

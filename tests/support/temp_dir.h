@@ -11,7 +11,9 @@ namespace trivarch::testing {
 
 class TempDir {
  public:
+  // A fresh directory inside `parent` (the system's temporary directory by default).
   TempDir();
+  explicit TempDir(const std::filesystem::path& parent);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
