@@ -10,7 +10,7 @@
 #include <chrono>
 #include <string>
 
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace trivarch::testing {
 namespace {

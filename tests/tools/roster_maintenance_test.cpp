@@ -12,7 +12,7 @@
 
 #include "records/roster_fixture.h"
 #include "records/roster_lock.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tools/roster_command.h"
 
 namespace trivarch::testing {
