@@ -71,7 +71,7 @@ void Game::StartUp() {
   if (settings.SysopUnlimited && door.caller.IsSysopUser == 1) {
     roster.CurrentPlayer.lastPlayed = "000000";
   }
-  if (roster.state.isNewPlayer) roster.RegisterNewPlayer();
+  if (roster.state.isNewPlayer && !roster.RegisterNewPlayer()) RefuseNewPlayer();
   if (roster.CurrentPlayer.lastPlayed == call.TodayStamp) RefuseSecondPlayToday();
 }
 
@@ -108,6 +108,21 @@ void Game::SetCallerNames() {
   if (call.UseAlias && !caller.Alias.empty()) {
     caller.FirstName = caller.UserName = call.CallerLastName = UpperCase(caller.Alias);
   }
+}
+
+// Every place a pyramid can store is taken: the caller is told so and goes back to the
+// board, and the sysop finds the reason in both logs.
+void Game::RefuseNewPlayer() {
+  const std::string places = std::to_string(kMaxPyramidPlayers);
+  door.ClearScreen(0);
+  door.DoorPrint("Sorry, the pyramid is full: all " + places + " places are taken.",
+                 {.fg = 12, .row = 10, .col = 1, .newLine = true, .centre = true});
+  door.DoorPrint("No new player can join until the sysop makes room.",
+                 {.fg = 15, .row = 12, .col = 1, .newLine = true, .centre = true});
+  log.LogLine("New player refused: all " + places + " places of the pyramid are taken");
+  door.LogError(error_code::kBadRecordNumber, kPlaceRegister);
+  door.PressEnter();
+  door.CloseDoor(DoorClose::kWithGoodbye);
 }
 
 void Game::RefuseSecondPlayToday() {

@@ -81,6 +81,7 @@ class Game {
   void ChooseBoard();
   void ShowTitle();
   void RefuseSecondPlayToday();
+  [[noreturn]] void RefuseNewPlayer();
   // menu
   void ShowMenu();
   void ShowBulletin(const std::string& plain, const std::string& ansi);

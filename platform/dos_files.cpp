@@ -175,13 +175,17 @@ std::vector<std::string> ReadTextLines(std::string_view dosPath, int place) {
 }
 
 void WriteTextLines(std::string_view dosPath, const std::vector<std::string>& lines, int place) {
-  const std::string target = ReplacementTarget(ResolveDosPath(dosPath));
-  std::string content;
-  for (const std::string& line : lines) {
-    content += line;
-    content += "\r\n";
-  }
+  WriteTextLinesFrom(
+      dosPath,
+      [&](const LineSink& sink) {
+        for (const std::string& line : lines) sink(line);
+      },
+      place);
+}
 
+void WriteTextLinesFrom(std::string_view dosPath,
+                        const std::function<void(const LineSink&)>& produce, int place) {
+  const std::string target = ReplacementTarget(ResolveDosPath(dosPath));
   struct stat original;
   const bool existed = ::stat(target.c_str(), &original) == 0;
   if (existed && S_ISDIR(original.st_mode)) ThrowErrno(EISDIR, place, target);
@@ -201,7 +205,18 @@ void WriteTextLines(std::string_view dosPath, const std::vector<std::string>& li
 
   try {
     if (existed && ::fchmod(fd, original.st_mode & 07777) != 0) ThrowErrno(errno, place, target);
-    WriteAll(fd, content, place, target);
+    constexpr std::size_t kBlock = 64 * 1024;
+    std::string block;
+    block.reserve(kBlock + 256);
+    produce([&](std::string_view line) {
+      block += line;
+      block += "\r\n";
+      if (block.size() >= kBlock) {
+        WriteAll(fd, block, place, target);
+        block.clear();
+      }
+    });
+    WriteAll(fd, block, place, target);
     if (::fsync(fd) != 0) ThrowErrno(errno, place, target);
     int fdToClose = fd;
     fd = -1;
@@ -284,6 +299,25 @@ std::string RecordFile::Read(std::int64_t n) const {
                     path_ + ": record " + std::to_string(n) + " past the end");
   }
   return record;  // a cut-off last record comes padded with NUL
+}
+
+std::string RecordFile::ReadRecords(std::int64_t first, std::int64_t count) const {
+  if (first < 1) throw DoorError(error_code::kBadRecordNumber, place_, path_ + ": record 0");
+  std::string records(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)) * size_, '\0');
+  const off_t offset = static_cast<off_t>((first - 1) * static_cast<std::int64_t>(size_));
+  std::size_t got = 0;
+  while (got < records.size()) {
+    ssize_t r =
+        ::pread(fd_, records.data() + got, records.size() - got, offset + static_cast<off_t>(got));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno, place_, path_);
+    }
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  records.resize(got - got % size_);
+  return records;
 }
 
 void RecordFile::Write(std::int64_t n, std::string_view bytes) {

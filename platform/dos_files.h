@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,11 @@ std::vector<std::string> ReadTextLines(std::string_view dosPath, int place);
 std::string ReadWholeFile(std::string_view dosPath, int place);
 // Replaces the file with these lines, each ended by CR LF.
 void WriteTextLines(std::string_view dosPath, const std::vector<std::string>& lines, int place);
+// The same for a file too large to hold as lines: `produce` hands its lines one by one
+// to the sink it is given, and they go out in blocks as they come.
+using LineSink = std::function<void(std::string_view line)>;
+void WriteTextLinesFrom(std::string_view dosPath,
+                        const std::function<void(const LineSink&)>& produce, int place);
 // Appends one line and CR LF, creating the file when missing; the file is closed again.
 void AppendTextLine(std::string_view dosPath, std::string_view line, int place);
 
@@ -42,6 +48,9 @@ class RecordFile {
   std::int64_t Count() const;
   // Record n; past the end gives error 62 (Input Past End).
   std::string Read(std::int64_t n) const;
+  // Up to `count` whole records from record `first` on, in one read: fewer at the end of
+  // the file, none past it.
+  std::string ReadRecords(std::int64_t first, std::int64_t count) const;
   // Writes record n (bytes padded with NUL or cut to the record size); writing past the
   // end extends the file.
   void Write(std::int64_t n, std::string_view bytes);

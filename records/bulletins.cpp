@@ -1,5 +1,7 @@
 #include "records/bulletins.h"
 
+#include <algorithm>
+
 #include "platform/dos_files.h"
 
 namespace trivarch {
@@ -58,13 +60,19 @@ std::string StandingsDate(const LocalTime& now) {
   return "As of " + now.MmDdYyyy() + " at " + now.HhMmSs();
 }
 
-std::string StandingsName(const PlayerRecord& player) {
-  return (TrimTrailingBlanks(player.fullName) + " " + std::string(59, '.')).substr(0, kNameColumns);
-}
-
-std::string StandingsPoints(const PlayerRecord& player) {
-  const std::string text = std::string(8, ' ') + NumberText(player.points);
-  return text.substr(text.size() - kPointsColumns);
+// A standings line into `line`: the name, a blank and dots to 60 columns, then the
+// points right-aligned in 10 (a longer number loses its leading characters).
+void StandingsLine(const Standing& player, std::string_view nameColour,
+                   std::string_view pointsColour, std::string& line) {
+  line.assign(nameColour);
+  const std::size_t nameAt = line.size();
+  line += player.fullName.substr(0, player.fullName.find_last_not_of(' ') + 1);
+  line += ' ';
+  line.resize(nameAt + kNameColumns, '.');
+  line += pointsColour;
+  const std::string points = NumberText(player.points);
+  if (points.size() < kPointsColumns) line.append(kPointsColumns - points.size(), ' ');
+  line += std::string_view(points).substr(points.size() - std::min(points.size(), kPointsColumns));
 }
 
 bool FemaleTop(const Roster& roster) {
@@ -117,28 +125,29 @@ std::vector<std::string> PlainPyramidLines(const PyramidLabels& labels, bool fem
   return lines;
 }
 
-std::vector<std::string> PlainStandingsLines(std::span<const PlayerRecord> players, bool femaleTop,
-                                             const LocalTime& now) {
-  std::vector<std::string> lines;
-  lines.push_back(CentreOnLine(StandingsTitle(femaleTop)));
-  lines.push_back(CentreOnLine(StandingsDate(now)));
-  lines.emplace_back();
-  for (const PlayerRecord& player : players)
-    lines.push_back(StandingsName(player) + StandingsPoints(player));
-  return lines;
+void PlainStandingsLines(const StandingsList& players, bool femaleTop, const LocalTime& now,
+                         const LineSink& out) {
+  out(CentreOnLine(StandingsTitle(femaleTop)));
+  out(CentreOnLine(StandingsDate(now)));
+  out("");
+  std::string line;
+  for (int32 rank = 1; rank <= players.count; ++rank) {
+    StandingsLine(players.at(rank), "", "", line);
+    out(line);
+  }
 }
 
-std::vector<std::string> AnsiStandingsLines(std::span<const PlayerRecord> players, bool femaleTop,
-                                            const LocalTime& now) {
-  std::vector<std::string> lines;
-  lines.push_back("\x1b[0;1;36m" + CentreOnLine(StandingsTitle(femaleTop)));
-  lines.push_back("\x1b[0;1;33m" + CentreOnLine(StandingsDate(now)));
-  lines.emplace_back();
-  for (const PlayerRecord& player : players)
-    lines.push_back("\x1b[0;1;37m" + StandingsName(player) + "\x1b[0;1;34m" +
-                    StandingsPoints(player));
-  lines.emplace_back(kReset);
-  return lines;
+void AnsiStandingsLines(const StandingsList& players, bool femaleTop, const LocalTime& now,
+                        const LineSink& out) {
+  out("\x1b[0;1;36m" + CentreOnLine(StandingsTitle(femaleTop)));
+  out("\x1b[0;1;33m" + CentreOnLine(StandingsDate(now)));
+  out("");
+  std::string line;
+  for (int32 rank = 1; rank <= players.count; ++rank) {
+    StandingsLine(players.at(rank), "\x1b[0;1;37m", "\x1b[0;1;34m", line);
+    out(line);
+  }
+  out(kReset);
 }
 
 PyramidLabels LabelsOf(const Roster& roster) {
@@ -162,13 +171,17 @@ void BuildBulletins(Door& door, Roster& roster, GameSettings& settings) {
                  kPlacePyramidBulletinAnsi);
 
   if (!settings.PointsMode) return;
-  const std::span<const PlayerRecord> players(roster.ranking.data() + 1,
-                                              static_cast<std::size_t>(roster.state.playerCount));
+  const StandingsList players{.count = roster.state.playerCount,
+                              .at = [&](int32 rank) { return roster.StandingAt(rank); }};
   const LocalTime now = door.clock().Now();
-  WriteTextLines(settings.StandingsBulletin, PlainStandingsLines(players, femaleTop, now),
-                 kPlaceStandings);
-  WriteTextLines(settings.StandingsBulletinAnsi, AnsiStandingsLines(players, femaleTop, now),
-                 kPlaceStandingsAnsi);
+  WriteTextLinesFrom(
+      settings.StandingsBulletin,
+      [&](const LineSink& out) { PlainStandingsLines(players, femaleTop, now, out); },
+      kPlaceStandings);
+  WriteTextLinesFrom(
+      settings.StandingsBulletinAnsi,
+      [&](const LineSink& out) { AnsiStandingsLines(players, femaleTop, now, out); },
+      kPlaceStandingsAnsi);
 }
 
 }  // namespace trivarch

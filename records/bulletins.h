@@ -5,13 +5,14 @@
 #pragma once
 
 #include <array>
-#include <span>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "door/door.h"
 #include "platform/clock.h"
+#include "platform/dos_files.h"
 #include "records/player_record.h"
 #include "records/pyramid_layout.h"
 #include "records/roster.h"
@@ -30,11 +31,16 @@ std::string BulletinBoardName(bool femaleTop);
 
 std::vector<std::string> AnsiPyramidLines(const PyramidLabels& labels, bool femaleTop);
 std::vector<std::string> PlainPyramidLines(const PyramidLabels& labels, bool femaleTop);
-// `players` are the standings in order (ranking entries 1..playerCount).
-std::vector<std::string> PlainStandingsLines(std::span<const PlayerRecord> players, bool femaleTop,
-                                             const LocalTime& now);
-std::vector<std::string> AnsiStandingsLines(std::span<const PlayerRecord> players, bool femaleTop,
-                                            const LocalTime& now);
+// The points standings in order: `count` players, `at`(1..count). A roster of any size
+// is listed whole, so the lines go to a sink one by one rather than into memory.
+struct StandingsList {
+  int32 count = 0;
+  std::function<Standing(int32 rank)> at;
+};
+void PlainStandingsLines(const StandingsList& players, bool femaleTop, const LocalTime& now,
+                         const LineSink& out);
+void AnsiStandingsLines(const StandingsList& players, bool femaleTop, const LocalTime& now,
+                        const LineSink& out);
 
 PyramidLabels LabelsOf(const Roster& roster);
 

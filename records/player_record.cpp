@@ -33,13 +33,36 @@ void PutText(std::string& out, std::size_t at, std::string_view text, std::size_
   out.replace(at, width, FixedField(text, width));
 }
 
+std::string_view TextView(std::string_view in, std::size_t at, std::size_t width) {
+  std::string_view field = in.substr(at, width);
+  const std::size_t end = field.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : field.substr(0, end + 1);
+}
+
 std::string GetText(std::string_view in, std::size_t at, std::size_t width) {
-  return TrimTrailingBlanks(in.substr(at, width));
+  return std::string(TextView(in, at, width));
 }
 
 }  // namespace
 
 bool PlayerRecord::isFree() const { return firstName == kFreeMark; }
+
+bool PlayerRecordView::isFree() const { return firstName() == kFreeMark; }
+int32 PlayerRecordView::place() const {
+  return static_cast<int32>(GetLittleEndian(bytes_, kPlaceAt, 2));
+}
+int32 PlayerRecordView::points() const {
+  return static_cast<int32>(GetLittleEndian(bytes_, kPointsAt, 4));
+}
+std::string_view PlayerRecordView::fullName() const {
+  return TextView(bytes_, kFullNameAt, kFullNameWidth);
+}
+std::string_view PlayerRecordView::firstName() const {
+  return TextView(bytes_, kFirstNameAt, kFirstNameWidth);
+}
+std::string_view PlayerRecordView::lastName() const {
+  return TextView(bytes_, kLastNameAt, kLastNameWidth);
+}
 
 std::string FixedField(std::string_view text, std::size_t width) {
   std::string field(text.substr(0, width));
@@ -60,12 +83,12 @@ std::string TrimBlanks(std::string_view text) {
 
 std::string EncodePlayerRecord(const PlayerRecord& record) {
   std::string out(kPlayerRecordSize, ' ');
-  PutLittleEndian(out, kRecordNumberAt, static_cast<std::uint16_t>(record.recordNumber), 2);
+  PutLittleEndian(out, kRecordNumberAt, static_cast<std::uint32_t>(record.recordNumber), 2);
   PutText(out, kFirstNameAt, record.firstName, kFirstNameWidth);
   PutText(out, kLastNameAt, record.lastName, kLastNameWidth);
   PutText(out, kFullNameAt, record.fullName, kFullNameWidth);
   PutText(out, kLastPlayedAt, record.lastPlayed, kLastPlayedWidth);
-  PutLittleEndian(out, kPlaceAt, static_cast<std::uint16_t>(record.place), 2);
+  PutLittleEndian(out, kPlaceAt, static_cast<std::uint32_t>(record.place), 2);
   PutLittleEndian(out, kTimesChallengedAt, static_cast<std::uint16_t>(record.timesChallenged), 2);
   PutLittleEndian(out, kTimesLostAt, static_cast<std::uint16_t>(record.timesLost), 2);
   PutLittleEndian(out, kReservedAt, static_cast<std::uint16_t>(record.reserved), 2);
@@ -78,13 +101,16 @@ PlayerRecord DecodePlayerRecord(std::string_view in) {
   auto word = [&](std::size_t at) {
     return static_cast<int16>(static_cast<std::uint16_t>(GetLittleEndian(in, at, 2)));
   };
+  auto unsignedWord = [&](std::size_t at) {
+    return static_cast<int32>(GetLittleEndian(in, at, 2));
+  };
   PlayerRecord record;
-  record.recordNumber = word(kRecordNumberAt);
+  record.recordNumber = unsignedWord(kRecordNumberAt);
   record.firstName = GetText(in, kFirstNameAt, kFirstNameWidth);
   record.lastName = GetText(in, kLastNameAt, kLastNameWidth);
   record.fullName = GetText(in, kFullNameAt, kFullNameWidth);
   record.lastPlayed = GetText(in, kLastPlayedAt, kLastPlayedWidth);
-  record.place = word(kPlaceAt);
+  record.place = unsignedWord(kPlaceAt);
   record.timesChallenged = word(kTimesChallengedAt);
   record.timesLost = word(kTimesLostAt);
   record.reserved = word(kReservedAt);
@@ -93,7 +119,7 @@ PlayerRecord DecodePlayerRecord(std::string_view in) {
   return record;
 }
 
-PlayerRecord FreePlayerRecord(int16 recordNumber) {
+PlayerRecord FreePlayerRecord(int32 recordNumber) {
   PlayerRecord record;
   record.recordNumber = recordNumber;
   record.firstName = record.lastName = record.fullName = std::string(kFreeMark);

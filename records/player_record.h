@@ -1,6 +1,10 @@
 // One player's record in the roster file: 81 bytes, little-endian, no padding. Text
 // fields are blank-padded CP437 and cut to their width when stored; trailing blanks are
 // dropped when a record is read, so in memory every text is trimmed on the right.
+// The record number and the place are unsigned 16-bit fields in the file (so the
+// pyramid holds 65,535 places) and 32-bit in memory; a value past 65,535 keeps only its
+// low 16 bits when stored, which only a points-mode roster, whose places and stored
+// numbers are never read back, ever needs.
 #pragma once
 
 #include <cstddef>
@@ -12,12 +16,12 @@
 namespace trivarch {
 
 struct PlayerRecord {
-  int16 recordNumber = 0;
+  int32 recordNumber = 0;
   std::string firstName;  // "XXXXXXXXXXXXXXX" marks a free record
   std::string lastName;
   std::string fullName;    // the key a caller finds their own record by
   std::string lastPlayed;  // yymmdd, "000000" = never
-  int16 place = 0;
+  int32 place = 0;
   int16 timesChallenged = 0;
   int16 timesLost = 0;
   int16 reserved = 0;  // carried unchanged through every update
@@ -43,8 +47,28 @@ std::string EncodePlayerRecord(const PlayerRecord& record);
 // `bytes` must hold kPlayerRecordSize bytes.
 PlayerRecord DecodePlayerRecord(std::string_view bytes);
 
+// The largest record number and place the file's 16-bit fields hold.
+inline constexpr int32 kMaxStoredNumber = 65535;
+
+// The few fields a scan of the whole roster looks at, read straight from a record's
+// bytes without making the record's strings.
+class PlayerRecordView {
+ public:
+  // `bytes` must hold kPlayerRecordSize bytes and outlive the view.
+  explicit PlayerRecordView(std::string_view bytes) : bytes_(bytes) {}
+  bool isFree() const;
+  int32 place() const;
+  int32 points() const;
+  std::string_view fullName() const;  // trailing blanks dropped
+  std::string_view firstName() const;
+  std::string_view lastName() const;
+
+ private:
+  std::string_view bytes_;
+};
+
 // Record `recordNumber` of a freshly created roster file.
-PlayerRecord FreePlayerRecord(int16 recordNumber);
+PlayerRecord FreePlayerRecord(int32 recordNumber);
 // A ranking entry that holds no player.
 PlayerRecord EmptyTableEntry();
 

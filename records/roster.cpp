@@ -1,6 +1,8 @@
 #include "records/roster.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "dropfile/normalise.h"
 #include "platform/dos_files.h"
@@ -13,40 +15,56 @@ namespace {
 // Place numbers the error log names for faults in the roster file.
 constexpr int kPlaceLoad = 410;
 constexpr int kPlaceCreate = 411;
-constexpr int kPlaceRegister = 412;
 constexpr int kPlaceUpdate = 413;
 
-PlayerRecord ReadRecord(const RecordFile& file, int n) { return DecodePlayerRecord(file.Read(n)); }
+// Records are addressed by their position in the file; the stored number repeats it
+// (in its 16 bits), so memory takes the position.
+PlayerRecord RecordAt(std::string_view bytes, int32 n) {
+  PlayerRecord record = DecodePlayerRecord(bytes);
+  record.recordNumber = n;
+  return record;
+}
+
+PlayerRecord ReadRecord(const RecordFile& file, int32 n) { return RecordAt(file.Read(n), n); }
 
 // Reads record n fresh from the file, lets `change` alter it and writes it back, so
 // every field the change leaves alone keeps what another node may just have stored.
 template <typename Change>
-void UpdateRecord(RecordFile& file, int n, Change change) {
+void UpdateRecord(RecordFile& file, int32 n, Change change) {
   PlayerRecord record = ReadRecord(file, n);
   change(record);
   file.Write(n, EncodePlayerRecord(record));
+}
+
+// Hands records `first`.. of the file to `visit`(number, bytes) in order, read a block
+// at a time, until `visit` returns false or the records the file held at the start end.
+template <typename Visit>
+void ScanRecords(const RecordFile& file, int32 first, Visit visit) {
+  constexpr std::int64_t kBlockRecords = 512;
+  const std::int64_t count = file.Count();
+  for (std::int64_t n = std::max(first, 1); n <= count; n += kBlockRecords) {
+    const std::string block = file.ReadRecords(n, std::min(kBlockRecords, count - n + 1));
+    const std::string_view records(block);
+    for (std::size_t at = 0; at + kPlayerRecordSize <= records.size(); at += kPlayerRecordSize) {
+      const auto number = static_cast<int32>(n + static_cast<std::int64_t>(at / kPlayerRecordSize));
+      if (!visit(number, records.substr(at, kPlayerRecordSize))) return;
+    }
+  }
 }
 
 }  // namespace
 
 Roster::Roster(Door& door, GameSettings& settings, CallState& call)
     : door_(door), settings_(settings), call_(call) {
-  ResetTable(kRankingEntries);
+  ResetTable();
   PointsIndex.resize(kRankingEntries + 1);
 }
 
-void Roster::ResetTable(int entries) {
-  ranking.assign(std::max(entries, kRankingEntries) + 1, EmptyTableEntry());
-}
+void Roster::ResetTable() { ranking.assign(kRankingEntries + 1, EmptyTableEntry()); }
 
 const PlayerRecord& Roster::Entry(int index) const {
   static const PlayerRecord kEmpty = EmptyTableEntry();
   if (index < 1 || index >= static_cast<int>(ranking.size())) return kEmpty;
-  return ranking[index];
-}
-
-PlayerRecord& Roster::EntryForWrite(int index) {
-  if (index >= static_cast<int>(ranking.size())) ranking.resize(index + 1, EmptyTableEntry());
   return ranking[index];
 }
 
@@ -57,8 +75,7 @@ std::string Roster::CallerKey() const {
 void Roster::CreateRosterFile() {
   RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWriteCreate,
                   kPlaceCreate);
-  for (int n = 1; n <= kRosterBlock; ++n)
-    file.Write(n, EncodePlayerRecord(FreePlayerRecord(static_cast<int16>(n))));
+  for (int n = 1; n <= kRosterBlock; ++n) file.Write(n, EncodePlayerRecord(FreePlayerRecord(n)));
 }
 
 void Roster::LoadRoster() {
@@ -72,7 +89,7 @@ void Roster::LoadRoster() {
       TrimTrailingBlanks(caller.FirstName) == "SYSOP")
     caller.UserName = UpperCase(door_.state.SysopName);
 
-  ResetTable(kRankingEntries);
+  ResetTable();
 
   // A file without a single record (cut short by a full disk, say) is made anew, as a
   // missing one is: there is no player in it to lose.
@@ -94,101 +111,163 @@ void Roster::LoadRoster() {
     LoadPyramidMode(file);
 }
 
-void Roster::LoadPyramidMode(RecordFile& file) {
+void Roster::LoadPyramidMode(const RecordFile& file) {
   const std::string key = CallerKey();
-  const auto count = file.Count();
-  for (std::int64_t n = 1; n <= count; ++n) {
-    PlayerRecord record = ReadRecord(file, static_cast<int>(n));
+  ScanRecords(file, 1, [&](int32 n, std::string_view bytes) {
+    const PlayerRecordView record(bytes);
     if (state.firstFreeRecord == 0 && record.isFree()) {
-      state.firstFreeRecord = static_cast<int>(n);
-      break;
+      state.firstFreeRecord = n;
+      return false;
     }
-    if (record.place > 0 && record.place <= kPyramidPlaces) ranking[record.place] = record;
-    if (record.fullName == key) {
-      CurrentPlayer = record;
+    const int32 place = record.place();
+    if (place > 0 && place <= kPyramidPlaces) ranking[place] = RecordAt(bytes, n);
+    if (record.fullName() == key) {
+      CurrentPlayer = RecordAt(bytes, n);
       state.isNewPlayer = false;
     }
-  }
+    return true;
+  });
 }
 
-void Roster::LoadPointsMode(RecordFile& file) {
-  PointsIndex.assign(1, PointsPair{});
-  int players = 0;
-  const auto count = file.Count();
-  for (std::int64_t n = 1; n <= count; ++n) {
-    PlayerRecord record = ReadRecord(file, static_cast<int>(n));
-    if (record.isFree()) {
-      state.firstFreeRecord = static_cast<int>(n);
-      break;
-    }
-    ++players;
-    PointsIndex.push_back({record.points, record.recordNumber});
-  }
-
+void Roster::LoadPointsMode(const RecordFile& file) {
+  IndexPointsPlayers(file);
   door_.DoorPrint("Sorting Points!", {.fg = 15, .row = 12, .col = 1, .centre = true});
-  state.playerCount = players;
-  if (players == 0) {
+  state.playerCount = static_cast<int32>(PointsIndex.size()) - 1;
+  if (state.playerCount == 0) {
+    // No one has registered: the table shows record 1 as the file has it.
     state.playerCount = 1;
     PointsIndex.push_back({0, 1});
+    names_ = PlayerRecordView(file.Read(1)).fullName();
+    nameEnds_.push_back(static_cast<std::uint32_t>(names_.size()));
   }
   SortByPoints(PointsIndex, state.playerCount);
-  if (static_cast<int>(PointsIndex.size()) <= kRankingEntries)
-    PointsIndex.resize(kRankingEntries + 1);
-
-  ResetTable(state.playerCount);
-  state.isNewPlayer = true;
-  const std::string key = CallerKey();
-  for (int i = 1; i <= state.playerCount; ++i) {
-    PlayerRecord record = ReadRecord(file, PointsIndex[i].recordNumber);
-    ranking[i] = record;
-    if (record.fullName == key) {
-      CurrentPlayer = record;
-      CurrentPlayer.place = static_cast<int16>(i);
-      state.isNewPlayer = false;
-    }
-  }
+  ArrangeNamesByRank();
+  FillPointsTable(file);
 }
 
-int Roster::FindFreeRecord(RecordFile& file, int from) {
+// The standings read every name in rank order, twice per bulletin build: one pass
+// that lines the names up in that order saves each later pass a jump through memory
+// per player.
+void Roster::ArrangeNamesByRank() {
+  std::string ranked;
+  ranked.reserve(names_.size());
+  std::vector<std::uint32_t> rankedEnds;
+  rankedEnds.reserve(static_cast<std::size_t>(state.playerCount) + 1);
+  rankedEnds.push_back(0);
+  for (int32 i = 1; i <= state.playerCount; ++i) {
+    const std::uint32_t begin = nameEnds_[PointsIndex[i].recordNumber - 1];
+    ranked.append(names_, begin, nameEnds_[PointsIndex[i].recordNumber] - begin);
+    rankedEnds.push_back(static_cast<std::uint32_t>(ranked.size()));
+  }
+  names_.swap(ranked);
+  nameEnds_.swap(rankedEnds);
+}
+
+// The players up to the first free record, by record number: their points and names,
+// and nothing else of their records, so that a roster of any size stays small.
+void Roster::IndexPointsPlayers(const RecordFile& file) {
+  const std::int64_t count = file.Count();
+  PointsIndex.clear();
+  nameEnds_.clear();
+  names_.clear();
+  // Room for every record the file holds, so that nothing is moved while it fills;
+  // what stays unused is never touched and costs no memory.
+  PointsIndex.reserve(static_cast<std::size_t>(count) + 2);
+  nameEnds_.reserve(static_cast<std::size_t>(count) + 2);
+  names_.reserve(static_cast<std::size_t>(count) * kFullNameWidth);
+  PointsIndex.push_back({});
+  nameEnds_.push_back(0);
+  ScanRecords(file, 1, [&](int32 n, std::string_view bytes) {
+    const PlayerRecordView record(bytes);
+    if (record.isFree()) {
+      state.firstFreeRecord = n;
+      return false;
+    }
+    PointsIndex.push_back({record.points(), n});
+    names_ += record.fullName();
+    nameEnds_.push_back(static_cast<std::uint32_t>(names_.size()));
+    return true;
+  });
+}
+
+// The table's entries are the first players of the standings; the caller, wherever
+// they stand, takes their place from the standings.
+void Roster::FillPointsTable(const RecordFile& file) {
+  const int32 entries = std::min<int32>(state.playerCount, kRankingEntries);
+  for (int32 i = 1; i <= entries; ++i) ranking[i] = ReadRecord(file, PointsIndex[i].recordNumber);
+
+  state.isNewPlayer = true;
+  const std::string key = CallerKey();
+  int32 callerRank = 0;
+  for (int32 i = 1; i <= state.playerCount; ++i)
+    if (NameAtRank(i) == key) callerRank = i;
+  if (callerRank == 0) return;
+  CurrentPlayer = callerRank <= entries ? ranking[callerRank]
+                                        : ReadRecord(file, PointsIndex[callerRank].recordNumber);
+  CurrentPlayer.place = callerRank;
+  state.isNewPlayer = false;
+}
+
+std::string_view Roster::NameAtRank(int32 rank) const {
+  const std::uint32_t begin = nameEnds_[rank - 1];
+  return std::string_view(names_).substr(begin, nameEnds_[rank] - begin);
+}
+
+Standing Roster::StandingAt(int32 rank) const {
+  return {NameAtRank(rank), PointsIndex[rank].points};
+}
+
+int32 Roster::FindFreeRecord(RecordFile& file, int32 from) {
   // Another node may have taken the record since the load, and a full roster has none:
-  // look on from the expected one and grow the file rather than overwrite a player.
-  const auto count = file.Count();
-  for (std::int64_t n = std::max(from, 1); n <= count; ++n)
-    if (ReadRecord(file, static_cast<int>(n)).isFree()) return static_cast<int>(n);
-  const int first = static_cast<int>(count) + 1;
-  for (int n = first; n < first + kRosterBlock; ++n)
-    file.Write(n, EncodePlayerRecord(FreePlayerRecord(static_cast<int16>(n))));
+  // look on from the expected one and grow the file rather than overwrite a player. A
+  // pyramid roster stops growing where the places stored in 16 bits end.
+  int32 found = 0;
+  ScanRecords(file, from, [&](int32 n, std::string_view bytes) {
+    if (PlayerRecordView(bytes).isFree()) found = n;
+    return found == 0;
+  });
+  const int32 limit = settings_.PointsMode ? INT32_MAX : kMaxPyramidPlayers;
+  if (found != 0) return found <= limit ? found : 0;
+
+  const std::int64_t count = file.Count();
+  if (count >= limit) return 0;
+  const auto first = static_cast<int32>(count + 1);
+  const int32 last = static_cast<int32>(std::min<std::int64_t>(count + kRosterBlock, limit));
+  for (int32 n = first; n <= last; ++n) file.Write(n, EncodePlayerRecord(FreePlayerRecord(n)));
   return first;
 }
 
-void Roster::RegisterNewPlayer() {
+bool Roster::RegisterNewPlayer() {
   CallerRecord& caller = door_.caller;
   if (caller.FirstName.empty()) caller.FirstName = UpperCase(door_.state.SysopFirst);
   if (UpperCase(call_.CallerLastName) == "SYSOP")
     call_.CallerLastName = UpperCase(door_.state.SysopLast);
 
-  door_.DoorPrint("Welcome to Trivarch", {.fg = 12, .row = 5, .col = 1, .centre = true});
-
   RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite,
                   kPlaceRegister);
-  const int freeRecord =
+  const int32 freeRecord =
       FindFreeRecord(file, state.firstFreeRecord == 0 ? 1 : state.firstFreeRecord);
+  if (freeRecord == 0) return false;
+  door_.DoorPrint("Welcome to Trivarch", {.fg = 12, .row = 5, .col = 1, .centre = true});
 
   PlayerRecord record;
-  record.recordNumber = static_cast<int16>(freeRecord);
+  record.recordNumber = freeRecord;
   record.firstName = caller.FirstName;
   record.lastName = call_.CallerLastName;
   record.fullName = caller.UserName;
   record.lastPlayed = std::string(kNeverPlayed);
-  record.place = static_cast<int16>(freeRecord);
+  // Past the 16-bit places (points mode only) the stored place is 0, outside the pyramid.
+  record.place = freeRecord <= kMaxStoredNumber ? freeRecord : 0;
   record.sex = CurrentPlayer.sex;
   const std::string bytes = EncodePlayerRecord(record);
   file.Write(freeRecord, bytes);
 
   // What memory holds is what the file now holds: names cut to their fields.
-  record = DecodePlayerRecord(bytes);
-  EntryForWrite(freeRecord) = record;
+  record = RecordAt(bytes, freeRecord);
+  record.place = freeRecord;
+  if (freeRecord < static_cast<int32>(ranking.size())) ranking[freeRecord] = record;
   CurrentPlayer = record;
+  return true;
 }
 
 std::string Roster::PyramidLabel(int place) const {
@@ -213,8 +292,8 @@ void Roster::RecordFailedChallenge(int defenderPlace) {
 }
 
 void Roster::ExchangePlaces(int defenderPlace) {
-  if (defenderPlace <= 0) return;
-  PlayerRecord& defender = EntryForWrite(defenderPlace);
+  if (defenderPlace <= 0 || defenderPlace >= static_cast<int>(ranking.size())) return;
+  PlayerRecord& defender = ranking[defenderPlace];
   std::swap(CurrentPlayer.place, defender.place);
 
   RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite,

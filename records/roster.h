@@ -5,7 +5,9 @@
 // before rewriting it.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "door/door.h"
@@ -19,8 +21,8 @@ class RecordFile;
 
 struct RosterState {
   bool isNewPlayer = true;
-  int firstFreeRecord = 0;  // 0 = none found yet
-  int playerCount = 0;      // points mode: players ordered by the last load (at least 1)
+  int32 firstFreeRecord = 0;  // 0 = none found yet
+  int32 playerCount = 0;      // points mode: players ordered by the last load (at least 1)
   bool rosterCreated = false;
 };
 
@@ -29,29 +31,44 @@ inline constexpr int kPyramidPlaces = 28;
 // A new roster file holds this many free records; the file grows by as many when a
 // player registers and none is left.
 inline constexpr int kRosterBlock = 500;
-// The ranking always has entries 1..401 (more in points mode with more players).
+// The ranking has entries 1..401 in both modes; in points mode it holds the first 401
+// players of the standings, which reach every place the play flow can challenge.
 inline constexpr int kRankingEntries = 401;
+// Places are stored in 16 bits: a pyramid-mode roster holds no more players than this.
+inline constexpr int32 kMaxPyramidPlayers = kMaxStoredNumber;
+// The place number the error log names for the registration of a new player.
+inline constexpr int kPlaceRegister = 412;
+
+// A player as the points standings list them.
+struct Standing {
+  std::string_view fullName;
+  int32 points = 0;
+};
 
 class Roster {
  public:
   Roster(Door& door, GameSettings& settings, CallState& call);
 
   // The players by rank, 1-based; entry 0 is unused. In pyramid mode entry p holds the
-  // player at place p (1..28); in points mode it is the standings: entries
-  // 1..playerCount hold the players by descending points.
+  // player at place p (1..28); in points mode it is the top of the standings: entry i
+  // holds the i-th player by descending points.
   std::vector<PlayerRecord> ranking;
   PlayerRecord CurrentPlayer;
   RosterState state;
-  // Points mode: (points, record number) pairs 1..playerCount; entry 0 unused.
+  // Points mode: (points, record number) pairs 1..playerCount in standings order.
   std::vector<PointsPair> PointsIndex;
 
-  // Creates the file if missing, rebuilds the ranking and finds the caller by name.
+  // Creates the file if missing, rebuilds the ranking and finds the caller by name. A
+  // record's number in memory is its position in the file.
   void LoadRoster();
   // Stores the caller (with CurrentPlayer.sex as chosen at start-up) in the first free
   // record; never overwrites a player, extending the file when no free record is left.
-  void RegisterNewPlayer();
+  // False, with nothing written, when the pyramid has no place left for a new player.
+  bool RegisterNewPlayer();
   // The 10-character cell label of a place; ten full blocks for an empty place.
   std::string PyramidLabel(int place) const;
+  // Points mode: the player at `rank` (1..playerCount) of the last load.
+  Standing StandingAt(int32 rank) const;
 
   void MarkPlayedToday();
   // The updates after a challenge of `defenderPlace` (0 = the bonus game, no defender),
@@ -66,16 +83,24 @@ class Roster {
 
  private:
   const PlayerRecord& Entry(int index) const;
-  PlayerRecord& EntryForWrite(int index);
-  void ResetTable(int entries);
+  void ResetTable();
   void CreateRosterFile();
-  void LoadPyramidMode(RecordFile& file);
-  void LoadPointsMode(RecordFile& file);
-  int FindFreeRecord(RecordFile& file, int from);
+  void LoadPyramidMode(const RecordFile& file);
+  void LoadPointsMode(const RecordFile& file);
+  void IndexPointsPlayers(const RecordFile& file);
+  void FillPointsTable(const RecordFile& file);
+  void ArrangeNamesByRank();
+  std::string_view NameAtRank(int32 rank) const;
+  int32 FindFreeRecord(RecordFile& file, int32 from);
 
   Door& door_;
   GameSettings& settings_;
   CallState& call_;
+  // Points mode: every player's full name, one after another, by record number while
+  // the roster loads and by rank once it is sorted; the standings need them all, the
+  // rest of a record only for the table's players.
+  std::string names_;
+  std::vector<std::uint32_t> nameEnds_;  // entry n: where the n-th name ends
 };
 
 }  // namespace trivarch

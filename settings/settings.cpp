@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -15,7 +16,9 @@ std::string NumberText(double value) {
   // Reals are single precision in the game, shown with up to 7 significant digits.
   char buf[48];
   if (value == std::floor(value) && std::fabs(value) < 1e15) {
-    std::snprintf(buf, sizeof buf, "%.0f", value);
+    // Whole numbers (every point total) are written as integers: the same digits as
+    // "%.0f", without the cost of formatting a real, which long standings would feel.
+    *std::to_chars(buf, buf + sizeof buf - 1, static_cast<long long>(value)).ptr = '\0';
   } else {
     std::snprintf(buf, sizeof buf, "%.7g", value);
   }

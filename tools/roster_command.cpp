@@ -46,7 +46,7 @@ int32 ParsePoints(int lineNumber, const std::string& text) {
   return points;
 }
 
-PlayerRecord ParseLine(int lineNumber, std::string_view line, int16 recordNumber) {
+PlayerRecord ParseLine(int lineNumber, std::string_view line, int32 recordNumber) {
   const std::vector<std::string> fields = SplitCsvFields(line);
   if (fields.size() != 3 && fields.size() != 4) {
     throw RosterSeedError(lineNumber,
@@ -205,7 +205,7 @@ std::vector<PlayerRecord> ParseRosterSeed(std::string_view text) {
                                             " players; a new roster holds " +
                                             std::to_string(kRosterBlock));
     }
-    PlayerRecord player = ParseLine(lineNumber, line, static_cast<int16>(players.size() + 1));
+    PlayerRecord player = ParseLine(lineNumber, line, static_cast<int32>(players.size() + 1));
     // A caller finds their record by full name, and a later record of the same name
     // would hide the earlier one.
     if (!fullNames.insert(player.fullName).second) {
@@ -221,7 +221,7 @@ std::string BuildSeededRoster(const std::vector<PlayerRecord>& players) {
   bytes.reserve(kPlayerRecordSize * std::max<std::size_t>(players.size(), kRosterBlock));
   for (const PlayerRecord& player : players) bytes += EncodePlayerRecord(player);
   for (int n = static_cast<int>(players.size()) + 1; n <= kRosterBlock; ++n)
-    bytes += EncodePlayerRecord(FreePlayerRecord(static_cast<int16>(n)));
+    bytes += EncodePlayerRecord(FreePlayerRecord(n));
   return bytes;
 }
 

@@ -74,7 +74,8 @@ std::int32_t GetLittleEndian(const std::string& bytes, std::size_t at, int width
   for (int i = 0; i < width; ++i) {
     value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
   }
-  return width == 2 ? static_cast<std::int16_t>(value) : static_cast<std::int32_t>(value);
+  // The 16-bit fields are unsigned: places and record numbers reach 65,535.
+  return static_cast<std::int32_t>(value);
 }
 
 std::string EncodeRecord(const Player& p) {
@@ -109,10 +110,12 @@ Player DecodeRecord(const std::string& bytes) {
   return p;
 }
 
-// A roster file as the game creates it: the players in records 1.. and the rest free.
-void WriteRoster(const TempDir& dir, std::vector<Player> players) {
+// A roster file as the game creates it: the players in records 1.. and the rest of
+// `records` free.
+void WriteRoster(const TempDir& dir, std::vector<Player> players, int records = kRosterCapacity) {
   std::string file;
-  for (int n = 1; n <= kRosterCapacity; ++n) {
+  file.reserve(static_cast<std::size_t>(records) * kRecordSize);
+  for (int n = 1; n <= records; ++n) {
     Player p;
     if (n <= static_cast<int>(players.size())) {
       p = players[n - 1];
@@ -563,6 +566,126 @@ TEST(Game, EnteredQuestionIsAppendedWithTheCallersName) {
   EXPECT_EQ(log[3], "Answer SHAKESPEARE");
   EXPECT_EQ(log[4], kAsterisks);
   EXPECT_FALSE(dir.Exists("nextques.dat")) << "entering a question asks none";
+}
+
+// A roster past the 16-bit signed numbers: record n holds player n, in pyramid mode at
+// place n; the caller is in record `players`.
+std::vector<Player> LargeRoster(int players, bool pointsMode) {
+  std::vector<Player> roster;
+  roster.reserve(static_cast<std::size_t>(players));
+  for (int n = 1; n < players; ++n) {
+    Player p = Someone("P" + std::to_string(n), "NUMBER" + std::to_string(n),
+                       pointsMode ? (40000 - n) * 10 + 5 : 0);
+    p.place = pointsMode ? 0 : n;
+    roster.push_back(p);
+  }
+  Player caller = Someone("CARL", "CALLER", 0);
+  caller.place = pointsMode ? 0 : players;
+  roster.push_back(caller);
+  return roster;
+}
+
+// Pyramid mode, 40,000 players: the caller at the bottom sees their real place, takes
+// place 28 and the defender goes down to the caller's old place.
+TEST(LargeRoster, PyramidCallerInRecord40000ClimbsIntoThePyramid) {
+  TempDir dir;
+  SetUpGameBoard(dir, {});
+  const std::string today = TodayStamp();
+  WriteRoster(dir, LargeRoster(40000, false), 40500);
+
+  Call call(dir, "Carl Caller");
+  ASSERT_TRUE(call.Started()) << call.Report();
+  ASSERT_TRUE(call.ReachMenu(false)) << call.Report();
+  ASSERT_TRUE(call.Challenge(28)) << call.Report();
+  ASSERT_TRUE(call.door().Send("paris\r")) << call.Report();
+  ASSERT_TRUE(call.door().Expect("You have just exchanged places with ")) << call.Report();
+  ASSERT_TRUE(call.PressEnter()) << call.Report();
+  ASSERT_TRUE(call.QuitAtMenu()) << call.Report();
+  if (TodayStamp() != today) GTEST_SKIP() << "the call crossed midnight";
+  EXPECT_TRUE(Contains(WithoutAnsi(call.door().Received()), "You are in position   40000"));
+
+  const auto players = ReadRoster(dir);
+  ASSERT_EQ(players.size(), 40000u);
+  EXPECT_EQ(dir.Read("PLAYERS.DAT").size(), 40500 * kRecordSize);
+  const Player& carl = players[39999];
+  EXPECT_EQ(carl.recordNumber, 40000);
+  EXPECT_EQ(carl.fullName, "CARL CALLER");
+  EXPECT_EQ(carl.place, 28);
+  EXPECT_EQ(carl.lastPlayed, today);
+  const Player& defender = players[27];
+  EXPECT_EQ(defender.place, 40000);
+  EXPECT_EQ(defender.timesChallenged, 1);
+  EXPECT_EQ(defender.timesLost, 1);
+  for (int n : {1, 27, 29, 32768, 39999}) EXPECT_EQ(players[n - 1].place, n) << n;
+  const auto plain = SplitLines(dir.Read("PYRAMID.TXT"), "\r\n");
+  ASSERT_EQ(plain.size(), 19u);
+  EXPECT_TRUE(plain[16].ends_with(" C CALLER ")) << plain[16];
+}
+
+// Points mode, 40,000 players: the caller with no points is last, challenges place 26
+// and wins its 2500 points; the standings list every player.
+TEST(LargeRoster, PointsCallerInRecord40000PlaysAndIsListed) {
+  TempDir dir;
+  SetUpGameBoard(dir, kPointsMode);
+  const std::string today = TodayStamp();
+  WriteRoster(dir, LargeRoster(40000, true), 40500);
+
+  Call call(dir, "Carl Caller");
+  ASSERT_TRUE(call.Started()) << call.Report();
+  ASSERT_TRUE(call.ReachMenu(false)) << call.Report();
+  ASSERT_TRUE(call.Challenge(26)) << call.Report();
+  ASSERT_TRUE(call.door().Send("paris\r")) << call.Report();
+  ASSERT_TRUE(call.door().Expect("You now have  2500 points")) << call.Report();
+  ASSERT_TRUE(call.PressEnter()) << call.Report();
+  ASSERT_TRUE(call.QuitAtMenu()) << call.Report();
+  if (TodayStamp() != today) GTEST_SKIP() << "the call crossed midnight";
+  EXPECT_TRUE(Contains(WithoutAnsi(call.door().Received()), "You are in position   40000"));
+
+  const auto players = ReadRoster(dir);
+  ASSERT_EQ(players.size(), 40000u);
+  EXPECT_EQ(players[39999].fullName, "CARL CALLER");
+  EXPECT_EQ(players[39999].points, 2500);
+  EXPECT_EQ(players[39999].lastPlayed, today);
+  EXPECT_EQ(players[25].timesChallenged, 1);
+  EXPECT_EQ(players[25].timesLost, 1);
+  EXPECT_EQ(players[25].points, (40000 - 26) * 10 + 5);
+
+  // 39,750 players have more than 2500 points: the caller is listed 39,751st.
+  const auto text = SplitLines(dir.Read("STANDING.TXT"), "\r\n");
+  ASSERT_EQ(text.size(), 3u + 40000u);
+  EXPECT_EQ(text[3], Field("P1 NUMBER1 " + std::string(59, '.'), 60) + "    399995");
+  EXPECT_EQ(text[2 + 39751], Field("CARL CALLER " + std::string(59, '.'), 60) + "      2500");
+  EXPECT_EQ(text.back(), Field("P39999 NUMBER39999 " + std::string(59, '.'), 60) + "        15");
+}
+
+// Every place a pyramid can store is taken: a newcomer is told so and goes back to the
+// board, nothing is written, and the sysop finds the reason in both logs.
+TEST(LargeRoster, AFullPyramidRefusesTheNextNewPlayerPolitely) {
+  TempDir dir;
+  SetUpGameBoard(dir, {});
+  WriteRoster(dir, LargeRoster(65535, false), 65535);
+  const std::string before = dir.Read("PLAYERS.DAT");
+
+  Call call(dir, "Nora Newcomer");
+  ASSERT_TRUE(call.Started()) << call.Report();
+  ASSERT_TRUE(call.door().Expect("Are you Male or Female (M/F) ")) << call.Report();
+  ASSERT_TRUE(call.door().Send("F\r")) << call.Report();
+  ASSERT_TRUE(call.door().Expect("Press any key to continue")) << call.Report();
+  ASSERT_TRUE(call.door().Send(" ")) << call.Report();
+  ASSERT_TRUE(call.door().Expect("Sorry, the pyramid is full: all 65535 places are taken."))
+      << call.Report();
+  ASSERT_TRUE(call.PressEnter()) << call.Report();
+  EXPECT_EQ(call.door().WaitExit(), 0) << call.Report();
+  EXPECT_FALSE(Contains(call.door().Received(), "Welcome to Trivarch"));
+
+  EXPECT_TRUE(dir.Read("PLAYERS.DAT") == before) << "the roster changed";
+  const auto log = LastCallLog(dir);
+  EXPECT_NE(std::find(log.begin(), log.end(),
+                      "New player refused: all 65535 places of the pyramid are taken"),
+            log.end())
+      << Joined(log);
+  EXPECT_TRUE(Contains(dir.Read("TESSEL.ERR"), "ERROR #  63  in Line 412 "))
+      << dir.Read("TESSEL.ERR");
 }
 
 }  // namespace

@@ -62,12 +62,12 @@ class GameTest : public ::testing::Test {
   // points order and the places agree.
   static PlayerRecord Player(int place, int players) {
     PlayerRecord r;
-    r.recordNumber = static_cast<int16>(place);
+    r.recordNumber = place;
     r.firstName = "ANN";
     r.lastName = "PLACE" + std::to_string(place);
     r.fullName = r.firstName + " " + r.lastName;
     r.lastPlayed = "000000";
-    r.place = static_cast<int16>(place);
+    r.place = place;
     r.points = 500 * (players - place) + 1000;
     r.sex = "F";
     return r;
@@ -95,7 +95,7 @@ class GameTest : public ::testing::Test {
     for (const PlayerRecord& r : records) file.Write(++n, EncodePlayerRecord(r));
     for (int i = 0; i < freeRecords; ++i) {
       ++n;
-      file.Write(n, EncodePlayerRecord(FreePlayerRecord(static_cast<int16>(n))));
+      file.Write(n, EncodePlayerRecord(FreePlayerRecord(n)));
     }
   }
   void StoreRecord(const PlayerRecord& r) {

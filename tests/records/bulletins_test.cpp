@@ -86,21 +86,26 @@ TEST(PyramidBulletinLinesTest, FemaleTopPlayerNamesTheOtherBoard) {
   EXPECT_EQ(PlainPyramidLines(labels, true)[2], std::string(36, ' ') + "Trivessa");
 }
 
-PlayerRecord Player(std::string fullName, int32 points, std::string sex = "M") {
-  PlayerRecord r;
-  r.fullName = std::move(fullName);
-  r.points = points;
-  r.sex = std::move(sex);
-  return r;
+// The lines a standings writer hands out for these players.
+template <typename Writer>
+std::vector<std::string> StandingsOf(Writer write, const std::vector<Standing>& players,
+                                     bool femaleTop, const LocalTime& now) {
+  std::vector<std::string> lines;
+  const StandingsList list{.count = static_cast<int32>(players.size()),
+                           .at = [&](int32 rank) { return players.at(rank - 1); }};
+  write(list, femaleTop, now, [&](std::string_view line) { lines.emplace_back(line); });
+  return lines;
 }
 
 TEST(StandingsLinesTest, NamesDottedToSixtyAndPointsRightAlignedInTen) {
-  const std::vector<PlayerRecord> players = {
-      Player("ANN LEE", 1500), Player("ABCDEFGHIJKLMNOPQRSTUVWXYZABCD", 800), Player("BOB", 0),
-      Player("BIG", 2147483647), Player("LOW", -25)};
+  const std::vector<Standing> players = {{"ANN LEE", 1500},
+                                         {"ABCDEFGHIJKLMNOPQRSTUVWXYZABCD", 800},
+                                         {"BOB", 0},
+                                         {"BIG", 2147483647},
+                                         {"LOW", -25}};
   const LocalTime now{.year = 2026, .month = 12, .day = 22, .hour = 9, .minute = 5, .second = 7};
 
-  const auto plain = PlainStandingsLines(players, false, now);
+  const auto plain = StandingsOf(PlainStandingsLines, players, false, now);
   ASSERT_EQ(plain.size(), 8u);
   EXPECT_EQ(plain[0], std::string(28, ' ') + "Trivarch Point Standing");
   EXPECT_EQ(plain[1], std::string(26, ' ') + "As of 12-22-2026 at 09:05:07");
@@ -112,7 +117,7 @@ TEST(StandingsLinesTest, NamesDottedToSixtyAndPointsRightAlignedInTen) {
   EXPECT_EQ(plain[7], "LOW " + std::string(56, '.') + "       -25");
   for (std::size_t i = 3; i < plain.size(); ++i) EXPECT_EQ(plain[i].size(), 70u);
 
-  const auto ansi = AnsiStandingsLines(players, true, now);
+  const auto ansi = StandingsOf(AnsiStandingsLines, players, true, now);
   ASSERT_EQ(ansi.size(), 9u);
   EXPECT_EQ(ansi[0], "\x1b[0;1;36m" + std::string(28, ' ') + "Trivessa Point Standing");
   EXPECT_EQ(ansi[1], "\x1b[0;1;33m" + std::string(26, ' ') + "As of 12-22-2026 at 09:05:07");

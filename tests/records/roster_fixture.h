@@ -34,12 +34,12 @@ namespace trivarch::testing {
 inline PlayerRecord PlayerAt(int n, std::string first, std::string last, int place,
                              int32 points = 0, std::string sex = "M") {
   PlayerRecord r;
-  r.recordNumber = static_cast<int16>(n);
+  r.recordNumber = n;
   r.firstName = first;
   r.lastName = last;
   r.fullName = first + " " + last;
   r.lastPlayed = "000000";
-  r.place = static_cast<int16>(place);
+  r.place = place;
   r.points = points;
   r.sex = std::move(sex);
   return r;
@@ -71,7 +71,7 @@ class RosterTest : public ::testing::Test {
     int n = 0;
     for (const PlayerRecord& p : players) file.Write(++n, EncodePlayerRecord(p));
     for (int i = 0; i < freeRecords; ++i, ++n)
-      file.Write(n + 1, EncodePlayerRecord(FreePlayerRecord(static_cast<int16>(n + 1))));
+      file.Write(n + 1, EncodePlayerRecord(FreePlayerRecord(n + 1)));
   }
   void StoreRecord(const PlayerRecord& record) {
     RecordFile file(settings.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite, 0);

@@ -18,7 +18,7 @@ PlayerRecord SamplePlayer() {
   r.lastName = "SMITH";
   r.fullName = "JOHN SMITH";
   r.lastPlayed = "261222";
-  r.place = -2;
+  r.place = 65534;  // unsigned in the file: the pyramid's places reach 65,535
   r.timesChallenged = 3;
   r.timesLost = 0x0405;
   r.reserved = 7;
@@ -42,6 +42,29 @@ TEST(PlayerRecordTest, FieldsSitAtTheirOffsetsLittleEndianAndBlankPadded) {
   EXPECT_EQ(bytes.substr(76, 4), std::string("\x04\x03\x02\x01", 4));
   EXPECT_EQ(bytes.substr(80, 1), "F");
   EXPECT_EQ(DecodePlayerRecord(bytes), SamplePlayer());
+
+  // A points-mode number past the 16 bits keeps its low 16 bits in the file.
+  PlayerRecord far = SamplePlayer();
+  far.recordNumber = 70000;
+  far.place = 65536;
+  const std::string farBytes = EncodePlayerRecord(far);
+  EXPECT_EQ(farBytes.substr(0, 2), std::string("\x70\x11", 2));
+  EXPECT_EQ(farBytes.substr(68, 2), std::string("\0\0", 2));
+  EXPECT_EQ(DecodePlayerRecord(farBytes).recordNumber, 4464);
+}
+
+TEST(PlayerRecordTest, ViewReadsTheScannedFieldsFromTheBytes) {
+  const std::string bytes = EncodePlayerRecord(SamplePlayer());
+  const PlayerRecordView view(bytes);
+  EXPECT_FALSE(view.isFree());
+  EXPECT_EQ(view.place(), 65534);
+  EXPECT_EQ(view.points(), 0x01020304);
+  EXPECT_EQ(view.fullName(), "JOHN SMITH");
+  EXPECT_EQ(view.firstName(), "JOHN");
+  EXPECT_EQ(view.lastName(), "SMITH");
+  const std::string free = EncodePlayerRecord(FreePlayerRecord(9));
+  EXPECT_TRUE(PlayerRecordView(free).isFree());
+  EXPECT_EQ(PlayerRecordView(free).fullName(), "XXXXXXXXXXXXXXX");
 }
 
 TEST(PlayerRecordTest, LongTextsAreCutAndTrailingBlanksDroppedOnReading) {

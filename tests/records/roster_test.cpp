@@ -147,6 +147,51 @@ TEST_F(RosterLoadTest, AFullRosterGrowsInsteadOfLosingAPlayer) {
   EXPECT_EQ(StoredRecord(1000), FreePlayerRecord(1000));
 }
 
+// Places are stored in 16 bits: a pyramid grows to 65,535 players and then refuses a
+// newcomer, leaving the file as it was; points mode stores no places and goes on.
+TEST_F(RosterLoadTest, APyramidStopsAtItsLastStoredPlaceAndPointsModeGoesOn) {
+  struct Case {
+    bool pointsMode;
+    int players;
+    int32 registeredAt;  // 0 = refused
+    std::int64_t recordsAfter;
+  };
+  for (const Case c : {Case{false, 65200, 65201, 65535}, Case{false, 65535, 0, 65535},
+                       Case{true, 65535, 65536, 66035}}) {
+    SCOPED_TRACE(std::to_string(c.players) +
+                 (c.pointsMode ? " in points mode" : " in pyramid mode"));
+    settings.PointsMode = c.pointsMode;
+    std::vector<PlayerRecord> players;
+    for (int n = 1; n <= c.players; ++n)
+      players.push_back(Player(n, "P" + std::to_string(n), "X", n));
+    WriteRoster(players, 0);
+    SetCaller("LATE", "ARRIVAL");
+    roster.state.firstFreeRecord = 0;
+    roster.LoadRoster();
+    ASSERT_TRUE(roster.state.isNewPlayer);
+    roster.CurrentPlayer.sex = "M";
+
+    EXPECT_EQ(roster.RegisterNewPlayer(), c.registeredAt != 0);
+    EXPECT_EQ(StoredCount(), c.recordsAfter);
+    EXPECT_EQ(StoredRecord(c.players), players.back());
+    if (c.registeredAt == 0) continue;
+    EXPECT_EQ(roster.CurrentPlayer.recordNumber, c.registeredAt);
+    EXPECT_EQ(roster.CurrentPlayer.place, c.registeredAt);
+    const PlayerRecord stored = StoredRecord(c.registeredAt);
+    EXPECT_EQ(stored.fullName, "LATE ARRIVAL");
+    EXPECT_EQ(stored.place, c.registeredAt <= 65535 ? c.registeredAt : 0);
+
+    // The next call finds the newcomer where they are, and their updates land there.
+    roster.LoadRoster();
+    EXPECT_FALSE(roster.state.isNewPlayer);
+    EXPECT_EQ(roster.CurrentPlayer.recordNumber, c.registeredAt);
+    roster.MarkPlayedToday();
+    EXPECT_EQ(StoredRecord(c.registeredAt).lastPlayed, "261222");
+    EXPECT_EQ(StoredRecord(c.registeredAt - 65535 > 0 ? c.registeredAt - 65535 : 1).lastPlayed,
+              "000000");
+  }
+}
+
 TEST_F(RosterLoadTest, ARecordTakenByAnotherNodeSinceTheLoadIsNotOverwritten) {
   WriteRoster({Player(1, "ANN", "LEE", 1)});
   SetCaller("NEW", "COMER");
@@ -199,7 +244,10 @@ TEST_F(PointsRosterTest, MoreThanThreeHundredPlayersAreAllLoadedFoundAndCanRegis
   EXPECT_FALSE(roster.state.isNewPlayer);
   EXPECT_EQ(roster.CurrentPlayer.recordNumber, 350);
   EXPECT_EQ(roster.CurrentPlayer.place, 71);
-  EXPECT_EQ(roster.ranking[420].firstName, "P1");
+  // The table holds the top of the standings; the standings hold everyone.
+  EXPECT_EQ(roster.ranking[401].firstName, "P20");
+  EXPECT_EQ(roster.StandingAt(420).fullName, "P1 X");
+  EXPECT_EQ(roster.StandingAt(420).points, 10);
 
   SetCaller("NEW", "COMER");
   roster.LoadRoster();
@@ -207,11 +255,12 @@ TEST_F(PointsRosterTest, MoreThanThreeHundredPlayersAreAllLoadedFoundAndCanRegis
   roster.CurrentPlayer.sex = "M";
   roster.RegisterNewPlayer();
   EXPECT_EQ(StoredRecord(421), Player(421, "NEW", "COMER", 421));
-  EXPECT_EQ(roster.ranking[421].fullName, "NEW COMER");
+  EXPECT_EQ(roster.CurrentPlayer.place, 421);
   roster.LoadRoster();
   EXPECT_EQ(roster.state.playerCount, 421);
-  EXPECT_EQ(roster.ranking[421].fullName, "NEW COMER");  // 0 points: last
+  EXPECT_EQ(roster.StandingAt(421).fullName, "NEW COMER");  // 0 points: last
   EXPECT_FALSE(roster.state.isNewPlayer);
+  EXPECT_EQ(roster.CurrentPlayer.place, 421);
 }
 
 // Updates read each record fresh: what another node stored meanwhile survives.

@@ -127,7 +127,7 @@ TEST(SeededRosterTest, PlayersThenFreeRecordsByteForByte) {
   // The free records are the ones a newly created roster has, numbered on.
   for (int n = 3; n <= 500; ++n) {
     ASSERT_EQ(bytes.substr((n - 1) * kPlayerRecordSize, kPlayerRecordSize),
-              EncodePlayerRecord(FreePlayerRecord(static_cast<int16>(n))))
+              EncodePlayerRecord(FreePlayerRecord(n)))
         << n;
   }
   EXPECT_EQ(bytes.substr(499 * kPlayerRecordSize, 2), Word(500));
