@@ -28,76 +28,81 @@ BoxChars CharsOf(int style) {
   }
 }
 
-std::string Repeat(unsigned char c, int n) {
-  return n > 0 ? std::string(n, static_cast<char>(c)) : "";
+std::string Repeat(unsigned char ch, int count) {
+  return count > 0 ? std::string(count, static_cast<char>(ch)) : "";
+}
+
+std::string Edge(unsigned char left, const std::string& middle, unsigned char right) {
+  return static_cast<char>(left) + middle + static_cast<char>(right);
+}
+
+PrintOptions FrameAt(const BoxOptions& box, int row, int col) {
+  return {.fg = box.frameFg, .bg = box.frameBg, .row = row, .col = col};
+}
+
+// The shadow re-shows the characters now on the local screen, each piece in one dim
+// colour taken from the last character read.
+void Shade(Door& door, int row, int fromCol, int toCol, int shadowBg) {
+  if (row > 23 || fromCol > 80)
+    return;  // nothing is read past the screen or drawn on the status rows
+  std::string text;
+  int fg = 0;
+  for (int col = fromCol; col <= std::min(toCol, 80); ++col) {
+    const Cell cell = door.console().At(row, col);
+    text.push_back(static_cast<char>(cell.ch));
+    fg = cell.attr & 15;
+  }
+  door.DoorPrint(text, {.fg = fg >= 9 ? fg - 8 : 8, .bg = shadowBg, .row = row, .col = fromCol});
+}
+
+// The top edge, with the title set in its middle when there is one.
+void DrawTopEdge(Door& door, const BoxOptions& box, const BoxChars& chars,
+                 const std::string& title) {
+  const int width = box.right - box.left - 1;
+  if (title.empty()) {
+    door.DoorPrint(Edge(chars.topLeft, Repeat(chars.horizontal, width), chars.topRight),
+                   FrameAt(box, box.top, box.left));
+    return;
+  }
+  const std::string framedTitle = " " + title + " ";
+  const int spare = width - static_cast<int>(framedTitle.size());
+  const int leftRun = spare / 2 - 1;
+  const int rightRun = spare % 2 != 0 ? leftRun + 1 : leftRun;
+  door.DoorPrint(Edge(chars.topLeft, Repeat(chars.horizontal, leftRun), chars.titleLeft),
+                 FrameAt(box, box.top, box.left));
+  door.DoorPrint(framedTitle, {.fg = box.titleFg, .bg = box.titleBg});
+  door.DoorPrint(Edge(chars.titleRight, Repeat(chars.horizontal, rightRun), chars.topRight),
+                 {.fg = box.frameFg, .bg = box.frameBg});
 }
 
 }  // namespace
 
-void Door::DrawBox(const BoxOptions& b) {
-  const BoxChars c = CharsOf(b.style);
-  const int width = b.right - b.left - 1;
-  std::string title = b.title;
-  if (static_cast<int>(title.size()) > width - 4) title.clear();
-  const bool filling = b.fillFg != 0 || b.fillBg != 0;
-  const bool shadow = b.shadowBg >= 0 && b.shadowBg <= 7;
-  const PrintOptions frame{.fg = b.frameFg, .bg = b.frameBg};
-  auto at = [&](int row, int col) {
-    PrintOptions o = frame;
-    o.row = row;
-    o.col = col;
-    return o;
-  };
+void Door::DrawBox(const BoxOptions& box) {
+  const BoxChars chars = CharsOf(box.style);
+  const int width = box.right - box.left - 1;
+  // A title too long for the frame is left out.
+  const std::string title = static_cast<int>(box.title.size()) > width - 4 ? "" : box.title;
+  const bool filling = box.fillFg != 0 || box.fillBg != 0;
+  const bool shadow = box.shadowBg >= 0 && box.shadowBg <= 7;
+  const std::string side(1, static_cast<char>(chars.vertical));
 
-  // The shadow re-shows the characters now on the local screen, each piece in one dim
-  // colour taken from the last character read.
-  auto shade = [&](int row, int fromCol, int toCol) {
-    if (row > 23 || fromCol > 80)
-      return;  // nothing is read past the screen or drawn on the status rows
-    Console& con = services_.console;
-    std::string text;
-    int fg = 0;
-    for (int col = fromCol; col <= std::min(toCol, 80); ++col) {
-      const Cell cell = con.At(row, col);
-      text.push_back(static_cast<char>(cell.ch));
-      fg = cell.attr & 15;
-    }
-    DoorPrint(text, {.fg = fg >= 9 ? fg - 8 : 8, .bg = b.shadowBg, .row = row, .col = fromCol});
-  };
-
-  if (!title.empty()) {
-    const std::string t = " " + title + " ";
-    const int spare = width - static_cast<int>(t.size());
-    const int u = spare / 2 - 1;
-    DoorPrint(std::string(1, static_cast<char>(c.topLeft)) + Repeat(c.horizontal, u) +
-                  static_cast<char>(c.titleLeft),
-              at(b.top, b.left));
-    DoorPrint(t, {.fg = b.titleFg, .bg = b.titleBg});
-    DoorPrint(std::string(1, static_cast<char>(c.titleRight)) +
-                  Repeat(c.horizontal, spare % 2 != 0 ? u + 1 : u) + static_cast<char>(c.topRight),
-              frame);
-  } else {
-    DoorPrint(std::string(1, static_cast<char>(c.topLeft)) + Repeat(c.horizontal, width) +
-                  static_cast<char>(c.topRight),
-              at(b.top, b.left));
-  }
-  for (int row = b.top + 1; row <= b.bottom - 1; ++row) {
-    DoorPrint(std::string(1, static_cast<char>(c.vertical)), at(row, b.left));
+  DrawTopEdge(*this, box, chars, title);
+  for (int row = box.top + 1; row <= box.bottom - 1; ++row) {
+    DoorPrint(side, FrameAt(box, row, box.left));
     if (filling) {
-      DoorPrint(Repeat(static_cast<unsigned char>(b.fillChar), width),
-                {.fg = b.fillFg, .bg = b.fillBg});
+      DoorPrint(Repeat(static_cast<unsigned char>(box.fillChar), width),
+                {.fg = box.fillFg, .bg = box.fillBg});
     }
-    DoorPrint(std::string(1, static_cast<char>(c.vertical)), at(row, b.right));
-    if (shadow) shade(row, b.right + 1, b.right + 2);
+    DoorPrint(side, FrameAt(box, row, box.right));
+    if (shadow) Shade(*this, row, box.right + 1, box.right + 2, box.shadowBg);
   }
-  DoorPrint(std::string(1, static_cast<char>(c.bottomLeft)) + Repeat(c.horizontal, width) +
-                static_cast<char>(c.bottomRight),
-            at(b.bottom, b.left));
+  DoorPrint(Edge(chars.bottomLeft, Repeat(chars.horizontal, width), chars.bottomRight),
+            FrameAt(box, box.bottom, box.left));
   if (shadow) {
-    shade(b.bottom, b.right + 1, b.right + 2);
-    shade(b.bottom + 1, b.left + 2, b.right + 2);
+    Shade(*this, box.bottom, box.right + 1, box.right + 2, box.shadowBg);
+    Shade(*this, box.bottom + 1, box.left + 2, box.right + 2, box.shadowBg);
   }
-  if (filling) services_.console.SetTextAttr(Attr(b.fillFg, b.fillBg));
+  if (filling) services_.console.SetTextAttr(Attr(box.fillFg, box.fillBg));
 }
 
 }  // namespace trivarch

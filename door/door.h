@@ -240,6 +240,8 @@ class Door {
   void ShowFossilMessage();
   void OpenLine();
   void ReleaseLine();
+  void CheckDosVersion();
+  [[noreturn]] void NoConfigurationFile();
   void ReadConfigFile();
   void ReadDropFile();
   struct Interruption;

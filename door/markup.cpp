@@ -37,8 +37,77 @@ struct Piece {
 };
 using Pieces = std::vector<Piece>;
 
-void AppendHidden(Pieces& out, std::string_view s) {
-  for (char c : s) out.push_back({c, false});
+void AppendHidden(Pieces& out, std::string_view sequence) {
+  for (char c : sequence) out.push_back({c, false});
+}
+
+bool IsVisibleChar(const Pieces& pieces, std::size_t at, char want) {
+  return pieces[at].visible && pieces[at].ch == want;
+}
+
+// What stands in front of a span character: "*" dims the span's colour, "%" makes it
+// blink, the two in either order.
+struct SpanPrefix {
+  bool dim = false;
+  bool blinks = false;
+  std::size_t length = 0;
+};
+
+SpanPrefix PrefixBefore(const Pieces& pieces, std::size_t open) {
+  if (open >= 2 &&
+      ((IsVisibleChar(pieces, open - 2, '%') && IsVisibleChar(pieces, open - 1, '*')) ||
+       (IsVisibleChar(pieces, open - 2, '*') && IsVisibleChar(pieces, open - 1, '%')))) {
+    return {.dim = true, .blinks = true, .length = 2};
+  }
+  if (open >= 1 && IsVisibleChar(pieces, open - 1, '*')) return {.dim = true, .length = 1};
+  if (open >= 1 && IsVisibleChar(pieces, open - 1, '%')) return {.blinks = true, .length = 1};
+  return {};
+}
+
+// The pieces with the span from `open` to `close` (its prefix starting at `headEnd`)
+// replaced by its text between the span's colour and the call's own colour again.
+Pieces WithSpanColoured(const Pieces& pieces, std::size_t headEnd, std::size_t open,
+                        std::size_t close, const std::string& spanLead,
+                        const std::string& tailLead) {
+  const std::string reset = std::string(1, kEsc) + "[0m";
+  const auto at = [&](std::size_t index) {
+    return pieces.begin() + static_cast<std::ptrdiff_t>(index);
+  };
+  Pieces next(pieces.begin(), at(headEnd));
+  AppendHidden(next, reset);
+  AppendHidden(next, spanLead);
+  next.insert(next.end(), at(open + 1), at(close));
+  AppendHidden(next, reset);
+  AppendHidden(next, tailLead);
+  next.insert(next.end(), at(close + 1), pieces.end());
+  return next;
+}
+
+// Interprets every span of the pieces; `lead` is the call's own colour, which the text
+// after a span goes back to.
+void ColourSpans(Pieces& pieces, const std::string& lead, int bg, bool colourAllowed) {
+  // Positions are 0-based; after a span the walk resumes one past where its prefix began.
+  std::size_t open = 0;
+  while (open < pieces.size()) {
+    const char spanChar = pieces[open].ch;
+    if (!pieces[open].visible || SpanColour(spanChar) < 0) {
+      ++open;
+      continue;
+    }
+    std::size_t close = open + 1;
+    while (close < pieces.size() && !IsVisibleChar(pieces, close, spanChar)) ++close;
+    if (close >= pieces.size()) {
+      ++open;  // no partner: an ordinary character
+      continue;
+    }
+    const SpanPrefix prefix = PrefixBefore(pieces, open);
+    const int colour = SpanColour(spanChar) - (prefix.dim ? 8 : 0);
+    std::string spanLead = AnsiColourOf(colour, bg, colourAllowed).Joined();
+    if (prefix.blinks) ApplyBlink(spanLead, colour);
+    const std::size_t headEnd = open - prefix.length;
+    pieces = WithSpanColoured(pieces, headEnd, open, close, spanLead, lead);
+    open = headEnd + 1;
+  }
 }
 
 }  // namespace
@@ -49,89 +118,36 @@ AnsiColourParts AnsiColourOf(int fg, int bg, bool colourAllowed) {
       "[1;30;", "[1;34;", "[1;32;", "[1;36;", "[1;31;", "[1;35;", "[1;33;", "[1;37;"};
   static constexpr const char* kBg[8] = {"40m", "44m", "42m", "46m", "41m", "45m", "43m", "47m"};
   if (!colourAllowed) return {std::string(1, kEsc) + "[1;37;", "40m"};
-  const char* f = fg >= 0 && fg <= 15 ? kFg[fg] : kFg[15];
-  const char* b = bg >= 1 && bg <= 7 ? kBg[bg] : kBg[0];
-  return {std::string(1, kEsc) + f, b};
+  const char* fgPart = fg >= 0 && fg <= 15 ? kFg[fg] : kFg[15];
+  const char* bgPart = bg >= 1 && bg <= 7 ? kBg[bg] : kBg[0];
+  return {std::string(1, kEsc) + fgPart, bgPart};
 }
 
-void ApplyBlink(std::string& s, int colour) {
-  if (s.size() < 10) return;
+void ApplyBlink(std::string& sequence, int colour) {
+  if (sequence.size() < 10) return;
   if (colour > 7) {
-    std::string copy = s.substr(0, 10);
+    std::string copy = sequence.substr(0, 10);
     copy[2] = '5';
-    s.insert(10, copy);
+    sequence.insert(10, copy);
   } else {
-    s[2] = '5';
+    sequence[2] = '5';
   }
 }
 
 MarkedUpText InterpretMarkup(std::string_view text, int fg, int bg, bool blink, bool markup,
                              bool colourAllowed) {
-  std::string base = AnsiColourOf(fg, bg, colourAllowed).Joined();
-  std::string lead = base;
+  std::string lead = AnsiColourOf(fg, bg, colourAllowed).Joined();
   if (blink) ApplyBlink(lead, fg);
 
-  Pieces w;
-  AppendHidden(w, lead);
-  for (char c : text) w.push_back({c, true});
-
-  if (markup) {
-    // g and e are 0-based here; the walk resumes one past the opening position.
-    std::size_t g = 0;
-    while (g < w.size()) {
-      const char c = w[g].ch;
-      if (!w[g].visible || SpanColour(c) < 0) {
-        ++g;
-        continue;
-      }
-      std::size_t e = g + 1;
-      while (e < w.size() && !(w[e].visible && w[e].ch == c)) ++e;
-      if (e >= w.size()) {
-        ++g;  // no partner: an ordinary character
-        continue;
-      }
-      int k = SpanColour(c);
-      bool spanBlinks = false;
-      std::size_t headEnd = g;  // W up to (not including) the prefix
-      auto isVisibleChar = [&](std::size_t i, char want) {
-        return w[i].visible && w[i].ch == want;
-      };
-      if (g >= 2 && ((isVisibleChar(g - 2, '%') && isVisibleChar(g - 1, '*')) ||
-                     (isVisibleChar(g - 2, '*') && isVisibleChar(g - 1, '%')))) {
-        k -= 8;
-        spanBlinks = true;
-        headEnd = g - 2;
-      } else if (g >= 1 && isVisibleChar(g - 1, '*')) {
-        k -= 8;
-        headEnd = g - 1;
-      } else if (g >= 1 && isVisibleChar(g - 1, '%')) {
-        spanBlinks = true;
-        headEnd = g - 1;
-      }
-
-      std::string spanLead = AnsiColourOf(k, bg, colourAllowed).Joined();
-      if (spanBlinks) ApplyBlink(spanLead, k);
-      std::string tailLead = base;
-      if (blink) ApplyBlink(tailLead, fg);
-      const std::string reset = std::string(1, kEsc) + "[0m";
-
-      Pieces next(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(headEnd));
-      AppendHidden(next, reset);
-      AppendHidden(next, spanLead);
-      next.insert(next.end(), w.begin() + static_cast<std::ptrdiff_t>(g + 1),
-                  w.begin() + static_cast<std::ptrdiff_t>(e));
-      AppendHidden(next, reset);
-      AppendHidden(next, tailLead);
-      next.insert(next.end(), w.begin() + static_cast<std::ptrdiff_t>(e + 1), w.end());
-      w = std::move(next);
-      g = headEnd + 1;
-    }
-  }
+  Pieces pieces;
+  AppendHidden(pieces, lead);
+  for (char c : text) pieces.push_back({c, true});
+  if (markup) ColourSpans(pieces, lead, bg, colourAllowed);
 
   MarkedUpText out;
-  for (const Piece& p : w) {
-    out.coloured.push_back(p.ch);
-    if (p.visible) out.plain.push_back(p.ch);
+  for (const Piece& piece : pieces) {
+    out.coloured.push_back(piece.ch);
+    if (piece.visible) out.plain.push_back(piece.ch);
   }
   return out;
 }

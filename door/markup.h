@@ -17,9 +17,10 @@ struct AnsiColourParts {
 };
 AnsiColourParts AnsiColourOf(int fg, int bg, bool colourAllowed);
 
-// Makes the colour sequence at the start of `s` blink: for a bright colour a blinking
-// copy goes behind it (so bold survives), otherwise its intensity digit becomes 5.
-void ApplyBlink(std::string& s, int colour);
+// Makes the colour sequence at the start of `sequence` blink: for a bright colour a
+// blinking copy goes behind it (so bold survives), otherwise its intensity digit
+// becomes 5.
+void ApplyBlink(std::string& sequence, int colour);
 
 // The text with its mark-up interpreted: `coloured` is what an ANSI colour terminal
 // gets (starting with the call's own colour), `plain` the visible characters alone.

@@ -44,17 +44,32 @@ void Door::StartupFailure(const std::vector<std::string>& lines) {
   throw DoorExit{2};
 }
 
-void Door::OpenDoor() {
+void Door::CheckDosVersion() {
+  if (services_.dosMajorVersion >= 3) return;
   Console& con = services_.console;
-  if (services_.dosMajorVersion < 3) {
-    con.Write("\a");
-    con.ClearWindow(Attr(7, 0));
-    con.NewLine();
-    con.Write("This program requires the use of DOS 3.x and above!!");
-    con.Write("\a");
-    Wait(3);
-    CloseDoor(DoorClose::kSilent);
-  }
+  con.Write("\a");
+  con.ClearWindow(Attr(7, 0));
+  con.NewLine();
+  con.Write("This program requires the use of DOS 3.x and above!!");
+  con.Write("\a");
+  Wait(3);
+  CloseDoor(DoorClose::kSilent);
+}
+
+void Door::NoConfigurationFile() {
+  Console& con = services_.console;
+  con.Write("\a");
+  con.ClearWindow(Attr(7, 0));
+  DrawErrorBanner();
+  con.PutText(20, 20, "No Configuration file has been specified!", Attr(15, 0));
+  exitMessage_ = "No Configuration file has been specified!";
+  con.Present();
+  Wait(3);
+  throw DoorExit{2};
+}
+
+void Door::OpenDoor() {
+  CheckDosVersion();
 
   const LocalTime now = services_.clock.Now();
   state.TimeAdjust = 0;
@@ -83,16 +98,7 @@ void Door::OpenDoor() {
     dropFileType = DropFileType::kNone;
     state.BbsProgramName = "Local";
   } else {
-    if (Trim(configPath_).empty()) {
-      con.Write("\a");
-      con.ClearWindow(Attr(7, 0));
-      DrawErrorBanner();
-      con.PutText(20, 20, "No Configuration file has been specified!", Attr(15, 0));
-      exitMessage_ = "No Configuration file has been specified!";
-      con.Present();
-      Wait(3);
-      throw DoorExit{2};
-    }
+    if (Trim(configPath_).empty()) NoConfigurationFile();
     ReadConfigFile();
     ReadDropFile();
   }
@@ -103,6 +109,7 @@ void Door::OpenDoor() {
   if (state.FossilMode != 0 && !localCommandLine()) caller.LocalMode = 0;
 
   StatusLine();
+  const Console& con = services_.console;
   state.CursorRow = std::clamp(con.cursorRow(), 1, 23);
   state.CursorCol = std::clamp(con.cursorCol(), 1, 80);
   if (caller.LocalMode == 1) return;

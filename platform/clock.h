@@ -64,7 +64,7 @@ class ManualClock : public Clock {
   bool WaitForInput(std::span<const int> fds, int timeoutMs) override;
   void Sleep(int ms) override;
 
-  void Set(LocalTime t);
+  void Set(LocalTime time);
   void Advance(std::int64_t ms);
   // Runs `action` once time has advanced `delayMs` beyond now.
   void After(std::int64_t delayMs, std::function<void()> action);

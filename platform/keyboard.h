@@ -35,9 +35,9 @@ class FakeKeyboard : public Keyboard {
  public:
   std::string ReadKey() override {
     if (keys_.empty()) return {};
-    std::string k = keys_.front();
+    std::string key = keys_.front();
     keys_.pop_front();
-    return k;
+    return key;
   }
   int WaitFd() const override { return -1; }
   void Press(std::string key) { keys_.push_back(std::move(key)); }
