@@ -108,7 +108,7 @@ int Door::RunToExit(const std::function<void()>& body) {
   try {
     try {
       body();
-    } catch (const DoorError& e) {
+    } catch (const BasicError& e) {
       ErrorTrap(e.code, e.place);
     } catch (const std::bad_alloc&) {
       ErrorTrap(error_code::kOutOfMemory, 0);
@@ -160,7 +160,7 @@ void Door::ErrorTrap(int code, int place) {
   WaitOrKey(2);
   try {
     LogError(code, place);
-  } catch (const DoorError&) {
+  } catch (const BasicError&) {
     // The error log itself cannot be written: the fault is still on the screen.
   }
   exitMessage_ = text + "  Aborting.......";

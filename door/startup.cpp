@@ -158,7 +158,7 @@ void Door::ReadDropFile() {
 }
 
 void Door::OpenLine() {
-  if (!services_.openLine) throw DoorError(error_code::kDeviceUnavailable, 0, "no line");
+  if (!services_.openLine) throw BasicError(error_code::kDeviceUnavailable, 0, "no line");
   OpenedLine opened = services_.openLine(
       {.comPort = caller.ComPort, .fossil = state.FossilMode != 0, .irq = state.IrqNumber});
   ownedLine_ = std::move(opened.line);

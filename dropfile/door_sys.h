@@ -10,7 +10,7 @@ namespace trivarch {
 inline constexpr int kDoorSysPlace = 30;
 
 // Reads the DOOR.SYS at context.path (matched case-insensitively). A short file leaves
-// the missing lines empty; a missing file throws DoorError 53 (the door checks for the
+// the missing lines empty; a missing file throws BasicError 53 (the door checks for the
 // file, and shows its message, before it calls this).
 void ReadDoorSys(DropFileContext& context);
 

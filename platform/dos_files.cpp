@@ -24,7 +24,7 @@ constexpr mode_t kNewFileMode = 0644;
 constexpr char kDosEndOfFile = 26;  // Ctrl-Z, which DOS editors leave after the last line
 
 [[noreturn]] void ThrowErrno(int err, int place, const std::string& path) {
-  throw DoorError(ErrorCodeFromErrno(err), place, path + ": " + std::strerror(err));
+  throw BasicError(ErrorCodeFromErrno(err), place, path + ": " + std::strerror(err));
 }
 
 bool Exists(const std::string& path) {
@@ -247,7 +247,7 @@ void AppendTextLine(std::string_view dosPath, std::string_view line, int place) 
 
 RecordFile::RecordFile(std::string_view dosPath, std::size_t recordSize, Mode mode, int place)
     : size_(recordSize), place_(place), path_(ResolveDosPath(dosPath)) {
-  if (size_ == 0) throw DoorError(error_code::kBadRecordNumber, place_, path_ + ": no record size");
+  if (size_ == 0) throw BasicError(error_code::kBadRecordNumber, place_, path_ + ": no record size");
   int flags = O_CLOEXEC;
   switch (mode) {
     case Mode::kRead:
@@ -281,7 +281,7 @@ std::int64_t RecordFile::Count() const {
 }
 
 std::string RecordFile::Read(std::int64_t n) const {
-  if (n < 1) throw DoorError(error_code::kBadRecordNumber, place_, path_ + ": record 0");
+  if (n < 1) throw BasicError(error_code::kBadRecordNumber, place_, path_ + ": record 0");
   std::string record(size_, '\0');
   const off_t offset = static_cast<off_t>((n - 1) * static_cast<std::int64_t>(size_));
   std::size_t got = 0;
@@ -295,14 +295,14 @@ std::string RecordFile::Read(std::int64_t n) const {
     got += static_cast<std::size_t>(r);
   }
   if (got == 0) {
-    throw DoorError(error_code::kInputPastEnd, place_,
+    throw BasicError(error_code::kInputPastEnd, place_,
                     path_ + ": record " + std::to_string(n) + " past the end");
   }
   return record;  // a cut-off last record comes padded with NUL
 }
 
 std::string RecordFile::ReadRecords(std::int64_t first, std::int64_t count) const {
-  if (first < 1) throw DoorError(error_code::kBadRecordNumber, place_, path_ + ": record 0");
+  if (first < 1) throw BasicError(error_code::kBadRecordNumber, place_, path_ + ": record 0");
   std::string records(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)) * size_, '\0');
   const off_t offset = static_cast<off_t>((first - 1) * static_cast<std::int64_t>(size_));
   std::size_t got = 0;
@@ -321,7 +321,7 @@ std::string RecordFile::ReadRecords(std::int64_t first, std::int64_t count) cons
 }
 
 void RecordFile::Write(std::int64_t n, std::string_view bytes) {
-  if (n < 1) throw DoorError(error_code::kBadRecordNumber, place_, path_ + ": record 0");
+  if (n < 1) throw BasicError(error_code::kBadRecordNumber, place_, path_ + ": record 0");
   std::string record(bytes.substr(0, std::min(bytes.size(), size_)));
   record.resize(size_, '\0');
   const off_t offset = static_cast<off_t>((n - 1) * static_cast<std::int64_t>(size_));

@@ -2,7 +2,7 @@
 // that does not exist it is matched case-insensitively component by component, with
 // "\" counted as a separator, so a configuration that says DOOR.SYS finds door.sys.
 // Text lines are written with CR LF and read with CR LF or LF. Every failure becomes a
-// DoorError with the BASIC-style code of errno (ENOENT 53, EACCES 70, ENOSPC 61, ...).
+// BasicError with the BASIC-style code of errno (ENOENT 53, EACCES 70, ENOSPC 61, ...).
 #pragma once
 
 #include <cstdint>
@@ -22,7 +22,7 @@ std::string ResolveDosPath(std::string_view dosPath);
 bool DosFileExists(std::string_view dosPath);
 
 // Whole text files. Lines come without their CR LF / LF ends; a last line without an
-// end still counts. `place` goes into the DoorError of a failure.
+// end still counts. `place` goes into the BasicError of a failure.
 std::vector<std::string> ReadTextLines(std::string_view dosPath, int place);
 std::string ReadWholeFile(std::string_view dosPath, int place);
 // Replaces the file with these lines, each ended by CR LF.

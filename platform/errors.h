@@ -28,8 +28,8 @@ inline constexpr int kPathFileAccessError = 75;
 inline constexpr int kPathNotFound = 76;
 }  // namespace error_code
 
-struct DoorError : std::runtime_error {
-  DoorError(int code, int place, const std::string& what = {})
+struct BasicError : std::runtime_error {
+  BasicError(int code, int place, const std::string& what = {})
       : std::runtime_error(what.empty() ? "door error " + std::to_string(code) : what),
         code(code),
         place(place) {}

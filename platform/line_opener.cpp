@@ -18,7 +18,7 @@ namespace {
 constexpr std::chrono::seconds kConnectLimit{10};
 
 [[noreturn]] void Unavailable(const std::string& why) {
-  throw DoorError(error_code::kDeviceUnavailable, 0, why);
+  throw BasicError(error_code::kDeviceUnavailable, 0, why);
 }
 
 template <typename LineType>
@@ -60,7 +60,7 @@ OpenedPort SerialPort(int comPort, const EnvLookup& getenv) {
     int err = e.code().value();
     int code =
         (err == EACCES || err == EPERM) ? ErrorCodeFromErrno(err) : error_code::kDeviceUnavailable;
-    throw DoorError(code, 0, e.what());
+    throw BasicError(code, 0, e.what());
   }
 }
 

@@ -41,7 +41,7 @@ std::string CallerDevicePath(int comPort, const EnvLookup& getenv);
 
 // The first that applies: the connection to `connect`; standard input/output with
 // `fossil` (as a socket line when fd 0 is a socket); the drop file's `handle`; the
-// device of COM `comPort`. Throws DoorError (68 "Device unavailable", or 70 when access
+// device of COM `comPort`. Throws BasicError (68 "Device unavailable", or 70 when access
 // is denied) when the line cannot be opened.
 OpenedPort OpenCallerLine(const LineSpec& spec, const EnvLookup& getenv);
 // A serial port, or with `fossil` standard input/output.

@@ -218,7 +218,7 @@ TEST_F(DoorSysTest, MissingFileIsErrorFiftyThreeAtPlaceThirty) {
   try {
     ReadDoorSys(context);
     FAIL() << "no error";
-  } catch (const DoorError& e) {
+  } catch (const BasicError& e) {
     EXPECT_EQ(e.code, error_code::kFileNotFound);
     EXPECT_EQ(e.place, 30);
   }

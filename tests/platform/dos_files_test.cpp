@@ -16,11 +16,11 @@ using testing::TempDir;
 int ErrorCodeOf(const std::function<void()>& action, int expectedPlace) {
   try {
     action();
-  } catch (const DoorError& e) {
+  } catch (const BasicError& e) {
     EXPECT_EQ(e.place, expectedPlace);
     return e.code;
   }
-  ADD_FAILURE() << "no DoorError";
+  ADD_FAILURE() << "no BasicError";
   return 0;
 }
 

@@ -379,7 +379,7 @@ TEST(OpenCallerLine, MissingDeviceIsDeviceUnavailable) {
     try {
       OpenCallerLine(comPort, false, FakeEnv({{"TRIVARCH_COM1", "/nonexistent/ttyS0"}}));
       ADD_FAILURE() << "COM" << comPort << " opened";
-    } catch (const DoorError& e) {
+    } catch (const BasicError& e) {
       EXPECT_EQ(e.code, error_code::kDeviceUnavailable) << "COM" << comPort;
     }
   }

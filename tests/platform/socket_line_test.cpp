@@ -198,7 +198,7 @@ TEST_F(Listener, NobodyListeningIsDeviceUnavailable) {
   try {
     OpenCallerLine(spec, nullptr);
     FAIL() << "connected to a closed port";
-  } catch (const DoorError& e) {
+  } catch (const BasicError& e) {
     EXPECT_EQ(e.code, error_code::kDeviceUnavailable);
   }
 }
