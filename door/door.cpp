@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "dropfile/normalise.h"
+#include "platform/text.h"
 
 namespace trivarch {
 

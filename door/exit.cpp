@@ -9,18 +9,17 @@
 
 #include "door/door.h"
 #include "dropfile/formats.h"
-#include "dropfile/normalise.h"
 #include "platform/dos_files.h"
+#include "platform/text.h"
 
 namespace trivarch {
 
 namespace {
 
-// Blanks that centre a text of `length` characters without ANSI: (80 - L) / 2 rounded
-// to the nearest whole number, a half to the even neighbour.
+// Blanks that centre a text of `length` characters without ANSI; a text wider than
+// the line still gets one blank before it.
 std::string CentringBlanks(std::size_t length) {
-  const double shown = static_cast<double>(std::min<std::size_t>(length, 78));
-  return std::string(static_cast<std::size_t>(std::nearbyint((80.0 - shown) / 2.0)), ' ');
+  return std::string(CentringIndent(std::min<std::size_t>(length, 78)), ' ');
 }
 
 std::string SignedField(int n) {

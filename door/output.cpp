@@ -5,6 +5,7 @@
 
 #include "door/door.h"
 #include "door/markup.h"
+#include "platform/text.h"
 
 namespace trivarch {
 
@@ -37,9 +38,9 @@ void Door::DoorPrint(std::string_view text, const PrintOptions& options) {
 
   std::string cased(text);
   if (options.letterCase == 1) {
-    for (char& c : cased) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    cased = UpperCase(text);
   } else if (options.letterCase == -1) {
-    for (char& c : cased) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    cased = LowerCase(text);
   }
 
   const bool interpret = options.markup && !state.MarkupOffOnce;

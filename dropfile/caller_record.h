@@ -4,13 +4,11 @@
 // its file from it.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
-namespace trivarch {
+#include "platform/text.h"
 
-using int16 = std::int16_t;
-using int32 = std::int32_t;
+namespace trivarch {
 
 // Flags hold -1 (true) or 0 (false) unless noted 1/0.
 struct CallerRecord {

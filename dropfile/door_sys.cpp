@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "dropfile/normalise.h"
 #include "platform/dos_files.h"
+#include "platform/text.h"
 
 namespace trivarch {
 namespace {
@@ -53,11 +53,6 @@ void DecodePort(CallerRecord& c, const std::string& portLine, const std::string&
 
 std::string YesNo(bool on) { return on ? "Y" : "N"; }
 std::string Number(long long value) { return std::to_string(value); }
-
-std::string TrimLeft(const std::string& text) {
-  std::size_t start = text.find_first_not_of(" \t");
-  return start == std::string::npos ? std::string() : text.substr(start);
-}
 
 }  // namespace
 

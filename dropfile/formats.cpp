@@ -3,7 +3,7 @@
 #include <array>
 
 #include "dropfile/door_sys.h"
-#include "dropfile/normalise.h"
+#include "platform/text.h"
 
 namespace trivarch {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "dropfile/normalise.h"
 #include "game/game.h"
 #include "game/pyramid_screen.h"
+#include "platform/text.h"
 #include "records/bulletins.h"
 
 namespace trivarch {

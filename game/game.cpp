@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "dropfile/normalise.h"
 #include "game/pyramid_screen.h"
 #include "platform/dos_files.h"
+#include "platform/text.h"
 
 namespace trivarch {
 

@@ -2,8 +2,8 @@
 // the bulletins, question entry, the help file and the quit.
 #include <string>
 
-#include "dropfile/normalise.h"
 #include "game/game.h"
+#include "platform/text.h"
 #include "records/question_entry.h"
 
 namespace trivarch {

@@ -3,8 +3,8 @@
 // answer; then the bulletins are rebuilt and the question pointer moves on.
 #include <string>
 
-#include "dropfile/normalise.h"
 #include "game/game.h"
+#include "platform/text.h"
 #include "records/bulletins.h"
 
 namespace trivarch {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "dropfile/normalise.h"
 #include "game/game.h"
+#include "platform/text.h"
 
 namespace trivarch {
 

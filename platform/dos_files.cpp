@@ -16,6 +16,7 @@
 #include <random>
 
 #include "platform/errors.h"
+#include "platform/text.h"
 
 namespace trivarch {
 namespace {
@@ -136,7 +137,10 @@ bool DosFileExists(std::string_view dosPath) {
 }
 
 std::string ReadWholeFile(std::string_view dosPath, int place) {
-  const std::string path = ResolveDosPath(dosPath);
+  return ReadFileBytes(ResolveDosPath(dosPath), place);
+}
+
+std::string ReadFileBytes(const std::string& path, int place) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) ThrowErrno(errno, place, path);
   std::string content;
@@ -160,18 +164,8 @@ std::vector<std::string> ReadTextLines(std::string_view dosPath, int place) {
   std::string content = ReadWholeFile(dosPath, place);
   while (!content.empty() && content.back() == kDosEndOfFile) content.pop_back();
 
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < content.size()) {
-    std::size_t end = content.find('\n', start);
-    const bool hasLineEnd = end != std::string::npos;
-    if (!hasLineEnd) end = content.size();
-    std::size_t stop = end;
-    if (stop > start && content[stop - 1] == '\r') --stop;
-    lines.push_back(content.substr(start, stop - start));
-    start = hasLineEnd ? end + 1 : end;
-  }
-  return lines;
+  const std::vector<std::string_view> lines = SplitLines(content);
+  return std::vector<std::string>(lines.begin(), lines.end());
 }
 
 void WriteTextLines(std::string_view dosPath, const std::vector<std::string>& lines, int place) {
@@ -247,7 +241,8 @@ void AppendTextLine(std::string_view dosPath, std::string_view line, int place) 
 
 RecordFile::RecordFile(std::string_view dosPath, std::size_t recordSize, Mode mode, int place)
     : size_(recordSize), place_(place), path_(ResolveDosPath(dosPath)) {
-  if (size_ == 0) throw BasicError(error_code::kBadRecordNumber, place_, path_ + ": no record size");
+  if (size_ == 0)
+    throw BasicError(error_code::kBadRecordNumber, place_, path_ + ": no record size");
   int flags = O_CLOEXEC;
   switch (mode) {
     case Mode::kRead:
@@ -296,7 +291,7 @@ std::string RecordFile::Read(std::int64_t n) const {
   }
   if (got == 0) {
     throw BasicError(error_code::kInputPastEnd, place_,
-                    path_ + ": record " + std::to_string(n) + " past the end");
+                     path_ + ": record " + std::to_string(n) + " past the end");
   }
   return record;  // a cut-off last record comes padded with NUL
 }

@@ -25,6 +25,8 @@ bool DosFileExists(std::string_view dosPath);
 // end still counts. `place` goes into the BasicError of a failure.
 std::vector<std::string> ReadTextLines(std::string_view dosPath, int place);
 std::string ReadWholeFile(std::string_view dosPath, int place);
+// The bytes of the file at `path` as it stands, no DOS-style matching.
+std::string ReadFileBytes(const std::string& path, int place);
 // Replaces the file with these lines, each ended by CR LF.
 void WriteTextLines(std::string_view dosPath, const std::vector<std::string>& lines, int place);
 // The same for a file too large to hold as lines: `produce` hands its lines one by one

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/dos_files.h"
+#include "platform/text.h"
 
 namespace trivarch {
 
@@ -66,7 +67,7 @@ void StandingsLine(const Standing& player, std::string_view nameColour,
                    std::string_view pointsColour, std::string& line) {
   line.assign(nameColour);
   const std::size_t nameAt = line.size();
-  line += player.fullName.substr(0, player.fullName.find_last_not_of(' ') + 1);
+  line += TrimRightView(player.fullName, kSpaces);
   line += ' ';
   line.resize(nameAt + kNameColumns, '.');
   line += pointsColour;
@@ -82,8 +83,7 @@ bool FemaleTop(const Roster& roster) {
 }  // namespace
 
 std::string CentreOnLine(std::string_view text) {
-  const long indent = RoundHalfEven((80.0 - static_cast<double>(text.size())) / 2.0);
-  return std::string(indent > 0 ? indent : 0, ' ') + std::string(text);
+  return std::string(CentringIndent(text.size()), ' ') + std::string(text);
 }
 
 std::string BulletinBoardName(bool femaleTop) { return femaleTop ? "Trivessa" : "    Trivarch"; }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/text.h"
+
 namespace trivarch {
 
 namespace {
@@ -34,9 +36,7 @@ void PutText(std::string& out, std::size_t at, std::string_view text, std::size_
 }
 
 std::string_view TextView(std::string_view in, std::size_t at, std::size_t width) {
-  std::string_view field = in.substr(at, width);
-  const std::size_t end = field.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : field.substr(0, end + 1);
+  return TrimRightView(in.substr(at, width), kSpaces);
 }
 
 std::string GetText(std::string_view in, std::size_t at, std::size_t width) {
@@ -68,17 +68,6 @@ std::string FixedField(std::string_view text, std::size_t width) {
   std::string field(text.substr(0, width));
   field.resize(width, ' ');
   return field;
-}
-
-std::string TrimTrailingBlanks(std::string_view text) {
-  std::size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
-}
-
-std::string TrimBlanks(std::string_view text) {
-  std::size_t begin = text.find_first_not_of(' ');
-  if (begin == std::string_view::npos) return {};
-  return TrimTrailingBlanks(text.substr(begin));
 }
 
 std::string EncodePlayerRecord(const PlayerRecord& record) {

@@ -74,7 +74,5 @@ PlayerRecord EmptyTableEntry();
 
 // `text` blank-padded or cut to `width`, as a fixed-width field stores it.
 std::string FixedField(std::string_view text, std::size_t width);
-std::string TrimTrailingBlanks(std::string_view text);
-std::string TrimBlanks(std::string_view text);
 
 }  // namespace trivarch

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "dropfile/normalise.h"
 #include "platform/dos_files.h"
 #include "platform/errors.h"
+#include "platform/text.h"
 #include "records/question_record.h"
 
 namespace trivarch {

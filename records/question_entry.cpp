@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "dropfile/normalise.h"
 #include "platform/dos_files.h"
+#include "platform/text.h"
 
 namespace trivarch {
 

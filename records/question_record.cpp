@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dropfile/normalise.h"
+#include "platform/text.h"
 #include "settings/settings.h"
 
 namespace trivarch {
@@ -22,14 +22,9 @@ std::string Field(std::string_view text, std::size_t width) {
   return field;
 }
 
-std::string TrimBlanksRight(std::string_view text) {
-  std::size_t end = text.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
-}
-
 std::string ReadField(std::string_view bytes, std::size_t offset, std::size_t width) {
   if (offset >= bytes.size()) return {};
-  return Unscramble(TrimBlanksRight(bytes.substr(offset, width)));
+  return Unscramble(TrimRight(bytes.substr(offset, width), kSpaces));
 }
 
 }  // namespace
@@ -45,7 +40,7 @@ std::string Unscramble(std::string_view text) {
 
 bool FitsScrambledField(std::string_view text, std::size_t width) {
   std::string_view cut = text.substr(0, std::min(text.size(), width));
-  return Unscramble(TrimBlanksRight(Unscramble(cut))) == cut;
+  return Unscramble(TrimRight(Unscramble(cut), kSpaces)) == cut;
 }
 
 std::string EncodeQuestionRecord(const QuestionRecord& record) {

@@ -4,8 +4,8 @@
 #include <climits>
 #include <cstdint>
 
-#include "dropfile/normalise.h"
 #include "platform/dos_files.h"
+#include "platform/text.h"
 #include "records/pyramid_label.h"
 
 namespace trivarch {
@@ -69,7 +69,7 @@ const PlayerRecord& Roster::Entry(int index) const {
 }
 
 std::string Roster::CallerKey() const {
-  return TrimTrailingBlanks(FixedField(door_.caller.UserName, kFullNameWidth));
+  return TrimRight(FixedField(door_.caller.UserName, kFullNameWidth), kSpaces);
 }
 
 void Roster::CreateRosterFile() {
@@ -85,8 +85,8 @@ void Roster::LoadRoster() {
   state.isNewPlayer = true;
 
   CallerRecord& caller = door_.caller;
-  if (TrimTrailingBlanks(caller.UserName) == "SYSOP" ||
-      TrimTrailingBlanks(caller.FirstName) == "SYSOP")
+  if (TrimRight(caller.UserName, kSpaces) == "SYSOP" ||
+      TrimRight(caller.FirstName, kSpaces) == "SYSOP")
     caller.UserName = UpperCase(door_.state.SysopName);
 
   ResetTable();

@@ -6,11 +6,9 @@
 #include <limits>
 #include <string>
 
-#include "dropfile/normalise.h"
+#include "platform/text.h"
 
 namespace trivarch {
-
-long RoundHalfEven(double value) { return std::lrint(std::nearbyint(value)); }
 
 std::string NumberText(double value) {
   // Reals are single precision in the game, shown with up to 7 significant digits.
@@ -57,14 +55,6 @@ class ItemSource {
   TextReader& reader_;
 };
 
-template <typename Int>
-Int Clamp(double value) {
-  long rounded = RoundHalfEven(value);
-  if (rounded < std::numeric_limits<Int>::min()) rounded = std::numeric_limits<Int>::min();
-  if (rounded > std::numeric_limits<Int>::max()) rounded = std::numeric_limits<Int>::max();
-  return static_cast<Int>(rounded);
-}
-
 }  // namespace
 
 GameSettings ReadGameSettings(TextReader& config, bool colourAllowed) {
@@ -72,34 +62,34 @@ GameSettings ReadGameSettings(TextReader& config, bool colourAllowed) {
   ItemSource items(config);
   std::string ignored;
   std::string pointsMode;
-  items.Text(ignored, false);                        // 1
-  items.Text(settings.RosterFile, true);             // 2
-  items.Text(settings.PyramidBulletin, true);        // 3
-  items.Text(settings.PyramidBulletinAnsi, true);    // 4
-  items.Text(settings.StandingsBulletin, true);      // 5
-  items.Text(settings.StandingsBulletinAnsi, true);  // 6
-  items.Flag(settings.LogActivity);                  // 7
-  settings.Chances = Clamp<int16>(items.Number(0));  // 8
-  items.Text(pointsMode, true);                      // 9
+  items.Text(ignored, false);                               // 1
+  items.Text(settings.RosterFile, true);                    // 2
+  items.Text(settings.PyramidBulletin, true);               // 3
+  items.Text(settings.PyramidBulletinAnsi, true);           // 4
+  items.Text(settings.StandingsBulletin, true);             // 5
+  items.Text(settings.StandingsBulletinAnsi, true);         // 6
+  items.Flag(settings.LogActivity);                         // 7
+  settings.Chances = RoundToRange<int16>(items.Number(0));  // 8
+  items.Text(pointsMode, true);                             // 9
   settings.PointsMode = pointsMode == "Y";
-  settings.MinutesPerGuess = Clamp<int32>(items.Number(0));  // 10
-  items.Text(ignored, true);                                 // 11
-  items.Flag(settings.OfferAnswer);                          // 12
-  items.Flag(settings.KeepMissedQuestion);                   // 13
-  items.Flag(settings.ResetCountsOnSave);                    // 14
-  items.Flag(settings.TopPlayerBonus);                       // 15
+  settings.MinutesPerGuess = RoundToRange<int32>(items.Number(0));  // 10
+  items.Text(ignored, true);                                        // 11
+  items.Flag(settings.OfferAnswer);                                 // 12
+  items.Flag(settings.KeepMissedQuestion);                          // 13
+  items.Flag(settings.ResetCountsOnSave);                           // 14
+  items.Flag(settings.TopPlayerBonus);                              // 15
   // Only an explicit pyramid mode rules the bonus out: with item 9 missing or unclear
   // the bonus stays as set.
   if (pointsMode == "N") settings.TopPlayerBonus = false;
-  settings.BonusPoints = static_cast<float>(items.Number(0));     // 16
-  items.Flag(settings.ShrinkStake);                               // 17
-  settings.StakeDecrement = static_cast<float>(items.Number(0));  // 18
-  items.Text(ignored, true);                                      // 19
-  items.Text(settings.QuestionFile, true);                        // 20
-  items.Text(settings.NewQuestionFile, true);                     // 21
-  items.Flag(settings.SysopUnlimited);                            // 22
-  items.Flag(settings.ShowAuthor);                                // 23
-  settings.ScreenBackground = Clamp<int16>(items.Number(0));      // 24
+  settings.BonusPoints = static_cast<float>(items.Number(0));        // 16
+  items.Flag(settings.ShrinkStake);                                  // 17
+  settings.StakeDecrement = static_cast<float>(items.Number(0));     // 18
+  items.Text(ignored, true);                                         // 19
+  items.Text(settings.QuestionFile, true);                           // 20
+  items.Text(settings.NewQuestionFile, true);                        // 21
+  items.Flag(settings.SysopUnlimited);                               // 22
+  items.Flag(settings.ShowAuthor);                                   // 23
+  settings.ScreenBackground = RoundToRange<int16>(items.Number(0));  // 24
   if (settings.ScreenBackground > 9 || !colourAllowed) settings.ScreenBackground = 0;
   items.Flag(settings.AllowEntry);  // 25
   if (settings.StandingsBulletin.empty()) settings.StandingsBulletin = "MISSING";

@@ -7,6 +7,7 @@
 
 #include "dropfile/caller_record.h"
 #include "platform/clock.h"
+#include "platform/text.h"
 #include "platform/text_reader.h"
 
 namespace trivarch {
@@ -65,9 +66,6 @@ std::string NumberText(double value);
 
 // Today as yymmdd, from the date as mm-dd-yyyy.
 std::string TodayStampOf(const LocalTime& now);
-
-// Rounds to the nearest integer, halves to the even one.
-long RoundHalfEven(double value);
 
 inline constexpr std::array<const char*, 11> kOrdinalWords = {
     "",      "First",   "Second", "Third", "Fourth", "Five",

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dropfile/normalise.h"
+#include "platform/text.h"
 #include "tools/sysop_files.h"
 
 namespace trivarch {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <set>
 
-#include "dropfile/normalise.h"
+#include "platform/text.h"
 #include "records/roster.h"
 #include "tools/locked_roster.h"
 #include "tools/roster_maintenance.h"

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "dropfile/normalise.h"
+#include "platform/text.h"
 
 namespace trivarch {
 namespace {

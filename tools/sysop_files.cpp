@@ -1,30 +1,23 @@
 #include "tools/sysop_files.h"
 
-#include <fstream>
-#include <iterator>
-
-#include "dropfile/normalise.h"
+#include "platform/dos_files.h"
+#include "platform/errors.h"
+#include "platform/text.h"
 
 namespace trivarch {
 
 std::optional<std::string> ReadSysopFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+  try {
+    return ReadFileBytes(path, 0);
+  } catch (const BasicError&) {
+    return std::nullopt;
+  }
 }
 
 void ForEachCsvLine(std::string_view text,
                     const std::function<void(int lineNumber, std::string_view line)>& each) {
   int lineNumber = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    start = end + 1;
+  for (const std::string_view line : SplitLines(text)) {
     ++lineNumber;
     if (!Trim(line).empty()) each(lineNumber, line);
   }

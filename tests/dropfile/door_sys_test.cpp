@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "dropfile/normalise.h"
 #include "platform/errors.h"
+#include "platform/text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text.h"
 

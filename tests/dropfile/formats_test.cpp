@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dropfile/normalise.h"
+#include "platform/text.h"
 
 namespace trivarch {
 namespace {

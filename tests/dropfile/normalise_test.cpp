@@ -5,34 +5,6 @@
 namespace trivarch {
 namespace {
 
-TEST(TextToNumberTest, ReadsTheLeadingDecimalNumber) {
-  const std::pair<const char*, double> cases[] = {
-      {"42", 42},      {"  -7", -7}, {"+3", 3},  {"12.75", 12.75}, {".5", 0.5},
-      {"60 mins", 60}, {"2:", 2},    {"1e3", 1}, {"", 0},          {"abc", 0},
-      {"-", 0},        {".", 0},     {"- 5", 0}, {"\t9", 9},
-  };
-  for (auto [text, value] : cases) EXPECT_DOUBLE_EQ(TextToNumber(text), value) << text;
-}
-
-TEST(TextToNumberTest, IntegersRoundHalvesToEvenAndStayInRange) {
-  EXPECT_EQ(TextToInt16("2.5"), 2);
-  EXPECT_EQ(TextToInt16("3.5"), 4);
-  EXPECT_EQ(TextToInt16("-2.5"), -2);
-  EXPECT_EQ(TextToInt16("2.51"), 3);
-  EXPECT_EQ(TextToInt16("40000"), 32767);
-  EXPECT_EQ(TextToInt16("-40000"), -32768);
-  EXPECT_EQ(TextToInt32("3000000000"), 2147483647);
-  EXPECT_EQ(TextToInt32(std::string(400, '9')), 2147483647);
-  EXPECT_EQ(TextToInt32("123456"), 123456);
-}
-
-TEST(TextHelpersTest, TrimAndUpperCase) {
-  EXPECT_EQ(Trim(" \t a b \t "), "a b");
-  EXPECT_EQ(TrimRight("  a  "), "  a");
-  EXPECT_EQ(Trim("   "), "");
-  EXPECT_EQ(UpperCase("gr Caf\x82"), "GR CAF\x82");  // code page 437 letters stay
-}
-
 TEST(NormaliseCallerTest, FirstNameFromAMultiWordUserName) {
   CallerRecord caller;
   caller.UserName = "MARY ANN JONES";

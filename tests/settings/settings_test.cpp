@@ -86,8 +86,6 @@ TEST(SettingsTest, NumberTextAndTodayStamp) {
   EXPECT_EQ(NumberText(2.5), " 2.5");
   EXPECT_EQ("You have " + NumberText(500) + " points", "You have  500 points");
   EXPECT_EQ(TodayStampOf({.year = 2026, .month = 1, .day = 5}), "260105");
-  EXPECT_EQ(RoundHalfEven(2.5), 2);
-  EXPECT_EQ(RoundHalfEven(3.5), 4);
 }
 
 }  // namespace
