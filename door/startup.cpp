@@ -4,8 +4,8 @@
 #include <string>
 
 #include "door/door.h"
+#include "dropfile/caller_defaults.h"
 #include "dropfile/formats.h"
-#include "dropfile/normalise.h"
 #include "platform/dos_files.h"
 
 namespace trivarch {

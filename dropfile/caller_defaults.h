@@ -1,5 +1,5 @@
-// What every reader shares: the decimal conversion of drop-file lines, the local
-// profile of a call started with LOCAL, and the normalisation after a reader ran.
+// The caller record's defaults beyond what a drop file says: the local profile of a
+// call started with LOCAL, and the normalisation after any reader ran.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "dropfile/normalise.h"
+#include "dropfile/caller_defaults.h"
 
 #include <cstdio>
 
