@@ -26,6 +26,12 @@ void TextReader::SkipBlanks() {
   while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
 }
 
+int TextReader::LineNumber() const {
+  int line = 1;
+  for (std::size_t i = 0; i < pos_ && i < text_.size(); ++i) line += text_[i] == '\n';
+  return line;
+}
+
 std::string TextReader::ReadLine() {
   std::size_t start = pos_;
   while (!AtLineEnd()) ++pos_;

@@ -21,6 +21,8 @@ class TextReader {
   std::string ReadLine();
   // The next comma-separated item; empty at the end.
   std::string ReadItem();
+  // The number of the line the next read starts on, counted from 1.
+  int LineNumber() const;
 
  private:
   void SkipLineEnd();

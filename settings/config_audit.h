@@ -1,0 +1,60 @@
+// Configurations the door must not run with, found before they do harm: lines shifted
+// by one left out (or one too many), and two settings that name one file (a shifted
+// configuration can name the roster as a bulletin, and the bulletin rebuild would then
+// overwrite the roster).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "settings/config_lines.h"
+#include "settings/settings.h"
+
+namespace trivarch {
+
+// Values from `firstLine` to `lastLine` fit the setting after (a line is missing) or
+// before (a line too many) their own far better than their own.
+struct LineShift {
+  bool lineMissing = true;  // false: a line too many
+  int firstLine = 0;        // the shift starts somewhere from here ...
+  int lastLine = 0;         // ... to here
+  int misfits = 0;          // values that do not fit their own setting
+};
+std::optional<LineShift> FindLineShift(const std::vector<ConfigValue>& values);
+// "a line seems to be missing between line 5 and line 9: ..." for the sysop.
+std::string DescribeLineShift(const LineShift& shift);
+
+// A file the door reads or writes, named by a line of the configuration (line 0 for a
+// name the door fixes itself, such as nextques.dat).
+struct NamedFile {
+  int line = 0;
+  std::string setting;
+  std::string path;      // as configured
+  bool written = false;  // the door writes it (a clash of two files it only reads is harmless)
+};
+
+// The files the settings name, with their lines (one setting per line, as the door
+// numbers them), and the files the door keeps in its working directory under fixed
+// names.
+std::vector<NamedFile> FilesOfSettings(const GameSettings& settings, const std::string& dropFile,
+                                       int frameworkLineCount);
+std::vector<NamedFile> FixedFiles();
+
+// Where the door finds a configured file: an absolute path as it is, a relative one from
+// `baseDir`, matched the DOS way (case and "\" do not matter).
+std::string ResolveSettingPath(const std::string& baseDir, const std::string& path);
+
+struct FileClash {
+  NamedFile first;
+  NamedFile second;
+};
+// Pairs of files that are one file: the same inode, or paths that are the same once
+// resolved from `baseDir` (compared without regard to case, since the door's lookup
+// would take one for the other). Empty paths are skipped.
+std::vector<FileClash> FindFileClashes(const std::vector<NamedFile>& files,
+                                       const std::string& baseDir);
+// "line 6 (RosterFile) and line 7 (PyramidBulletin) both name PLAYERS.DAT".
+std::string DescribeFileClash(const FileClash& clash);
+
+}  // namespace trivarch
