@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "dropfile/normalise.h"
 #include "platform/dos_files.h"
+#include "platform/text.h"
 
 namespace trivarch {
 namespace {

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "dropfile/formats.h"
-#include "dropfile/normalise.h"
+#include "platform/text.h"
 #include "platform/text_reader.h"
 
 namespace trivarch {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "dropfile/formats.h"
-#include "dropfile/normalise.h"
 #include "platform/dos_files.h"
+#include "platform/text.h"
 #include "records/player_record.h"
 #include "settings/config_audit.h"
 #include "settings/config_lines.h"
