@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <optional>
 
 #include "tools/question_csv.h"
+#include "tools/question_review.h"
 #include "tools/sysop_files.h"
 
 namespace trivarch {
@@ -13,7 +15,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: trivarch-qbank build QUESTIONS.csv OUT.dat\n"
-    "       trivarch-qbank dump FILE.dat\n";
+    "       trivarch-qbank dump FILE.dat\n"
+    "       trivarch-qbank review NEWQ.TXT QUESTIONS.csv\n"
+    "       trivarch-qbank merge NEWQ.TXT QUESTIONS.csv\n";
 
 int Build(const std::string& source, const std::string& target, std::ostream& out,
           std::ostream& err) {
@@ -61,9 +65,40 @@ int Dump(const std::string& source, std::ostream& out, std::ostream& err) {
   return kQbankOk;
 }
 
+// review (interactive) or merge (every question that can be stored).
+int Review(const std::string& newq, const std::string& csv, std::istream* in, std::ostream& out,
+           std::ostream& err) {
+  const std::optional<std::string> original = ReadSysopFile(newq);
+  if (!original) {
+    err << newq << ": cannot be read\n";
+    return kQbankBadInput;
+  }
+  const std::vector<EnteredQuestion> entered = ReadEnteredQuestions(*original);
+  const ReviewOutcome outcome = in ? ReviewEach(entered, *in, out) : MergeAll(entered);
+  if (!ApplyReview(newq, *original, entered, outcome, csv, err)) return kQbankBadInput;
+  int rejected = 0;
+  int left = 0;
+  for (std::size_t i = 0; i < entered.size(); ++i) {
+    if (outcome.verdicts[i] == Verdict::kRejected) ++rejected;
+    if (outcome.verdicts[i] != Verdict::kUndecided) continue;
+    ++left;
+    if (!in) err << newq << ": " << entered[i].problem << "; kept\n";
+  }
+  out << newq << ": " << outcome.accepted.size() << " accepted into " << csv << ", " << rejected
+      << " rejected, " << left << " left; run trivarch-qbank build to compile the list\n";
+  return in || left == 0 ? kQbankOk : kQbankBadInput;
+}
+
 }  // namespace
 
 int RunQbank(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return RunQbank(args, std::cin, out, err);
+}
+
+int RunQbank(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+             std::ostream& err) {
+  if (args.size() == 3 && args[0] == "review") return Review(args[1], args[2], &in, out, err);
+  if (args.size() == 3 && args[0] == "merge") return Review(args[1], args[2], nullptr, out, err);
   if (args.size() == 3 && args[0] == "build") return Build(args[1], args[2], out, err);
   if (args.size() == 2 && args[0] == "dump") return Dump(args[1], out, err);
   err << kUsage;

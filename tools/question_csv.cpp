@@ -21,7 +21,9 @@ void CheckText(int lineNumber, const std::string& text, std::string_view what, s
   }
 }
 
-QuestionRecord ParseLine(int lineNumber, std::string_view line) {
+}  // namespace
+
+QuestionRecord ParseQuestionLine(int lineNumber, std::string_view line) {
   const std::vector<std::string> fields = SplitCsvFields(line);
   if (fields.size() != 3) {
     throw QuestionCsvError(lineNumber,
@@ -38,12 +40,10 @@ QuestionRecord ParseLine(int lineNumber, std::string_view line) {
   return record;
 }
 
-}  // namespace
-
 std::vector<QuestionRecord> ParseQuestionCsv(std::string_view text) {
   std::vector<QuestionRecord> questions;
   ForEachCsvLine(text, [&](int lineNumber, std::string_view line) {
-    questions.push_back(ParseLine(lineNumber, line));
+    questions.push_back(ParseQuestionLine(lineNumber, line));
   });
   return questions;
 }

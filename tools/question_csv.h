@@ -25,6 +25,8 @@ struct QuestionCsvError : std::runtime_error {
 // throws QuestionCsvError for the first line without exactly three fields, with an
 // empty question or answer, or with a text too long for its field.
 std::vector<QuestionRecord> ParseQuestionCsv(std::string_view text);
+// One line of that form, with the same refusals.
+QuestionRecord ParseQuestionLine(int lineNumber, std::string_view line);
 // One line per question, LF ended; "PREVIOUS RELEASE" printed as an empty author.
 std::string FormatQuestionCsv(const std::vector<QuestionRecord>& questions);
 

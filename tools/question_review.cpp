@@ -1,0 +1,175 @@
+#include "tools/question_review.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "platform/text.h"
+#include "tools/question_csv.h"
+#include "tools/sysop_files.h"
+
+namespace trivarch {
+namespace {
+
+// A question as a line of the list; its author cut to what the field holds.
+std::optional<QuestionRecord> Parse(int lineNumber, const std::string& line, std::string& problem) {
+  std::vector<std::string> fields = SplitCsvFields(line);
+  if (fields.size() == 3 && fields[2].size() > kEnteredByWidth) fields[2].resize(kEnteredByWidth);
+  try {
+    const std::string joined =
+        fields.size() == 3 ? fields[0] + "," + fields[1] + "," + fields[2] : line;
+    return ParseQuestionLine(lineNumber, joined);
+  } catch (const QuestionCsvError& e) {
+    problem = e.what();
+    return std::nullopt;
+  }
+}
+
+void Show(const EnteredQuestion& q, std::size_t index, std::size_t count, std::ostream& out) {
+  out << "\nQuestion " << index + 1 << " of " << count << " (line " << q.lineNumber << ")";
+  if (!q.record) {
+    out << "\n  " << q.line << "\n  PROBLEM: " << q.problem << "\n";
+    return;
+  }
+  const std::string& by = q.record->enteredBy;
+  out << (by == kPreviousRelease ? "" : ", entered by " + by) << "\n"
+      << "  Q: " << q.record->questionText << "\n"
+      << "  A: " << q.record->answerText << "\n";
+}
+
+// Asks for a new question and answer, Enter keeping each; the edited entry is checked
+// again.
+EnteredQuestion Edit(const EnteredQuestion& q, std::istream& in, std::ostream& out) {
+  const QuestionRecord old = q.record.value_or(QuestionRecord{});
+  std::string question, answer;
+  out << "Question [" << old.questionText << "]: " << std::flush;
+  if (!std::getline(in, question)) return q;
+  out << "Answer [" << old.answerText << "]: " << std::flush;
+  if (!std::getline(in, answer)) return q;
+  question = Trim(question).empty() ? old.questionText : UpperCase(Trim(question));
+  answer = Trim(answer).empty() ? old.answerText : UpperCase(Trim(answer));
+  const std::string author = old.enteredBy == kPreviousRelease ? "" : old.enteredBy;
+  EnteredQuestion edited = q;
+  edited.problem.clear();
+  edited.record = Parse(q.lineNumber, question + "," + answer + "," + author, edited.problem);
+  return edited;
+}
+
+}  // namespace
+
+std::vector<EnteredQuestion> ReadEnteredQuestions(std::string_view text) {
+  std::vector<EnteredQuestion> entered;
+  ForEachCsvLine(text, [&](int lineNumber, std::string_view line) {
+    EnteredQuestion q{lineNumber, std::string(line), std::nullopt, {}};
+    q.record = Parse(lineNumber, q.line, q.problem);
+    entered.push_back(std::move(q));
+  });
+  return entered;
+}
+
+ReviewOutcome MergeAll(const std::vector<EnteredQuestion>& entered) {
+  ReviewOutcome outcome;
+  for (const EnteredQuestion& q : entered) {
+    outcome.verdicts.push_back(q.record ? Verdict::kAccepted : Verdict::kUndecided);
+    if (q.record) outcome.accepted.push_back(*q.record);
+  }
+  return outcome;
+}
+
+ReviewOutcome ReviewEach(const std::vector<EnteredQuestion>& entered, std::istream& in,
+                         std::ostream& out) {
+  ReviewOutcome outcome;
+  outcome.verdicts.assign(entered.size(), Verdict::kUndecided);
+  for (std::size_t i = 0; i < entered.size();) {
+    EnteredQuestion q = entered[i];
+    for (bool decided = false; !decided;) {
+      Show(q, i, entered.size(), out);
+      out << "[a]ccept, [e]dit, [r]eject, [s]kip, [q]uit: " << std::flush;
+      std::string answer;
+      if (!std::getline(in, answer)) return outcome;
+      const std::string choice = UpperCase(Trim(answer));
+      if (choice == "Q") return outcome;
+      if (choice == "S") decided = true;
+      if (choice == "R") {
+        outcome.verdicts[i] = Verdict::kRejected;
+        decided = true;
+      }
+      if (choice == "E") q = Edit(q, in, out);
+      if (choice == "A" && !q.record) out << "It cannot be stored as it is: edit or reject it.\n";
+      if (choice == "A" && q.record) {
+        outcome.verdicts[i] = Verdict::kAccepted;
+        outcome.accepted.push_back(*q.record);
+        decided = true;
+      }
+    }
+    ++i;
+  }
+  return outcome;
+}
+
+namespace {
+
+bool AppendToList(const std::string& csvPath, const std::vector<QuestionRecord>& accepted,
+                  std::ostream& err) {
+  if (accepted.empty()) return true;
+  const std::string existing = ReadSysopFile(csvPath).value_or("");
+  std::string text = FormatQuestionCsv(accepted);
+  if (!existing.empty() && existing.back() != '\n') text.insert(0, "\n");
+  // Keep the list's own line ends.
+  if (existing.find("\r\n") != std::string::npos) {
+    std::string crlf;
+    for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    text = crlf;
+  }
+  std::ofstream list(csvPath, std::ios::binary | std::ios::app);
+  list << text;
+  list.close();
+  if (!list) {
+    err << csvPath << ": cannot be written; nothing changed\n";
+    return false;
+  }
+  return true;
+}
+
+bool ReplaceFile(const std::string& path, const std::string& bytes, std::ostream& err) {
+  const std::string temp = path + ".review." + std::to_string(::getpid()) + ".tmp";
+  std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+  file << bytes;
+  file.close();
+  if (!file || std::rename(temp.c_str(), path.c_str()) != 0) {
+    err << path << ": cannot be rewritten: " << std::strerror(errno) << "\n";
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ApplyReview(const std::string& newqPath, const std::string& original,
+                 const std::vector<EnteredQuestion>& entered, const ReviewOutcome& outcome,
+                 const std::string& csvPath, std::ostream& err) {
+  if (!AppendToList(csvPath, outcome.accepted, err)) return false;
+  std::string kept;
+  bool anyDecided = false;
+  for (std::size_t i = 0; i < entered.size(); ++i) {
+    if (outcome.verdicts[i] == Verdict::kUndecided)
+      kept += entered[i].line + "\r\n";
+    else
+      anyDecided = true;
+  }
+  if (!anyDecided) return true;
+  // The game may have appended questions while the sysop was reviewing: they stay.
+  const std::string now = ReadSysopFile(newqPath).value_or("");
+  if (now.compare(0, original.size(), original) != 0) {
+    err << newqPath << ": changed during the review; left as it is, so the questions just "
+        << "added to " << csvPath << " are still in it\n";
+    return false;
+  }
+  return ReplaceFile(newqPath, kept + now.substr(original.size()), err);
+}
+
+}  // namespace trivarch
