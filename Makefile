@@ -1,13 +1,15 @@
 # make        builds the door at build/trivarch (and build/trivarch-qbank)
 # make demo   installs what it needs, builds, and runs the demo board LOCAL here
 # make test   installs what it needs, builds and runs every test
+# make check  builds with ASan and UBSan in build-check and runs the unit tests there
 # make install           installs under PREFIX (/usr/local), staged under DESTDIR if set
 # make deb               builds a Debian package in build/
 BUILD ?= build
+CHECK_BUILD ?= build-check
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure demo test bench install deb clean
+.PHONY: all deps configure demo test check bench install deb clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -24,6 +26,12 @@ demo: deps all
 test: deps all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+check: deps
+	@[ -f $(CHECK_BUILD)/CMakeCache.txt ] || cmake -S . -B $(CHECK_BUILD) -DCMAKE_BUILD_TYPE=Debug \
+		-DTRIVARCH_SANITIZE=ON -DTRIVARCH_BENCH=OFF
+	cmake --build $(CHECK_BUILD) -j $(JOBS)
+	cd $(CHECK_BUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e
+
 bench: deps all
 	$(BUILD)/trivarch_bench
 
@@ -34,4 +42,4 @@ deb: all
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(CHECK_BUILD)
