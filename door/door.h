@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "door/command_line.h"
 #include "dropfile/caller_record.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -141,19 +142,12 @@ class Door {
   std::string DropFilePath;
   DoorIdentity identity;
 
-  // The command line after the program name, words joined by blanks, as typed and in
-  // upper case (the DOS run time delivered it upper-cased; the switches are tested on
-  // that, while paths keep their case).
-  const std::string& commandLine() const { return commandLine_; }
-  const std::string& commandLineUpper() const { return commandLineUpper_; }
-  bool localCommandLine() const;  // "LOCAL" on the command line
+  // The words after the program name: the configuration path and the switches.
+  const CommandLine& commandLine() const { return commandLine_; }
   // The configuration file as left by OpenDoor, positioned after the framework's lines;
   // null when none was opened.
   TextReader* config() { return config_ ? &*config_ : nullptr; }
   void CloseConfig() { config_.reset(); }
-  // The configuration path (first word of the command line) as typed.
-  const std::string& configPath() const { return configPath_; }
-
   Clock& clock() { return services_.clock; }
   Console& console() { return services_.console; }
   Line* line() { return line_; }
@@ -252,8 +246,7 @@ class Door {
   [[noreturn]] void StartupFailure(const std::vector<std::string>& lines);
 
   DoorServices services_;
-  std::vector<std::string> args_;
-  std::string commandLine_, commandLineUpper_, configPath_;
+  CommandLine commandLine_;
   std::optional<TextReader> config_;
   std::unique_ptr<Line> ownedLine_;  // the line OpenDoor opened
   Line* line_ = nullptr;             // the caller's line; null in a local call

@@ -48,7 +48,7 @@ void Door::CloseDoor(DoorClose how) {
   config_.reset();
   Console& con = services_.console;
 
-  if (localCommandLine()) {
+  if (commandLine_.local()) {
     con.NewLine();
     con.Write("Returning you to DOS");
     con.NewLine();

@@ -20,13 +20,6 @@ void SubstituteToken(std::string& text, const std::string& token,
   text.replace(at, token.size(), value.value_or(""));
 }
 
-// The switches are the words after the configuration path.
-std::string SwitchText(const std::vector<std::string>& args) {
-  std::string text;
-  for (std::size_t i = 1; i < args.size(); ++i) text += " " + args[i];
-  return UpperCase(text);
-}
-
 }  // namespace
 
 void Door::StartupFailure(const std::vector<std::string>& lines) {
@@ -79,26 +72,17 @@ void Door::OpenDoor() {
   state.NoNewLineOnce = false;
   state.ChatActive = false;
 
-  // The switches come after the path (a Linux path has slashes of its own).
-  const std::string switches = SwitchText(args_);
-  // The IRQ follows the first "/"; a "*" stands in for it only when there is none.
-  auto slash = switches.find('/');
-  if (slash == std::string::npos) slash = switches.find('*');
-  if (slash != std::string::npos) {
-    if (switches.find("%IRQ%") != std::string::npos) {
-      state.IrqNumber = TextToInt16(Env("IRQ").value_or(""));
-    } else {
-      state.IrqNumber = TextToInt16(switches.substr(slash + 1, 2));
-    }
+  if (const auto irq = commandLine_.irqSwitch()) {
+    state.IrqNumber = TextToInt16(irq->fromEnvironment ? Env("IRQ").value_or("") : irq->digits);
   }
-  if (switches.find("/FD") != std::string::npos) state.FossilMode = 1;
+  if (commandLine_.callerOnStandardStreams()) state.FossilMode = 1;
 
-  if (localCommandLine()) {
+  if (commandLine_.local()) {
     SetLocalProfile(caller, now);
     dropFileType = DropFileType::kNone;
     state.BbsProgramName = "Local";
   } else {
-    if (Trim(configPath_).empty()) NoConfigurationFile();
+    if (Trim(commandLine_.configPath()).empty()) NoConfigurationFile();
     ReadConfigFile();
     ReadDropFile();
   }
@@ -106,7 +90,7 @@ void Door::OpenDoor() {
   NormaliseCaller(caller);
   // With the line handed over on standard input/output the caller is never at our
   // keyboard, whatever port the drop file names: only LOCAL makes a call local.
-  if (state.FossilMode != 0 && !localCommandLine()) caller.LocalMode = 0;
+  if (state.FossilMode != 0 && !commandLine_.local()) caller.LocalMode = 0;
 
   StatusLine();
   const Console& con = services_.console;
@@ -117,7 +101,7 @@ void Door::OpenDoor() {
 }
 
 void Door::ReadConfigFile() {
-  TextReader reader(ReadWholeFile(Trim(configPath_), 0));
+  TextReader reader(ReadWholeFile(Trim(commandLine_.configPath()), 0));
   std::string dropPath = Trim(reader.ReadLine());
   SubstituteToken(dropPath, "%PCBDRIVE%", Env("PCBDRIVE"));
   SubstituteToken(dropPath, "%PCBDIR%", Env("PCBDIR"));

@@ -11,18 +11,6 @@
 
 namespace trivarch {
 
-namespace {
-
-// The game's switches are looked for in the words after the configuration path, so a
-// Linux path (/home/nash/...) never switches anything.
-bool HasSwitch(const Door& door, const std::string& word) {
-  const std::string& line = door.commandLineUpper();
-  const auto pathEnd = line.find(' ');
-  return pathEnd != std::string::npos && line.find(word, pathEnd) != std::string::npos;
-}
-
-}  // namespace
-
 DoorIdentity TrivarchIdentity() { return {"Trivarch ", "TRVA", "8.20 "}; }
 
 Game::Game(Door& door) : door(door), roster(door, settings, call), bank(door, settings, call) {}
@@ -35,9 +23,9 @@ void Game::GameMain() {
 
 void Game::StartUp() {
   door.ClearScreen(0);
-  if (HasSwitch(door, "/NS")) call.ShowAnswerLocally = false;
-  if (HasSwitch(door, "/ALIAS")) call.UseAlias = true;
-  const bool forceAnsi = HasSwitch(door, "/NA");
+  if (door.commandLine().hasSwitch("/NS")) call.ShowAnswerLocally = false;
+  if (door.commandLine().hasSwitch("/ALIAS")) call.UseAlias = true;
+  const bool forceAnsi = door.commandLine().hasSwitch("/NA");
 
   door.DetectGraphics();
   if (forceAnsi) {
@@ -142,7 +130,7 @@ void Game::ReadSettings() {
   if (config == nullptr) {
     // A local run reads the game's section of the configuration named on the command
     // line, past the framework's four lines, so a sysop can try the real board here.
-    const std::string path = Trim(door.configPath());
+    const std::string path = Trim(door.commandLine().configPath());
     if (!path.empty() && UpperCase(path) != "LOCAL" && DosFileExists(path)) {
       local = TextReader(ReadWholeFile(path, 0));
       for (int i = 0; i < 4; ++i) local.ReadLine();

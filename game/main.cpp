@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "door/command_line.h"
 #include "door/door.h"
 #include "game/game.h"
 #include "platform/clock.h"
@@ -31,30 +32,13 @@ class SignalWatch : public HangupWatch {
   HangupSignals signals_;
 };
 
-bool HasWord(const std::vector<std::string>& args, const std::string& upperWord) {
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    std::string a = args[i];
-    for (char& c : a) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (a.find(upperWord) != std::string::npos) return true;
-  }
-  return false;
-}
-
 // The sysop's terminal: the one named by TRIVARCH_CONSOLE ("none" for a headless door),
 // else the terminal the door runs in, unless that terminal is the caller's line ("/FD").
-std::string SysopTerminalPath(const std::vector<std::string>& args) {
+std::string SysopTerminalPath(const CommandLine& commandLine) {
   if (const char* named = std::getenv("TRIVARCH_CONSOLE")) {
     return std::string(named) == "none" ? std::string() : std::string(named);
   }
-  const bool local = !args.empty() && [&] {
-    for (const auto& a : args) {
-      std::string u = a;
-      for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      if (u == "LOCAL") return true;
-    }
-    return false;
-  }();
-  if (!local && HasWord(args, "/FD")) return {};
+  if (!commandLine.local() && commandLine.callerOnStandardStreams()) return {};
   return ::isatty(STDIN_FILENO) || ::isatty(STDOUT_FILENO) ? "/dev/tty" : std::string();
 }
 
@@ -82,7 +66,7 @@ int main(int argc, char** argv) {
   SignalWatch hangup;
   RealClock clock;
   Console console;
-  const std::string terminalPath = SysopTerminalPath(args);
+  const std::string terminalPath = SysopTerminalPath(CommandLine(args));
   std::unique_ptr<CursesTerminal> terminal;
   if (!terminalPath.empty()) terminal = CursesTerminal::Open(terminalPath);
   NoKeyboard noKeyboard;

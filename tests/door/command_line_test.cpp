@@ -1,0 +1,60 @@
+#include "door/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace trivarch {
+namespace {
+
+TEST(CommandLineTest, ThePathIsKeptAsTypedAndNeverReadAsSwitches) {
+  const CommandLine line({"/home/Nash/FD/trva.cfg", "/ns"});
+  EXPECT_EQ(line.configPath(), "/home/Nash/FD/trva.cfg");
+  EXPECT_EQ(line.text(), "/home/Nash/FD/trva.cfg /ns");
+  EXPECT_EQ(line.upperText(), "/HOME/NASH/FD/TRVA.CFG /NS");
+  EXPECT_TRUE(line.hasSwitch("/NS"));
+  EXPECT_FALSE(line.hasSwitch("/FD"));
+  EXPECT_FALSE(line.hasSwitch("/HOME"));
+  EXPECT_FALSE(CommandLine({"/fd"}).callerOnStandardStreams());
+  EXPECT_TRUE(CommandLine({"cfg", "/alias/fd"}).callerOnStandardStreams());
+  EXPECT_EQ(CommandLine().configPath(), "");
+}
+
+TEST(CommandLineTest, LocalIsAWordOfItsOwnAnywhere) {
+  EXPECT_TRUE(CommandLine({"local"}).local());
+  EXPECT_TRUE(CommandLine({"cfg", "/NS", "Local"}).local());
+  EXPECT_FALSE(CommandLine({"/usr/local/bbs/trva.cfg"}).local());
+  EXPECT_FALSE(CommandLine({"cfg", "LOCALLY"}).local());
+  EXPECT_FALSE(CommandLine().local());
+}
+
+TEST(CommandLineTest, TheIrqFollowsTheFirstSlashOrElseAStar) {
+  struct Case {
+    std::vector<std::string> words;
+    std::optional<std::string> digits;  // nothing: no IRQ switch
+    bool fromEnvironment = false;
+  };
+  const Case cases[] = {
+      {{"cfg"}, std::nullopt},
+      {{"/bbs/cfg"}, std::nullopt},  // the path's slashes do not count
+      {{"cfg", "/5"}, "5"},
+      {{"cfg", "/FD"}, "FD"},
+      {{"cfg", "/12", "/3"}, "12"},
+      {{"cfg", "*7"}, "7"},
+      {{"cfg", "*7", "/3"}, "3"},  // a star only when there is no slash
+      {{"cfg", "/%irq%"}, "", true},
+      {{"cfg", "%IRQ%"}, std::nullopt},  // without "/" or "*" there is no IRQ switch
+  };
+  for (const Case& c : cases) {
+    const auto irq = CommandLine(c.words).irqSwitch();
+    ASSERT_EQ(irq.has_value(), c.digits.has_value()) << c.words.back();
+    if (!irq) continue;
+    EXPECT_EQ(irq->digits, *c.digits) << c.words.back();
+    EXPECT_EQ(irq->fromEnvironment, c.fromEnvironment) << c.words.back();
+  }
+}
+
+}  // namespace
+}  // namespace trivarch
