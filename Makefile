@@ -2,8 +2,8 @@
 # make demo   installs what it needs, builds, and runs the demo board LOCAL here
 # make test   installs what it needs, builds and runs every test
 # make check  builds with ASan and UBSan in build-check and runs the unit tests there
-# make install           installs under PREFIX (/usr/local), staged under DESTDIR if set
-# make deb               builds a Debian package in build/
+# make install installs under PREFIX (/usr/local), staged under DESTDIR if set
+# make deb     builds a Debian package in build/
 BUILD ?= build
 CHECK_BUILD ?= build-check
 PREFIX ?= /usr/local
