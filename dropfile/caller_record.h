@@ -10,7 +10,9 @@
 
 namespace trivarch {
 
-// Flags hold -1 (true) or 0 (false) unless noted 1/0.
+// Flags hold -1 (true) or 0 (false) unless noted 1/0: the drop files' own encodings,
+// kept so that every write-back reproduces the bytes it read. Outside the drop-file
+// readers and writers, flags are read and set through the boolean accessors at the end.
 struct CallerRecord {
   // Identity
   std::string UserName, FirstName, LastName, Alias, City, HomePhone, DataPhone, Password, BirthDate,
@@ -83,6 +85,29 @@ struct CallerRecord {
   int32 UsersSysDword154 = 0, UsersSysDword228 = 0, UsersSysDword232 = 0, UsersSysDword250 = 0;
   int32 UsersSysWord224 = 0;
   int16 UsersSysWord226 = 0, UsersSysByte236 = 0;
+
+  bool IsLocal() const { return LocalMode == 1; }
+  void SetLocal(bool local) { LocalMode = local ? 1 : 0; }
+  bool IsSysop() const { return IsSysopUser == 1; }
+  void SetSysop(bool sysop) { IsSysopUser = sysop ? 1 : 0; }
+  bool IsErrorCorrected() const { return ErrorCorrected != 0; }
+  bool HasRecordLocks() const { return RecordLocks == 1; }
+
+  bool AllowsColour() const { return ColourAllowed != 0; }
+  void SetColourAllowed(bool allowed) { ColourAllowed = MinusOneFlag(allowed); }
+  bool UsesAnsi() const { return AnsiInUse != 0; }
+  void SetAnsiInUse(bool ansi) { AnsiInUse = MinusOneFlag(ansi); }
+  bool ShowsLocally() const { return LocalDisplay != 0; }
+  void SetLocalDisplay(bool shown) { LocalDisplay = MinusOneFlag(shown); }
+  bool IsPrinterOn() const { return PrinterOn != 0; }
+  void SetPrinterOn(bool on) { PrinterOn = MinusOneFlag(on); }
+  bool IsPageBellOn() const { return PageBell != 0; }
+  void SetPageBellOn(bool on) { PageBell = MinusOneFlag(on); }
+  bool IsCallerAlarmOn() const { return CallerAlarm != 0; }
+  void SetCallerAlarmOn(bool on) { CallerAlarm = MinusOneFlag(on); }
+
+ private:
+  static constexpr int16 MinusOneFlag(bool on) { return on ? -1 : 0; }
 };
 
 // The drop-file kind (0 until a reader runs; 0 in local mode).

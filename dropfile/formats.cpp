@@ -8,35 +8,39 @@
 namespace trivarch {
 namespace {
 
-// In the order the kinds are tested: the first whose name the path ends with wins.
-// DORINFOx.DEF is matched differently (the node digit may be missing), see below.
-constexpr std::array<DropFileFormat, 9> kFormats{{
-    {DropFileType::kPcboardSys, "PCBOARD.SYS", 50, nullptr, nullptr},
-    {DropFileType::kUsersSys, "USERS.SYS", 60, nullptr, nullptr},
-    {DropFileType::kDoorSys, "DOOR.SYS", kDoorSysPlace, ReadDoorSys, WriteDoorSys},
-    {DropFileType::kCallinfoBbs, "CALLINFO.BBS", 20, nullptr, nullptr},
-    {DropFileType::kDorinfoDef, "DORINFOx.DEF", 40, nullptr, nullptr},
-    {DropFileType::kSfdoorsDat, "SFDOORS.DAT", 120, nullptr, nullptr},
-    {DropFileType::kUserinfoDat, "USERINFO.DAT", 75, nullptr, nullptr},
-    {DropFileType::kGtuserBbs, "GTUSER.BBS", 45, nullptr, nullptr},  // never written back
-    {DropFileType::kTribbsSys, "TRIBBS.SYS", 73, nullptr, nullptr},
-}};
-
-bool Selects(const DropFileFormat& format, std::string_view upperPath) {
-  if (format.type == DropFileType::kDorinfoDef) {
-    std::string_view tail =
-        upperPath.size() > 12 ? upperPath.substr(upperPath.size() - 12) : upperPath;
-    return tail.find("DORINFO") != std::string_view::npos;
-  }
-  return upperPath.ends_with(format.name);
+constexpr PathMatch EndsWith(const char* name) { return {PathMatch::Rule::kEndsWith, name}; }
+constexpr PathMatch WithinLast12(const char* word) {
+  return {PathMatch::Rule::kWithinLast12, word};
 }
 
+// In the order the kinds are tested: the first whose match holds wins.
+constexpr std::array<DropFileFormat, 9> kFormats{{
+    {DropFileType::kPcboardSys, "PCBOARD.SYS", EndsWith("PCBOARD.SYS"), 50, nullptr, nullptr},
+    {DropFileType::kUsersSys, "USERS.SYS", EndsWith("USERS.SYS"), 60, nullptr, nullptr},
+    {DropFileType::kDoorSys, "DOOR.SYS", EndsWith("DOOR.SYS"), kDoorSysPlace, ReadDoorSys,
+     WriteDoorSys},
+    {DropFileType::kCallinfoBbs, "CALLINFO.BBS", EndsWith("CALLINFO.BBS"), 20, nullptr, nullptr},
+    {DropFileType::kDorinfoDef, "DORINFOx.DEF", WithinLast12("DORINFO"), 40, nullptr, nullptr},
+    {DropFileType::kSfdoorsDat, "SFDOORS.DAT", EndsWith("SFDOORS.DAT"), 120, nullptr, nullptr},
+    {DropFileType::kUserinfoDat, "USERINFO.DAT", EndsWith("USERINFO.DAT"), 75, nullptr, nullptr},
+    // GTUSER.BBS is never written back.
+    {DropFileType::kGtuserBbs, "GTUSER.BBS", EndsWith("GTUSER.BBS"), 45, nullptr, nullptr},
+    {DropFileType::kTribbsSys, "TRIBBS.SYS", EndsWith("TRIBBS.SYS"), 73, nullptr, nullptr},
+}};
+
 }  // namespace
+
+bool PathMatch::Selects(std::string_view upperPath) const {
+  if (rule == Rule::kEndsWith) return upperPath.ends_with(text);
+  std::string_view tail =
+      upperPath.size() > 12 ? upperPath.substr(upperPath.size() - 12) : upperPath;
+  return tail.find(text) != std::string_view::npos;
+}
 
 const DropFileFormat* FindDropFileFormat(std::string_view upperPath) {
   const std::string upper = UpperCase(upperPath);
   for (const DropFileFormat& format : kFormats) {
-    if (Selects(format, upper)) return &format;
+    if (format.match.Selects(upper)) return &format;
   }
   return nullptr;
 }

@@ -23,9 +23,23 @@ struct DropFileContext {
 using DropFileReader = void (*)(DropFileContext&);
 using DropFileWriter = void (*)(DropFileContext&);
 
+// How a drop-file path selects its format: by the file name it ends with, or (for
+// DORINFOx.DEF, whose node digit may be missing) by a word within its last 12 characters.
+struct PathMatch {
+  enum class Rule { kEndsWith, kWithinLast12 };
+  Rule rule;
+  const char* text;
+
+  bool Selects(std::string_view upperPath) const;
+};
+
+// One row per drop-file kind. Line-per-value formats implement `read` and `write` with
+// a line table (dropfile/line_file.h), record formats with a field table over their
+// little-endian records.
 struct DropFileFormat {
   DropFileType type;
-  const char* name;      // "DOOR.SYS", "DORINFOx.DEF", ...
+  const char* name;      // "DOOR.SYS", "DORINFOx.DEF", ... as messages show it
+  PathMatch match;       // which configured paths select this kind
   int place;             // place number of the reader in the error log
   DropFileReader read;   // null: not supported yet
   DropFileWriter write;  // null: nothing is written back

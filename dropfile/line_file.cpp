@@ -1,0 +1,78 @@
+#include "dropfile/line_file.h"
+
+#include <vector>
+
+#include "platform/dos_files.h"
+#include "platform/text.h"
+
+namespace trivarch {
+namespace {
+
+// Writing has no place number of its own; the reader's would make the error trap treat
+// a failed write-back as a failed start-up.
+constexpr int kWritePlace = 0;
+
+// Overload set for std::visit over the three kinds of field.
+template <typename... Handlers>
+struct ByFieldKind : Handlers... {
+  using Handlers::operator()...;
+};
+
+}  // namespace
+
+namespace line_conversion {
+std::string AsRead(std::string_view line) { return std::string(line); }
+std::string AsStored(std::string_view value) { return std::string(value); }
+std::string UpperCased(std::string_view line) { return UpperCase(line); }
+std::string Decimal(long long value) { return std::to_string(value); }
+double YesAsMinusOne(std::string_view line) { return line == "Y" ? -1 : 0; }
+std::string YesForMinusOne(long long value) { return value == -1 ? "Y" : "N"; }
+double YesAsOne(std::string_view line) { return line == "Y" ? 1 : 0; }
+std::string YesForOne(long long value) { return value == 1 ? "Y" : "N"; }
+}  // namespace line_conversion
+
+void LineDescriptor::Read(std::string_view text, DropFileContext& context) const {
+  CallerRecord& caller = context.caller;
+  std::visit(ByFieldKind{
+                 [&](TextField field) { caller.*field = text_.in(text); },
+                 [&](Int16Field field) { caller.*field = NumberToInt16(number_.in(text)); },
+                 [&](Int32Field field) { caller.*field = NumberToInt32(number_.in(text)); },
+             },
+             field_);
+  if (then_ != nullptr) then_(context);
+}
+
+std::string LineDescriptor::Write(const CallerRecord& caller) const {
+  return std::visit(ByFieldKind{
+                        [&](TextField field) { return text_.out(caller.*field); },
+                        [&](Int16Field field) { return number_.out(caller.*field); },
+                        [&](Int32Field field) { return number_.out(caller.*field); },
+                    },
+                    writtenFrom_);
+}
+
+void ReadLineFile(const LineTable& table, DropFileContext& context) {
+  if (table.start != nullptr) table.start(context);
+  std::vector<std::string> lines = ReadTextLines(context.path, table.place);
+  lines.resize(table.lineCount);
+  if (table.trimming == LineTrimming::kEveryLine) {
+    for (std::string& line : lines) line = Trim(line);
+  }
+  for (const LineDescriptor& descriptor : table.lines) {
+    descriptor.Read(lines.at(static_cast<std::size_t>(descriptor.line() - 1)), context);
+  }
+  if (table.finish != nullptr) table.finish(context);
+}
+
+void WriteLineFile(const LineTable& table, DropFileContext& context) {
+  const std::size_t count =
+      table.writtenLineCount != nullptr ? table.writtenLineCount(context.caller) : table.lineCount;
+  std::vector<std::string> lines(count);
+  for (const LineDescriptor& descriptor : table.lines) {
+    const auto index = static_cast<std::size_t>(descriptor.line() - 1);
+    if (index < count) lines[index] = descriptor.Write(context.caller);
+  }
+  WriteTextLines(context.path, lines, kWritePlace);
+}
+
+}  // namespace trivarch
