@@ -8,8 +8,8 @@
 namespace trivarch {
 
 void Door::Chat() {
-  const int16 display = caller.LocalDisplay;
-  caller.LocalDisplay = -1;
+  const bool display = caller.ShowsLocally();
+  caller.SetLocalDisplay(true);
   const Interruption interrupted(*this);
 
   ClearScreen(0);
@@ -34,8 +34,8 @@ void Door::Chat() {
   state.TimeAdjust -= minutes;
   StatusLine();
   state.ChatActive = false;
-  caller.LocalDisplay = display;
-  if (display == 0) services_.console.ClearRows(1, 25, Attr(7, 0));
+  caller.SetLocalDisplay(display);
+  if (!display) services_.console.ClearRows(1, 25, Attr(7, 0));
   interrupted.Resume(*this);
 }
 

@@ -58,7 +58,7 @@ void Door::CloseDoor(DoorClose how) {
       NewLines(1);
       const std::string title = identity.DoorTitle;
       const std::string goodbye = "Thank you for using ^" + title + "^";
-      if (caller.AnsiInUse != 0) {
+      if (caller.UsesAnsi()) {
         DoorPrint(goodbye, {.fg = 14, .newLine = true, .centre = true, .markup = true});
       } else {
         DoorPrint(CentringBlanks(20 + title.size()) + goodbye,
@@ -67,7 +67,7 @@ void Door::CloseDoor(DoorClose how) {
       NewLines(1);
       const std::string bbs = Trim(state.BbsProgramName);
       const std::string reload = "Please wait while |" + bbs + "| reloads.";
-      if (caller.AnsiInUse != 0) {
+      if (caller.UsesAnsi()) {
         DoorPrint(reload, {.fg = 11, .centre = true, .markup = true});
       } else {
         DoorPrint(CentringBlanks(18 + state.BbsProgramName.size() + 9) + reload,
@@ -91,7 +91,7 @@ void Door::CloseDoor(DoorClose how) {
     }
   }
 
-  if (caller.LocalMode == 0 && line_) line_->Drain();
+  if (!caller.IsLocal() && line_) line_->Drain();
   ReleaseLine();
   con.Present();
   throw DoorExit{0};
@@ -144,8 +144,8 @@ void Door::ErrorTrap(int code, int place) {
   closing_ = true;
   carrierGone_ = true;  // nothing more goes to the caller
   if (place >= 10 && place <= 70 && place % 10 == 0) {
-    caller.LocalMode = 1;
-    caller.LocalDisplay = -1;
+    caller.SetLocal(true);
+    caller.SetLocalDisplay(true);
   }
   const std::string text = ErrorText(code);
   Console& con = services_.console;

@@ -77,13 +77,13 @@ int32 Door::WatchTheCall(StatusRefresh& refresh) {
   CheckTimeLimits(state.LastKeyTime);
   const int32 now = SecondsOfDay();
   if (refresh.Due(now)) StatusLine();
-  if ((caller.LocalMode == 0 && CarrierGone()) || HangupRaised()) CarrierLost();
+  if ((!caller.IsLocal() && CarrierGone()) || HangupRaised()) CarrierLost();
   return now;
 }
 
 TypedKeys Door::ReadTypedKeys() {
   TypedKeys keys;
-  if (caller.LocalMode == 0 && line_) {
+  if (!caller.IsLocal() && line_) {
     keys.remote = line_->ReadChar();
     keys.remoteRead = keys.remote >= 0;
     // Over a FOSSIL driver a received "*" is thrown away.
@@ -110,7 +110,7 @@ int Door::MsUntilDue(int32 inputStart, int32 timeLimit) {
   int32 timeout = state.KeyboardTimeoutSeconds < 60 ? 300 : state.KeyboardTimeoutSeconds;
   consider(timeout + 1 - idle);
   if (timeLimit != 0) consider(timeLimit + 1 - ElapsedSeconds(inputStart, now));
-  if (!(caller.LocalMode == 1 && caller.BaudRate == "LOCAL")) {
+  if (!(caller.IsLocal() && caller.BaudRate == "LOCAL")) {
     consider(50 - idle);
     consider(110 - idle);
   }
@@ -122,7 +122,7 @@ void Door::WaitForActivity(int timeoutMs) {
                                std::clamp<int>(state.CursorCol, 1, 80));
   services_.console.Present();
   std::vector<int> fds;
-  if (caller.LocalMode == 0 && line_ && line_->WaitFd() >= 0) fds.push_back(line_->WaitFd());
+  if (!caller.IsLocal() && line_ && line_->WaitFd() >= 0) fds.push_back(line_->WaitFd());
   if (services_.keyboard.WaitFd() >= 0) fds.push_back(services_.keyboard.WaitFd());
   if (services_.hangup && services_.hangup->WaitFd() >= 0)
     fds.push_back(services_.hangup->WaitFd());

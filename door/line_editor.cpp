@@ -43,7 +43,7 @@ void LineEditor::Backspace() {
 
 void LineEditor::EraseLastCharacter() {
   DoorState& state = door_.state;
-  if (door_.caller.LocalDisplay != 0) {
+  if (door_.caller.ShowsLocally()) {
     Console& console = door_.console();
     int row = console.cursorRow(), col = console.cursorCol();
     if (col > 1) {
@@ -56,7 +56,7 @@ void LineEditor::EraseLastCharacter() {
     console.Write(" ");
     console.GotoRowCol(row, col);
   }
-  if (door_.caller.LocalMode == 0) door_.SendRemote("\b \b");
+  if (!door_.caller.IsLocal()) door_.SendRemote("\b \b");
   line_.pop_back();
   if (state.CursorCol > 1) {
     --state.CursorCol;

@@ -16,7 +16,7 @@ constexpr std::uint8_t kLocalTextAttr = 0x0F;  // 15 on 0
 }  // namespace
 
 std::pair<std::string, std::string> Door::AnsiColour(int fg, int bg) const {
-  auto parts = AnsiColourOf(fg, bg, caller.ColourAllowed != 0);
+  auto parts = AnsiColourOf(fg, bg, caller.AllowsColour());
   return {parts.fg, parts.bg};
 }
 
@@ -45,7 +45,7 @@ void Door::DoorPrint(std::string_view text, const PrintOptions& options) {
 
   const bool interpret = options.markup && !state.MarkupOffOnce;
   const MarkedUpText marked = InterpretMarkup(cased, options.fg, options.bg, options.blink,
-                                              interpret, caller.ColourAllowed != 0);
+                                              interpret, caller.AllowsColour());
 
   state.CursorRow = std::clamp(state.CursorRow, 1, 23);
   state.CursorCol = std::clamp(state.CursorCol, 1, 80);
@@ -55,21 +55,21 @@ void Door::DoorPrint(std::string_view text, const PrintOptions& options) {
   }
 
   std::string out;
-  if (caller.AnsiInUse != 0) {
+  if (caller.UsesAnsi()) {
     out = std::string(1, kEsc) + "[" + std::to_string(state.CursorRow) + ";" +
           std::to_string(state.CursorCol) + "f";
-    out += caller.ColourAllowed != 0 ? marked.coloured : marked.plain;
+    out += caller.AllowsColour() ? marked.coloured : marked.plain;
     out += kReset;
   } else {
     out = marked.plain;
   }
 
-  if (caller.LocalDisplay != 0) {
+  if (caller.ShowsLocally()) {
     Console& con = services_.console;
     con.GotoRowCol(state.CursorRow, state.CursorCol);
     con.Write(out);
   }
-  if (caller.LocalMode == 0) {
+  if (!caller.IsLocal()) {
     if (options.beep) out.push_back(7);
     SendRemote(out);
   }
@@ -94,13 +94,13 @@ int Door::ClearScreen(int bg) {
   }
   auto [fgPart, bgPart] = AnsiColour(15, bg);
   const std::string clear = fgPart + bgPart + std::string(1, kEsc) + "[2J";
-  if (caller.LocalMode == 0) SendRemote(caller.AnsiInUse != 0 ? clear : std::string("\f"));
-  if (caller.LocalDisplay != 0) {
+  if (!caller.IsLocal()) SendRemote(caller.UsesAnsi() ? clear : std::string("\f"));
+  if (caller.ShowsLocally()) {
     Console& con = services_.console;
     con.GotoRowCol(1, 1);
     // The local copy leaves out the line end DOS wrote after the sequence: it would
     // move (or at row 23 scroll) the sysop's screen away from the caller's.
-    if (caller.AnsiInUse != 0) {
+    if (caller.UsesAnsi()) {
       con.Write(clear);
     } else {
       con.ClearWindow(Attr(15, bg));
@@ -113,13 +113,13 @@ int Door::ClearScreen(int bg) {
 void Door::NewLines(int count) {
   if (count <= 0) return;
   for (int i = 0; i < count; ++i) {
-    if (caller.LocalMode == 0) SendRemote("\r\n");
-    if (caller.LocalDisplay != 0) services_.console.NewLine();
+    if (!caller.IsLocal()) SendRemote("\r\n");
+    if (caller.ShowsLocally()) services_.console.NewLine();
     ++state.CursorRow;
     if (state.CursorRow > 23) {
       state.CursorRow = 23;
       // The caller's screen has a row more than ours: keep its last row free too.
-      if (state.LastInput != "\r" && caller.LocalMode == 0) SendRemote("\r\n");
+      if (state.LastInput != "\r" && !caller.IsLocal()) SendRemote("\r\n");
     }
   }
   state.CursorCol = 1;
@@ -129,12 +129,12 @@ void Door::ClearToEol(int row, int col, int bg) {
   if (row < 1 || row > 23 || col < 1 || col > 80) return;
   auto [fgPart, bgPart] = AnsiColour(15, bg);
   const std::string clearToEol = fgPart + bgPart + std::string(1, kEsc) + "[0K";
-  if (caller.LocalDisplay != 0) {
+  if (caller.ShowsLocally()) {
     Console& con = services_.console;
     con.GotoRowCol(row, col);
     con.Write(clearToEol);
   }
-  if (caller.LocalMode == 0) {
+  if (!caller.IsLocal()) {
     DoorPrint("", {.row = row, .col = col});
     SendRemote(clearToEol);
   }

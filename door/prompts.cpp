@@ -6,7 +6,7 @@ namespace trivarch {
 void Door::PressEnter() {
   if (state.CursorRow == 23) NewLines(1);
   const int row = state.CursorRow, col = state.CursorCol;
-  if (caller.AnsiInUse != 0) {
+  if (caller.UsesAnsi()) {
     ClearToEol(23, 1, 0);
     DoorPrint(" Press (%}ENTER}) to Continue ",
               {.fg = 12, .row = 23, .centre = true, .markup = true});
@@ -16,7 +16,7 @@ void Door::PressEnter() {
   }
   state.NoNewLineOnce = true;
   GetInput({.maxLen = 80, .promptFg = 11});
-  if (caller.AnsiInUse != 0) {
+  if (caller.UsesAnsi()) {
     ClearToEol(23, 1, 0);
     state.CursorRow = row;
     state.CursorCol = col;
@@ -30,7 +30,7 @@ void Door::PressEnterOrExit() {
     ClearToEol(23, 1, 0);
   }
   const int row = state.CursorRow, col = state.CursorCol;
-  if (caller.AnsiInUse != 0) {
+  if (caller.UsesAnsi()) {
     DoorPrint(" Press (%}ENTER}) to Continue or (%}E}) to Exit ",
               {.fg = 12, .row = 23, .centre = true, .markup = true});
   } else {
@@ -40,7 +40,7 @@ void Door::PressEnterOrExit() {
   }
   state.NoNewLineOnce = true;
   GetInput({.maxLen = 1, .echoFg = 10, .autoReturn = true, .promptFg = 11});
-  if (caller.AnsiInUse != 0) {
+  if (caller.UsesAnsi()) {
     ClearToEol(23, 1, 0);
     state.CursorRow = row;
     state.CursorCol = col;

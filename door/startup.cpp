@@ -90,13 +90,13 @@ void Door::OpenDoor() {
   NormaliseCaller(caller);
   // With the line handed over on standard input/output the caller is never at our
   // keyboard, whatever port the drop file names: only LOCAL makes a call local.
-  if (state.FossilMode != 0 && !commandLine_.local()) caller.LocalMode = 0;
+  if (state.FossilMode != 0 && !commandLine_.local()) caller.SetLocal(false);
 
   StatusLine();
   const Console& con = services_.console;
   state.CursorRow = std::clamp(con.cursorRow(), 1, 23);
   state.CursorCol = std::clamp(con.cursorCol(), 1, 80);
-  if (caller.LocalMode == 1) return;
+  if (caller.IsLocal()) return;
   OpenLine();
 }
 
@@ -151,8 +151,8 @@ void Door::OpenLine() {
 }
 
 void Door::DetectGraphics() {
-  if (caller.LocalMode == 1) {
-    caller.AnsiInUse = -1;
+  if (caller.IsLocal()) {
+    caller.SetAnsiInUse(true);
     return;
   }
   if (!line_) return;
@@ -169,7 +169,7 @@ void Door::DetectGraphics() {
       }
       if (CarrierGone()) CarrierLost();
       if (answered) {
-        caller.AnsiInUse = -1;
+        caller.SetAnsiInUse(true);
         line_->Purge();
         return;
       }

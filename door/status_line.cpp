@@ -37,7 +37,7 @@ void Door::LocalPrint(int row, int col, std::string_view text, std::uint8_t attr
 
 void Door::StatusLine() {
   AccountTime();
-  if (caller.LocalDisplay == 0) return;
+  if (!caller.ShowsLocally()) return;
   Console& con = services_.console;
   state.HelpShown = false;
   con.ClearRows(24, 25, kBar);
@@ -46,7 +46,7 @@ void Door::StatusLine() {
   if (caller.NodeNumber <= 9) node += ' ';
   LocalPrint(24, 1, node, Attr(14, 4));
   std::string who = "(" + caller.BaudRate;
-  if (caller.LocalMode == 0 && caller.ErrorCorrected != 0) who += "E";
+  if (!caller.IsLocal() && caller.IsErrorCorrected()) who += "E";
   who += ") " + caller.UserName;
   const int whoCol = 1 + static_cast<int>(node.size());
   LocalPrint(24, whoCol, who, kBar);
@@ -66,7 +66,7 @@ void Door::StatusLine() {
   }
   LocalPrint(24, 75, caller.LogonTime, kBar);
 
-  LocalPrint(25, 1, caller.AnsiInUse != 0 ? "G" : "A", kBar);
+  LocalPrint(25, 1, caller.UsesAnsi() ? "G" : "A", kBar);
   LocalPrint(25, 3, "(" + caller.LastDateOn + ")  ", kBar);
   LocalPrint(25, 15, "Sec(0)=" + std::to_string(caller.SecurityLevel), kBar);
   LocalPrint(25, 27,
@@ -92,7 +92,7 @@ void Door::SysopHelp() {
     return;
   }
   state.HelpShown = true;
-  if (caller.LocalDisplay == 0) return;
+  if (!caller.ShowsLocally()) return;
   Console& con = services_.console;
   con.ClearRows(24, 25, kBar);
   std::string node = std::to_string(caller.NodeNumber);
@@ -112,20 +112,20 @@ void Door::SysopHelp() {
   LocalPrint(25, 1,
              "  F3=Print[ ]  F4=Page[ ]  F5=Shell  F7=Alarm[ ]  F8=Dump  F9=Display  F10=Chat",
              kBar);
-  LocalPrint(25, 12, caller.PrinterOn != 0 ? "Y" : "N", kBar);
-  LocalPrint(25, 24, caller.PageBell != 0 ? "Y" : "N", kBar);
-  LocalPrint(25, 47, caller.CallerAlarm != 0 ? "Y" : "N", kBar);
+  LocalPrint(25, 12, caller.IsPrinterOn() ? "Y" : "N", kBar);
+  LocalPrint(25, 24, caller.IsPageBellOn() ? "Y" : "N", kBar);
+  LocalPrint(25, 47, caller.IsCallerAlarmOn() ? "Y" : "N", kBar);
   con.GotoRowCol(state.CursorRow, state.CursorCol);
 }
 
 void Door::SwitchLocalDisplay() {
   Console& con = services_.console;
-  if (caller.LocalDisplay != 0) {
-    caller.LocalDisplay = 0;
+  if (caller.ShowsLocally()) {
+    caller.SetLocalDisplay(false);
     con.ClearRows(1, 25, Attr(7, 0));
     con.SetCursorVisible(false);
   } else {
-    caller.LocalDisplay = -1;
+    caller.SetLocalDisplay(true);
     con.ClearRows(24, 25, kBar);
     con.SetWindow(1, 23);
     con.GotoRowCol(1, 1);

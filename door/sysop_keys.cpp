@@ -12,8 +12,6 @@ namespace {
 // An extended key's code as the key handling compares it: the scan code in the high byte.
 constexpr int Extended(int scanCode) { return scanCode * 256; }
 
-void Toggle(int16& flag) { flag = flag == -1 ? 0 : -1; }
-
 void AdjustTime(Door& door, int minutesTaken) {
   door.state.TimeAdjust += minutesTaken;
   door.StatusLine();
@@ -24,8 +22,8 @@ void AdjustLevel(Door& door, int step) {
   door.StatusLine();
 }
 
-void ToggleAndShowHelp(Door& door, int16& flag) {
-  Toggle(flag);
+// After the printer, page-bell or caller-alarm key: the help rows show the toggles.
+void ShowHelpAgain(Door& door) {
   door.state.HelpShown = false;
   door.SysopHelp();
 }
@@ -36,7 +34,7 @@ void ToggleSysopFlag(Door& door, const std::string& flag) {
                        door.dropFileType == DropFileType::kUsersSys;
   CallerRecord& caller = door.caller;
   if (pcboard) caller.SysopFlag = caller.SysopFlag == flag ? " " : flag;
-  if (caller.LocalDisplay != 0) door.StatusLine();
+  if (caller.ShowsLocally()) door.StatusLine();
 }
 
 }  // namespace
@@ -56,11 +54,14 @@ void Door::SysopKey(const std::string& key) {
     case Extended(scan::kHome):
       return SysopHelp();
     case Extended(scan::kF3):
-      return ToggleAndShowHelp(*this, caller.PrinterOn);
+      caller.SetPrinterOn(!caller.IsPrinterOn());
+      return ShowHelpAgain(*this);
     case Extended(scan::kF4):
-      return ToggleAndShowHelp(*this, caller.PageBell);
+      caller.SetPageBellOn(!caller.IsPageBellOn());
+      return ShowHelpAgain(*this);
     case Extended(scan::kF7):
-      return ToggleAndShowHelp(*this, caller.CallerAlarm);
+      caller.SetCallerAlarmOn(!caller.IsCallerAlarmOn());
+      return ShowHelpAgain(*this);
     case Extended(scan::kF5):
       return ShellToDos();
     case Extended(scan::kF8):

@@ -44,7 +44,7 @@ void Door::CheckTimeLimits(int32& lastKeyTime) {
   services_.console.GotoRowCol(state.CursorRow, state.CursorCol);
 
   const bool inWindow = (idle >= 50 && idle <= 55) || (idle >= 110 && idle <= 115);
-  if (inWindow && !(caller.LocalMode == 1 && caller.BaudRate == "LOCAL")) PortRefresh();
+  if (inWindow && !(caller.IsLocal() && caller.BaudRate == "LOCAL")) PortRefresh();
 }
 
 // Restarts the port as the DOS kit needed every so often; a tty is reopened after a
@@ -56,7 +56,7 @@ void Door::PortRefresh() {
     line_->Reopen();
   }
   if (!line_ || CarrierGone()) CarrierLost();
-  caller.LocalMode = 0;
+  caller.SetLocal(false);
 }
 
 void Door::ShowFossilMessage() {
@@ -68,7 +68,7 @@ void Door::ShowFossilMessage() {
 
 void Door::CarrierLost() {
   carrierGone_ = true;
-  if (caller.LocalDisplay != 0) {
+  if (caller.ShowsLocally()) {
     ClearScreen(0);
     Console& con = services_.console;
     con.PutText(10, 20, "Carrier lost ...", Attr(12, 0));

@@ -29,12 +29,12 @@ void Game::StartUp() {
 
   door.DetectGraphics();
   if (forceAnsi) {
-    door.caller.AnsiInUse = -1;
+    door.caller.SetAnsiInUse(true);
     door.console().PutText(1, 1, "ANSI forced on!", Attr(15, 0));
     door.console().Present();
   }
   call.TodayStamp = TodayStampOf(door.clock().Now());
-  if (door.caller.AnsiInUse == 0) OfferToLeaveWithoutAnsi();
+  if (!door.caller.UsesAnsi()) OfferToLeaveWithoutAnsi();
 
   ReadSettings();
   call.QuestionPointerFile = "nextques.dat";
@@ -56,7 +56,7 @@ void Game::StartUp() {
   ShowTitle();
   door.ClearScreen(0);
 
-  if (settings.SysopUnlimited && door.caller.IsSysopUser == 1) {
+  if (settings.SysopUnlimited && door.caller.IsSysop()) {
     roster.CurrentPlayer.lastPlayed = "000000";
   }
   if (roster.state.isNewPlayer && !roster.RegisterNewPlayer()) RefuseNewPlayer();
@@ -137,7 +137,7 @@ void Game::ReadSettings() {
     }
     config = &local;
   }
-  settings = ReadGameSettings(*config, door.caller.ColourAllowed != 0);
+  settings = ReadGameSettings(*config, door.caller.AllowsColour());
   door.CloseConfig();
 }
 
@@ -152,7 +152,7 @@ void Game::ChooseBoard() {
 
 void Game::ShowTitle() {
   door.ClearScreen(0);
-  const bool colour = door.caller.ColourAllowed != 0;
+  const bool colour = door.caller.AllowsColour();
   const std::string file = roster.CurrentPlayer.sex == "F" ? (colour ? "TRFg.DAT" : "TRF.DAT")
                                                            : (colour ? "TRMg.DAT" : "TRM.DAT");
   door.ShowFile(file);

@@ -60,8 +60,7 @@ void Game::ShowMenu() {
 }
 
 void Game::ShowBulletin(const std::string& plain, const std::string& ansi) {
-  door.ShowFile(door.caller.AnsiInUse != 0 ? ansi : plain,
-                {.pauseAfter = true, .clearFirst = true});
+  door.ShowFile(door.caller.UsesAnsi() ? ansi : plain, {.pauseAfter = true, .clearFirst = true});
 }
 
 void Game::ShowHelp() {

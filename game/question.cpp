@@ -130,7 +130,7 @@ void Game::AskOneGuess(Challenge& challenge, int secondsPerGuess) {
                                                            .row = challenge.GuessRow + 2,
                                                            .col = 3,
                                                            .markup = true});
-  if (door.caller.LocalMode != 1 && call.ShowAnswerLocally) {
+  if (!door.caller.IsLocal() && call.ShowAnswerLocally) {
     door.console().PutText(23, 1, "Correct answer is " + question.answer, Attr(15, 0));
   }
   door.GetInput({.timeLimit = secondsPerGuess,
