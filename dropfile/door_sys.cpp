@@ -140,6 +140,7 @@ constexpr LineTable kDoorSys{
     .finish = DefaultLogonTime,
     .writtenLineCount = WrittenLineCount,
 };
+static_assert(DescribesLinesInOrder(kDoorSys));
 
 }  // namespace
 

@@ -90,7 +90,7 @@ class LineDescriptor {
     return copy;
   }
 
-  int line() const { return line_; }
+  constexpr int line() const { return line_; }
   // Stores the (already trimmed) text of the line in the record, then runs its step.
   void Read(std::string_view text, DropFileContext& context) const;
   std::string Write(const CallerRecord& caller) const;
@@ -120,6 +120,17 @@ struct LineTable {
   // How many lines the write-back holds for this record; none: lineCount.
   std::size_t (*writtenLineCount)(const CallerRecord& caller) = nullptr;
 };
+
+// For a static_assert beside each table: every line within the count, each described
+// once, in line order (the order the reader stores them and runs their steps).
+constexpr bool DescribesLinesInOrder(const LineTable& table) {
+  int previous = 0;
+  for (const LineDescriptor& descriptor : table.lines) {
+    if (descriptor.line() <= previous) return false;
+    previous = descriptor.line();
+  }
+  return previous <= static_cast<int>(table.lineCount);
+}
 
 // Reads the drop file at context.path through the table. A missing file throws the
 // platform's file error with the table's place.

@@ -162,35 +162,48 @@ TEST_F(DoorSysTest, HandedOverLineKeepsTheSpeedWhateverThePort) {
   }
 }
 
-TEST_F(DoorSysTest, FlagsAndGraphicsCompareExactUpperCase) {
-  Read(With(6, "y"));
-  EXPECT_EQ(caller.LocalDisplay, 0);
-  Read(With(38, "y"));
-  EXPECT_EQ(caller.ErrorCorrected, 0);
+// One line of the full file changed, and what that line must give.
+struct LineCase {
+  int line;
+  const char* text;
+  std::string (*got)(const CallerRecord& caller);
+  const char* expected;
+};
 
-  const std::pair<const char*, int> graphics[] = {{"gr", -1}, {"RIP", -1}, {"NG", 0}, {"7E", 0}};
-  for (auto [text, colour] : graphics) {
-    SCOPED_TRACE(text);
-    Read(With(20, text));
-    EXPECT_EQ(caller.GraphicsText, UpperCase(text));
-    EXPECT_EQ(caller.ColourAllowed, colour);
+std::string Number(long long value) { return std::to_string(value); }
+std::string LocalDisplay(const CallerRecord& c) { return Number(c.LocalDisplay); }
+std::string ErrorCorrected(const CallerRecord& c) { return Number(c.ErrorCorrected); }
+std::string Graphics(const CallerRecord& c) {
+  return c.GraphicsText + " " + Number(c.ColourAllowed);
+}
+std::string LastDateOn(const CallerRecord& c) { return c.LastDateOn; }
+std::string Sysop(const CallerRecord& c) { return Number(c.IsSysopUser); }
+std::string RecordLocks(const CallerRecord& c) {
+  return c.NetworkText + " " + Number(c.RecordLocks);
+}
+std::string Logon(const CallerRecord& c) { return c.LogonTime + " " + Number(c.LogonMinute); }
+
+TEST_F(DoorSysTest, LinesWithTheirOwnConversions) {
+  const LineCase cases[] = {
+      // Flags and graphics compare the exact upper-case text.
+      {6, "y", LocalDisplay, "0"},
+      {38, "y", ErrorCorrected, "0"},
+      {20, "gr", Graphics, "GR -1"},
+      {20, "RIP", Graphics, "RIP -1"},
+      {20, "NG", Graphics, "NG 0"},
+      {20, "7e", Graphics, "7E 0"},
+      // The date of the last call takes two characters of each part.
+      {17, "12/31/1993", LastDateOn, "12-31-93"},
+      {26, "1", Sysop, "1"},
+      {40, "N", RecordLocks, "N 0"},
+      // An empty log-on time is the current time.
+      {44, "", Logon, "10:42 642"},
+  };
+  for (const LineCase& test : cases) {
+    SCOPED_TRACE(::testing::Message() << "line " << test.line << " \"" << test.text << "\"");
+    Read(With(test.line, test.text));
+    EXPECT_EQ(test.got(caller), test.expected);
   }
-}
-
-TEST_F(DoorSysTest, LastCallDateTakesTwoCharactersOfEachPart) {
-  Read(With(17, "12/31/1993"));
-  EXPECT_EQ(caller.LastDateOn, "12-31-93");
-}
-
-TEST_F(DoorSysTest, UserRecordOneIsTheSysop) {
-  Read(With(26, "1"));
-  EXPECT_EQ(caller.IsSysopUser, 1);
-}
-
-TEST_F(DoorSysTest, EmptyLogonTimeBecomesTheCurrentTime) {
-  Read(With(44, ""));
-  EXPECT_EQ(caller.LogonTime, "10:42");
-  EXPECT_EQ(caller.LogonMinute, 10 * 60 + 42);
 }
 
 TEST_F(DoorSysTest, BlanksAroundLinesAreIgnored) {
