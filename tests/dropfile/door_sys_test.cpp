@@ -139,14 +139,14 @@ TEST_F(DoorSysTest, UnusablePortMakesTheCallLocal) {
       {"COM16", "COM16", 0, "LOCAL", 1}, {"COM15", "COM15", 15, "19200", 0},
       {"COM0", "COM0", 0, "LOCAL", 1},   {"COM1:", "COM1:", 1, "19200", 0},
   };
-  for (const PortCase& c : cases) {
-    SCOPED_TRACE(c.portLine);
-    Read(With(1, c.portLine));
-    EXPECT_EQ(caller.ComPortText, c.expectedPortText);
-    EXPECT_EQ(caller.ComPort, c.expectedPort);
-    EXPECT_EQ(caller.BaudRate, c.expectedSpeed);
-    EXPECT_EQ(caller.SpeedLine, c.expectedSpeed);
-    EXPECT_EQ(caller.LocalMode, c.expectedLocalMode);
+  for (const PortCase& test : cases) {
+    SCOPED_TRACE(test.portLine);
+    Read(With(1, test.portLine));
+    EXPECT_EQ(caller.ComPortText, test.expectedPortText);
+    EXPECT_EQ(caller.ComPort, test.expectedPort);
+    EXPECT_EQ(caller.BaudRate, test.expectedSpeed);
+    EXPECT_EQ(caller.SpeedLine, test.expectedSpeed);
+    EXPECT_EQ(caller.LocalMode, test.expectedLocalMode);
   }
 }
 
@@ -171,17 +171,19 @@ struct LineCase {
 };
 
 std::string Number(long long value) { return std::to_string(value); }
-std::string LocalDisplay(const CallerRecord& c) { return Number(c.LocalDisplay); }
-std::string ErrorCorrected(const CallerRecord& c) { return Number(c.ErrorCorrected); }
-std::string Graphics(const CallerRecord& c) {
-  return c.GraphicsText + " " + Number(c.ColourAllowed);
+std::string LocalDisplay(const CallerRecord& caller) { return Number(caller.LocalDisplay); }
+std::string ErrorCorrected(const CallerRecord& caller) { return Number(caller.ErrorCorrected); }
+std::string Graphics(const CallerRecord& caller) {
+  return caller.GraphicsText + " " + Number(caller.ColourAllowed);
 }
-std::string LastDateOn(const CallerRecord& c) { return c.LastDateOn; }
-std::string Sysop(const CallerRecord& c) { return Number(c.IsSysopUser); }
-std::string RecordLocks(const CallerRecord& c) {
-  return c.NetworkText + " " + Number(c.RecordLocks);
+std::string LastDateOn(const CallerRecord& caller) { return caller.LastDateOn; }
+std::string Sysop(const CallerRecord& caller) { return Number(caller.IsSysopUser); }
+std::string RecordLocks(const CallerRecord& caller) {
+  return caller.NetworkText + " " + Number(caller.RecordLocks);
 }
-std::string Logon(const CallerRecord& c) { return c.LogonTime + " " + Number(c.LogonMinute); }
+std::string Logon(const CallerRecord& caller) {
+  return caller.LogonTime + " " + Number(caller.LogonMinute);
+}
 
 TEST_F(DoorSysTest, LinesWithTheirOwnConversions) {
   const LineCase cases[] = {
@@ -231,9 +233,9 @@ TEST_F(DoorSysTest, MissingFileIsErrorFiftyThreeAtPlaceThirty) {
   try {
     ReadDoorSys(context);
     FAIL() << "no error";
-  } catch (const BasicError& e) {
-    EXPECT_EQ(e.code, error_code::kFileNotFound);
-    EXPECT_EQ(e.place, 30);
+  } catch (const BasicError& error) {
+    EXPECT_EQ(error.code, error_code::kFileNotFound);
+    EXPECT_EQ(error.place, 30);
   }
 }
 
