@@ -112,7 +112,7 @@ enum class LineTrimming {
 struct LineTable {
   int place;              // place number of the reader in the error log
   std::size_t lineCount;  // lines read at most; a shorter file leaves the rest empty
-  LineTrimming trimming;
+  LineTrimming trimming = LineTrimming::kEveryLine;
   std::span<const LineDescriptor> lines;  // in line order
   // Run before any line is read, and after the last one: defaults the file leaves open.
   LineStep start = nullptr;

@@ -52,7 +52,7 @@ class LineFileTest : public ::testing::Test {
 
   TempDir dir;
   CallerRecord caller;
-  DropFileContext context{caller, dir / "DROP.TXT", LocalTime{1995, 1, 15, 10, 42, 7}};
+  DropFileContext context{caller, dir / "DROP.TXT", LocalTime{1995, 1, 15, 10, 42, 7}, 0, {}};
 };
 
 TEST_F(LineFileTest, ShortFileWithMixedLineEndsLeavesTheRestEmpty) {
