@@ -14,6 +14,7 @@ void Door::Chat() {
 
   ClearScreen(0);
   const LocalTime began = services_.clock.Now();
+  const int beganMinute = DoorMinuteNow();
   DoorPrint("Sysop CHAT active at " + began.HhMm(), {.fg = 15, .newLine = true});
   state.ChatActive = true;
   state.CursorRow = 3;
@@ -28,10 +29,9 @@ void Door::Chat() {
   NewLines(2);
   const LocalTime ended = services_.clock.Now();
   DoorPrint("Sysop CHAT ended at " + ended.HhMm(), {.fg = 15, .newLine = true});
-  // The chat's minutes are given back; one that runs across midnight counts on.
-  int minutes = ended.MinuteOfDay() - began.MinuteOfDay();
-  if (minutes < 0) minutes += 1440;
-  state.TimeAdjust -= minutes;
+  // The chat's minutes are given back, counted as the door counts its own minutes (on
+  // across midnight, and untouched by a change of the time of day).
+  state.TimeAdjust -= DoorMinuteNow() - beganMinute;
   StatusLine();
   state.ChatActive = false;
   caller.SetLocalDisplay(display);

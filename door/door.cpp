@@ -7,7 +7,8 @@ namespace trivarch {
 Door::Door(DoorServices services, DoorIdentity identity, std::vector<std::string> args)
     : identity(std::move(identity)),
       services_(std::move(services)),
-      commandLine_(std::move(args)) {}
+      commandLine_(std::move(args)),
+      monotonicOriginMs_(services_.clock.MonotonicMs()) {}
 
 Door::~Door() = default;
 

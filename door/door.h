@@ -43,11 +43,14 @@ struct DoorState {
   std::string LastInput;
   bool MarkupOffOnce = false;
   bool NoNewLineOnce = false;
-  int DoorStartMinute = 0;
+  int DoorStartMinute = 0;  // minute of the day the door started at
+  // The monotonic reading (ms) at which that minute began: the door's minutes are
+  // counted on from it, whatever the time of day does meanwhile.
+  std::int64_t DoorStartMinuteMs = 0;
   int NowMinute = 0;
   int MinutesInDoor = 0;
   int TimeAdjust = 0;
-  int32 LastKeyTime = 0;
+  int32 LastKeyTime = 0;  // MonotonicSeconds() of the caller's last key
   int KeyboardTimeoutSeconds = 300;
   bool ChatActive = false;
   bool HelpShown = false;
@@ -179,6 +182,11 @@ class Door {
   void CheckTimeLimits(int32& lastKeyTime);
   [[noreturn]] void CarrierLost();
   int32 SecondsOfDay();
+  // Seconds on the monotonic clock: what every elapsed time is measured in.
+  int32 MonotonicSeconds();
+  // The minute of the day now, counted on from the door's start minute on the
+  // monotonic clock (past 1440 after midnight).
+  int DoorMinuteNow();
   void AccountTime();
   // The DOS program's wait of n seconds (n x 18 ticks); a hang-up signal ends it early,
   // so the call can end well before the BBS gives up on the door.
@@ -247,6 +255,7 @@ class Door {
 
   DoorServices services_;
   CommandLine commandLine_;
+  std::int64_t monotonicOriginMs_;  // MonotonicSeconds() counts from here
   std::optional<TextReader> config_;
   std::unique_ptr<Line> ownedLine_;  // the line OpenDoor opened
   Line* line_ = nullptr;             // the caller's line; null in a local call

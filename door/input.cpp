@@ -10,16 +10,6 @@
 
 namespace trivarch {
 
-namespace {
-
-// Seconds from `from` to `to` on the clock of the day, counting on across midnight.
-int32 ElapsedSeconds(int32 from, int32 to) {
-  const int32 elapsed = to - from;
-  return elapsed < 0 ? elapsed + 86400 : elapsed;
-}
-
-}  // namespace
-
 // The status line is redrawn at every multiple of 30 seconds; a pass that wakes a
 // moment late still draws the one it missed.
 struct Door::StatusRefresh {
@@ -37,10 +27,15 @@ struct Door::StatusRefresh {
 
 int32 Door::SecondsOfDay() { return services_.clock.Now().SecondsOfDay(); }
 
+// Counted from 1 at the door's start, so that a LastKeyTime of 0 still means "not set".
+int32 Door::MonotonicSeconds() {
+  return static_cast<int32>((services_.clock.MonotonicMs() - monotonicOriginMs_) / 1000) + 1;
+}
+
 std::string Door::GetInput(const InputOptions& options) {
   services_.console.SetCursorVisible(true);
   state.LastInput.clear();
-  const int32 start = SecondsOfDay();
+  const int32 start = MonotonicSeconds();
   state.LastKeyTime = start;
   DoorPrint(options.prompt, {.fg = options.promptFg,
                              .bg = options.promptBg,
@@ -48,7 +43,7 @@ std::string Door::GetInput(const InputOptions& options) {
                              .col = options.col,
                              .markup = true});
   LineEditor editor(*this, options);
-  StatusRefresh refresh{.passPeriod = start / 30};
+  StatusRefresh refresh{.passPeriod = SecondsOfDay() / 30};
   const int32 limit = options.timeLimit < 0 ? -options.timeLimit : options.timeLimit;
 
   for (;;) {
@@ -63,7 +58,7 @@ std::string Door::GetInput(const InputOptions& options) {
       }
       SysopKey(keys.local);
     }
-    if (limit != 0 && ElapsedSeconds(start, SecondsOfDay()) > limit) {
+    if (limit != 0 && MonotonicSeconds() - start > limit) {
       state.LastInput = "-1";
       return state.LastInput;
     }
@@ -72,13 +67,12 @@ std::string Door::GetInput(const InputOptions& options) {
 }
 
 // What every pass of the input loop checks before it reads: the caller's limits, the
-// status line's refresh and the carrier. Returns the time of day the pass runs at.
+// status line's refresh and the carrier. Returns the monotonic second the pass runs at.
 int32 Door::WatchTheCall(StatusRefresh& refresh) {
   CheckTimeLimits(state.LastKeyTime);
-  const int32 now = SecondsOfDay();
-  if (refresh.Due(now)) StatusLine();
+  if (refresh.Due(SecondsOfDay())) StatusLine();
   if ((!caller.IsLocal() && CarrierGone()) || HangupRaised()) CarrierLost();
-  return now;
+  return MonotonicSeconds();
 }
 
 TypedKeys Door::ReadTypedKeys() {
@@ -101,15 +95,15 @@ TypedKeys Door::ReadTypedKeys() {
 // How long the input loop may sleep before something is due: the 30-second status
 // refresh, this input's time limit, the keyboard time-out, the port refresh window.
 int Door::MsUntilDue(int32 inputStart, int32 timeLimit) {
-  const int32 now = SecondsOfDay();
-  int32 due = 30 - now % 30;
+  int32 due = 30 - SecondsOfDay() % 30;
   auto consider = [&](int32 seconds) {
     if (seconds > 0) due = std::min(due, seconds);
   };
-  const int32 idle = ElapsedSeconds(state.LastKeyTime, now);
+  const int32 now = MonotonicSeconds();
+  const int32 idle = now - state.LastKeyTime;
   int32 timeout = state.KeyboardTimeoutSeconds < 60 ? 300 : state.KeyboardTimeoutSeconds;
   consider(timeout + 1 - idle);
-  if (timeLimit != 0) consider(timeLimit + 1 - ElapsedSeconds(inputStart, now));
+  if (timeLimit != 0) consider(timeLimit + 1 - (now - inputStart));
   if (!(caller.IsLocal() && caller.BaudRate == "LOCAL")) {
     consider(50 - idle);
     consider(110 - idle);

@@ -18,7 +18,7 @@ void Door::ShellToDos() {
     if (con.renderer()) con.renderer()->Resume();
   }
   con.ClearRows(1, 25, Attr(7, 0));
-  state.LastKeyTime = SecondsOfDay();
+  state.LastKeyTime = MonotonicSeconds();
   ClearScreen(0);
   NewLines(2);
   DoorPrint("I'm back. Thanks for waiting!", {.fg = 11, .newLine = true, .centre = true});

@@ -67,7 +67,8 @@ void Door::OpenDoor() {
   const LocalTime now = services_.clock.Now();
   state.TimeAdjust = 0;
   state.DoorStartMinute = now.MinuteOfDay();
-  state.LastKeyTime = now.SecondsOfDay();
+  state.DoorStartMinuteMs = services_.clock.MonotonicMs() - now.second * 1000;
+  state.LastKeyTime = MonotonicSeconds();
   state.CursorRow = state.CursorCol = 1;
   state.NoNewLineOnce = false;
   state.ChatActive = false;

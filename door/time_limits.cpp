@@ -6,11 +6,15 @@
 
 namespace trivarch {
 
+int Door::DoorMinuteNow() {
+  const std::int64_t sinceStartMinute = services_.clock.MonotonicMs() - state.DoorStartMinuteMs;
+  return state.DoorStartMinute + static_cast<int>(sinceStartMinute / 60'000);
+}
+
+// The minutes are those of the clock on the wall as the door started, counted on
+// without its jumps: a fall-back of an hour takes no hour from the caller.
 void Door::AccountTime() {
-  const LocalTime now = services_.clock.Now();
-  int nowMinute = now.MinuteOfDay();
-  if (state.DoorStartMinute > nowMinute) nowMinute += 1440;  // past midnight
-  state.NowMinute = nowMinute;
+  state.NowMinute = DoorMinuteNow();
   state.MinutesInDoor = state.NowMinute - state.DoorStartMinute;
   int used = state.NowMinute - caller.LogonMinute;
   if (used < 0) used += 1440;
@@ -20,10 +24,9 @@ void Door::AccountTime() {
 }
 
 void Door::CheckTimeLimits(int32& lastKeyTime) {
-  const int32 now = SecondsOfDay();
+  const int32 now = MonotonicSeconds();
   if (lastKeyTime < 1) lastKeyTime = now;
-  int32 idle = now - lastKeyTime;
-  if (idle < 0) idle += 86400;  // the caller has been idle across midnight
+  const int32 idle = now - lastKeyTime;
   if (state.KeyboardTimeoutSeconds < 60) state.KeyboardTimeoutSeconds = 300;
 
   const int timeout = state.KeyboardTimeoutSeconds;
@@ -47,14 +50,10 @@ void Door::CheckTimeLimits(int32& lastKeyTime) {
   if (inWindow && !(caller.IsLocal() && caller.BaudRate == "LOCAL")) PortRefresh();
 }
 
-// Restarts the port as the DOS kit needed every so often; a tty is reopened after a
-// pause, a handed-over line has nothing to reopen and only has its carrier tested.
+// The DOS kit closed and reopened the port every so often. On Linux closing a tty
+// with HUPCL set can drop DTR and hang up a modem caller, so the port stays open and
+// only its carrier is tested, as for a line the BBS handed over.
 void Door::PortRefresh() {
-  if (line_ && line_->CanReopen()) {
-    line_->Close();
-    Wait(2);
-    line_->Reopen();
-  }
   if (!line_ || CarrierGone()) CarrierLost();
   caller.SetLocal(false);
 }

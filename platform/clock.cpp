@@ -98,8 +98,8 @@ void RealClock::Sleep(int ms) {
 ManualClock::ManualClock(LocalTime start) { Set(start); }
 
 void ManualClock::Set(LocalTime time) {
-  baseMs_ = (DaysFromCivil(time.year, time.month, time.day) * 86400 + time.SecondsOfDay()) * 1000;
-  nowMs_ = 0;
+  baseMs_ = (DaysFromCivil(time.year, time.month, time.day) * 86400 + time.SecondsOfDay()) * 1000 -
+            nowMs_;
 }
 
 LocalTime ManualClock::Now() { return CivilFromMs(baseMs_ + nowMs_); }

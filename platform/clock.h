@@ -28,7 +28,9 @@ class Clock {
 
   virtual LocalTime Now() = 0;
 
-  // Milliseconds on a clock that never goes back (for measuring waits).
+  // Milliseconds on a clock that never goes back and never jumps: every elapsed time
+  // (idle time, time limits, minutes in the door, waits) is measured on it, so a
+  // daylight-saving fall-back or an NTP step of the time of day changes none of them.
   virtual std::int64_t MonotonicMs() = 0;
 
   // Blocks until one of `fds` is readable (or has hung up) or `timeoutMs` has passed;
@@ -54,7 +56,8 @@ class RealClock : public Clock {
 // A clock for tests: time moves only when the code under test waits, and then at once.
 // Scheduled actions (a key arriving after 31 seconds, say) run when time reaches them,
 // and a wait for input ends early at that moment, as a real wait would when the key
-// arrives.
+// arrives. Waiting moves the time of day and the monotonic reading together; Set and
+// StepTimeOfDay move the time of day alone, as a sysop or NTP setting the clock does.
 class ManualClock : public Clock {
  public:
   explicit ManualClock(LocalTime start = {});
@@ -64,7 +67,10 @@ class ManualClock : public Clock {
   bool WaitForInput(std::span<const int> fds, int timeoutMs) override;
   void Sleep(int ms) override;
 
+  // The time of day becomes `time`; the monotonic reading goes on unchanged.
   void Set(LocalTime time);
+  // The time of day jumps by `ms` (negative: back), the monotonic reading does not.
+  void StepTimeOfDay(std::int64_t ms) { baseMs_ += ms; }
   void Advance(std::int64_t ms);
   // Runs `action` once time has advanced `delayMs` beyond now.
   void After(std::int64_t delayMs, std::function<void()> action);
@@ -77,8 +83,8 @@ class ManualClock : public Clock {
 
  private:
   void RunDue();
-  std::int64_t baseMs_ = 0;  // ms since the epoch of the start time (local)
-  std::int64_t nowMs_ = 0;   // ms since start
+  std::int64_t baseMs_ = 0;  // local time of day, in ms since the epoch, at monotonic 0
+  std::int64_t nowMs_ = 0;   // the monotonic reading
   std::int64_t waitedMs_ = 0;
   struct Scheduled {
     std::int64_t atMs;

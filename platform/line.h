@@ -26,11 +26,6 @@ class Line {
   // The descriptor to wait on for input, or -1 when there is none.
   virtual int WaitFd() const = 0;
 
-  // The port refresh: close the device and open it again. Lines that have nothing to
-  // reopen (the line handed over on standard input/output) say so, and keep it open.
-  virtual bool CanReopen() const { return false; }
-  virtual void Close() {}
-  virtual void Reopen() {}
   // Waits until everything sent has left (tcdrain on a tty), before the door exits.
   virtual void Drain() {}
 };
@@ -45,33 +40,24 @@ class FakeLine : public Line {
   void Purge() override { incoming_.clear(); }
   bool CarrierLost() override { return carrierLost_; }
   int WaitFd() const override { return -1; }
-  bool CanReopen() const override { return reopenable_; }
-  void Close() override { ++closes_; }
-  void Reopen() override { ++reopens_; }
 
   // Test side.
   void Type(std::string_view bytes) {
     incoming_.insert(incoming_.end(), bytes.begin(), bytes.end());
   }
   void DropCarrier() { carrierLost_ = true; }
-  // A line with nothing to reopen, as one handed over on standard input/output.
-  void SetReopenable(bool reopenable) { reopenable_ = reopenable; }
   const std::string& sent() const { return sent_; }
   const std::deque<std::string>& sends() const { return sends_; }
   void ClearSent() {
     sent_.clear();
     sends_.clear();
   }
-  int closes() const { return closes_; }
-  int reopens() const { return reopens_; }
 
  private:
   std::deque<char> incoming_;
   std::string sent_;
   std::deque<std::string> sends_;
   bool carrierLost_ = false;
-  bool reopenable_ = true;
-  int closes_ = 0, reopens_ = 0;
 };
 
 }  // namespace trivarch

@@ -59,15 +59,6 @@ void SerialLine::Close() {
   Detach();
 }
 
-void SerialLine::Reopen() {
-  if (fd_ >= 0) return;
-  try {
-    Open();
-  } catch (const std::system_error&) {
-    MarkLost();
-  }
-}
-
 bool SerialLine::ModemCarrierDropped() {
   if (!hasModemLines_ || fd_ < 0) return false;
   int bits = 0;

@@ -20,13 +20,6 @@ class SerialLine : public FdLine {
   SerialLine(const SerialLine&) = delete;
   SerialLine& operator=(const SerialLine&) = delete;
 
-  // The port refresh. Close puts the device back as it was found; Reopen opens it again
-  // with the same settings, and a device that cannot be opened again means the caller
-  // is gone.
-  bool CanReopen() const override { return true; }
-  void Close() override;
-  void Reopen() override;
-
   const std::string& devicePath() const { return devicePath_; }
 
   // The mode the line runs in, made from the mode the device was found in.
@@ -34,6 +27,8 @@ class SerialLine : public FdLine {
 
  private:
   void Open();
+  // Puts the device back as it was found and closes it.
+  void Close();
   bool ModemCarrierDropped() override;
 
   std::string devicePath_;

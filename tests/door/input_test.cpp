@@ -160,6 +160,21 @@ TEST_F(InputTest, KeyboardTimeoutCountsOnAcrossMidnight) {
   EXPECT_LT(late.clock.waitedMs(), 320'000);
 }
 
+// The time of day stepping back (a daylight-saving fall-back, NTP) or forward during
+// an input changes no elapsed time: the limits run on the monotonic clock.
+TEST_F(InputTest, StepsOfTheTimeOfDayChangeNoElapsedTime) {
+  for (const std::int64_t step : {-3600'000LL, -5'000LL, 3600'000LL}) {
+    TestDoor stepped;
+    stepped.clock.After(10'000, [&] { stepped.clock.StepTimeOfDay(step); });
+    stepped.clock.After(100'000, [&] { stepped.line->Type("x\r"); });
+    stepped.door.GetInput({.timeLimit = 120, .echo = true});
+    EXPECT_EQ(stepped.door.state.LastInput, "x") << step;
+    stepped.door.AccountTime();
+    EXPECT_EQ(stepped.door.state.MinutesInDoor, 1) << step;
+    EXPECT_EQ(stepped.door.caller.MinutesLeft, 59) << step;
+  }
+}
+
 TEST_F(InputTest, TimeExpiredWithOneMinuteLeft) {
   door.caller.MinutesLeft = 1;
   int code = t.ExpectExit([&] { door.GetInput({.echo = true}); });
@@ -179,28 +194,18 @@ TEST_F(InputTest, CarrierLossEndsWithoutGoodbye) {
   EXPECT_TRUE(shown);
 }
 
-TEST_F(InputTest, PortIsRefreshedAfterFiftyIdleSeconds) {
+TEST_F(InputTest, PortRefreshKeepsTheLineOpenAndWaitsForNothing) {
   t.clock.After(60'000, [&] { Type("x\r"); });
   door.GetInput({.echo = true});
   EXPECT_EQ(door.state.LastInput, "x");
-  EXPECT_GE(t.line->closes(), 1);
-  EXPECT_EQ(t.line->closes(), t.line->reopens());
-}
-
-TEST_F(InputTest, HandedOverLineIsOnlyTestedForItsCarrier) {
-  t.line->SetReopenable(false);
-  t.clock.After(60'000, [&] { Type("x\r"); });
-  door.GetInput({.echo = true});
-  EXPECT_EQ(door.state.LastInput, "x");
-  EXPECT_EQ(t.line->closes(), 0);
-  EXPECT_LT(t.clock.waitedMs(), 61'000);  // no two-second pauses for nothing
+  EXPECT_LT(t.clock.waitedMs(), 61'000);  // no two-second pauses around a reopen
 }
 
 TEST_F(InputTest, NoCarrierAtThePortRefreshEndsTheCall) {
   door.dropFileType = DropFileType::kGtuserBbs;  // a kind that writes nothing back
   t.clock.After(50'500, [&] { t.line->DropCarrier(); });
   EXPECT_EQ(t.ExpectExit([&] { door.GetInput({.echo = true}); }), 0);
-  EXPECT_GE(t.line->closes(), 1);
+  EXPECT_LT(t.clock.waitedMs(), 52'000);
 }
 
 TEST_F(InputTest, TimeAccountingCountsAcrossMidnight) {

@@ -171,33 +171,6 @@ TEST_F(PtyFixture, SerialLineSendAfterHangupMarksCarrierLostWithoutWaiting) {
   line.Drain();
 }
 
-TEST_F(PtyFixture, SerialLineRefreshClosesAndReopensTheDevice) {
-  SerialLine line(path_);
-  line.Close();
-  EXPECT_EQ(line.WaitFd(), -1);
-  EXPECT_TRUE(SameMode(DeviceMode(), found_));
-  EXPECT_FALSE(line.CarrierLost());
-  line.Send("dropped");
-  EXPECT_FALSE(line.CharsWaiting());
-
-  line.Reopen();
-  ASSERT_GE(line.WaitFd(), 0);
-  EXPECT_FALSE(line.CarrierLost());
-  EXPECT_EQ(DeviceMode().c_lflag & ICANON, 0u);
-  line.Send("back");
-  EXPECT_EQ(ReadBytes(master_, 4), "back");
-  ASSERT_EQ(::write(master_, "k", 1), 1);
-  EXPECT_EQ(Receive(line, 1), "k");
-}
-
-TEST_F(PtyFixture, SerialLineThatCannotBeReopenedHasLostItsCaller) {
-  SerialLine line(path_);
-  line.Close();
-  HangUp();
-  line.Reopen();
-  EXPECT_TRUE(line.CarrierLost());
-}
-
 TEST_F(PtyFixture, SerialLinePurgeDiscardsWhatWasReceived) {
   SerialLine line(path_);
   ASSERT_EQ(::write(master_, "junk", 4), 4);

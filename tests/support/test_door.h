@@ -48,6 +48,7 @@ struct TestDoor {
     c.MinutesLeft = 60;
     c.NodeNumber = 1;
     door.state.DoorStartMinute = static_cast<int16>(start.MinuteOfDay());
+    door.state.DoorStartMinuteMs = clock.MonotonicMs() - start.second * 1000;
     door.state.BbsProgramName = "Test BBS";
     if (call == Call::kRemote) {
       line = &fakeLine;
