@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "door/command_line.h"
+#include "door/cursor_report.h"
 #include "dropfile/caller_record.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -236,6 +238,8 @@ class Door {
   struct StatusRefresh;
   int32 WatchTheCall(StatusRefresh& refresh);
   TypedKeys ReadTypedKeys();
+  int NextRemoteByte(bool& read);
+  bool AwaitCursorReport();
   void WaitForActivity(int timeoutMs);
   int MsUntilDue(int32 inputStart, int32 timeLimit);
   void PortRefresh();
@@ -263,6 +267,8 @@ class Door {
   bool closing_ = false;             // inside CloseDoor / ErrorTrap
   std::string exitMessage_;
   std::string errorDetail_;
+  CursorReportFilter cursorReports_;  // takes late cursor reports out of the typing
+  std::deque<char> remoteTyped_;      // the caller's typing the filter has let through
 };
 
 }  // namespace trivarch

@@ -78,8 +78,7 @@ int32 Door::WatchTheCall(StatusRefresh& refresh) {
 TypedKeys Door::ReadTypedKeys() {
   TypedKeys keys;
   if (!caller.IsLocal() && line_) {
-    keys.remote = line_->ReadChar();
-    keys.remoteRead = keys.remote >= 0;
+    keys.remote = NextRemoteByte(keys.remoteRead);
     // Over a FOSSIL driver a received "*" is thrown away.
     if (state.FossilMode != 0 && keys.remote == '*') keys.remote = -1;
   }
@@ -90,6 +89,22 @@ TypedKeys Door::ReadTypedKeys() {
     keys.localCode = 0;
   }
   return keys;
+}
+
+// The caller's next typed byte, or -1; a cursor-position report is no typing. `read`
+// is set when a byte came off the line (more may be waiting behind it).
+int Door::NextRemoteByte(bool& read) {
+  const int byte = line_->ReadChar();
+  read = byte >= 0;
+  if (read) {
+    for (char typed : cursorReports_.Take(static_cast<unsigned char>(byte)))
+      remoteTyped_.push_back(typed);
+  }
+  if (remoteTyped_.empty()) return -1;
+  read = true;
+  const int typed = static_cast<unsigned char>(remoteTyped_.front());
+  remoteTyped_.pop_front();
+  return typed;
 }
 
 // How long the input loop may sleep before something is due: the 30-second status

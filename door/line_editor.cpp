@@ -6,9 +6,13 @@ namespace trivarch {
 
 namespace {
 
-constexpr char kBackspace = 8;
-constexpr char kReturn = 13;
+constexpr int kBackspace = 8;
+// Terminals and telnet clients on Linux send DEL for Backspace.
+constexpr int kDelete = 127;
+constexpr int kReturn = 13;
 constexpr std::size_t kMaxWrappedLines = 20;
+
+bool IsBackspace(int code) { return code == kBackspace || code == kDelete; }
 
 }  // namespace
 
@@ -16,7 +20,7 @@ LineEditor::LineEditor(Door& door, const InputOptions& options)
     : door_(door), options_(options), inputStartCol_(door.state.CursorCol) {}
 
 bool LineEditor::Take(const TypedKeys& keys, int32 now) {
-  if (keys.remote == kBackspace || keys.localCode == kBackspace) {
+  if (IsBackspace(keys.remote) || IsBackspace(keys.localCode)) {
     Backspace();
     return false;
   }
@@ -28,7 +32,7 @@ bool LineEditor::Take(const TypedKeys& keys, int32 now) {
     return true;
   }
   // A byte above 127 from either side spoils the pass's character.
-  if ((keys.remote > 31 || keys.localCode > 31) && keys.remote <= 127 && keys.localCode <= 127) {
+  if ((keys.remote > 31 || keys.localCode > 31) && keys.remote < 127 && keys.localCode < 127) {
     door_.state.LastKeyTime = now;
     return Type(static_cast<char>(keys.localCode > 31 ? keys.localCode : keys.remote));
   }
@@ -38,7 +42,6 @@ bool LineEditor::Take(const TypedKeys& keys, int32 now) {
 void LineEditor::Backspace() {
   if (!line_.empty()) EraseLastCharacter();
   if (line_.empty() && !wrapped_.empty()) Unwrap();
-  door_.state.LastInput = line_;
 }
 
 void LineEditor::EraseLastCharacter() {
@@ -58,6 +61,8 @@ void LineEditor::EraseLastCharacter() {
   }
   if (!door_.caller.IsLocal()) door_.SendRemote("\b \b");
   line_.pop_back();
+  FollowInLastInput();
+  if (lastBlank_ == line_.size()) lastBlank_ = line_.rfind(' ');
   if (state.CursorCol > 1) {
     --state.CursorCol;
   } else if (state.CursorRow > 1) {
@@ -73,6 +78,8 @@ void LineEditor::Unwrap() {
   line_ = wrapped_.back();
   wrapped_.pop_back();
   wrappedTotal_ -= line_.size();
+  lastBlank_ = line_.rfind(' ');
+  state.LastInput = line_;
   state.CursorRow = std::max(1, state.CursorRow - 1);
   const int from = wrapped_.empty() ? inputStartCol_ : 1;
   state.CursorCol = static_cast<int>(std::min<std::size_t>(80, from + line_.size()));
@@ -81,7 +88,7 @@ void LineEditor::Unwrap() {
 
 bool LineEditor::Type(char ch) {
   DoorState& state = door_.state;
-  if (Full() && !options_.autoReturn) {
+  if (Length() >= kUnlimitedLineCap || (Full() && !options_.autoReturn)) {
     door_.DoorPrint("", {.beep = true});
     return false;
   }
@@ -91,10 +98,11 @@ bool LineEditor::Type(char ch) {
     door_.DoorPrint(std::string(1, ch), {.fg = options_.echoFg, .bg = options_.echoBg});
   }
   line_.push_back(ch);
+  FollowInLastInput();
+  if (ch == ' ') lastBlank_ = line_.size() - 1;
   // The store of wrapped lines is bounded; once it is full the line simply goes on at
   // column 80 (nothing typed is lost).
   if (state.CursorCol >= 80 && wrapped_.size() < kMaxWrappedLines) WrapWord(echoCol);
-  state.LastInput = line_;
   if (Full() && options_.autoReturn) {
     Finish();
     return true;
@@ -105,12 +113,14 @@ bool LineEditor::Type(char ch) {
 // Word wrap at the right edge: the word being typed moves down to the next line, and
 // what came before it up to its blank is kept as a wrapped line.
 void LineEditor::WrapWord(int echoCol) {
-  const auto blank = line_.rfind(' ');
+  const auto blank = lastBlank_;
   if (blank == std::string::npos) return;
   std::string rest = line_.substr(blank + 1);
   wrapped_.push_back(line_.substr(0, blank + 1));
   wrappedTotal_ += blank + 1;
   line_ = rest;
+  lastBlank_ = std::string::npos;
+  door_.state.LastInput = line_;
   if (!rest.empty()) {
     // The rest ends at the column the last character was echoed in.
     const int restCol = echoCol - static_cast<int>(rest.size()) + 1;
@@ -135,9 +145,22 @@ void LineEditor::Finish() {
   state.LastInput = whole + line_;
 }
 
+// LastInput shows the line as typed so far: one key changes it by one character.
+void LineEditor::FollowInLastInput() {
+  std::string& shown = door_.state.LastInput;
+  if (shown.size() + 1 == line_.size()) {
+    shown.push_back(line_.back());
+  } else if (shown.size() == line_.size() + 1) {
+    shown.pop_back();
+  } else {
+    shown = line_;
+  }
+}
+
+std::size_t LineEditor::Length() const { return line_.size() + wrappedTotal_; }
+
 bool LineEditor::Full() const {
-  return options_.maxLen > 0 &&
-         line_.size() + wrappedTotal_ >= static_cast<std::size_t>(options_.maxLen);
+  return options_.maxLen > 0 && Length() >= static_cast<std::size_t>(options_.maxLen);
 }
 
 }  // namespace trivarch

@@ -1,5 +1,6 @@
-// The line the caller is typing into GetInput: echo, backspace, word wrap at the right
-// edge and the return that ends it. The input loop (input.cpp) feeds it one pass's keys.
+// The line the caller is typing into GetInput: echo, backspace (8, or the DEL that
+// Linux terminals send), word wrap at the right edge and the return that ends it. The input loop
+// (input.cpp) feeds it one pass's keys.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +23,10 @@ struct TypedKeys {
 
 class LineEditor {
  public:
+  // A line without a length limit still ends here: further keys ring the bell, as
+  // past a limit, so a flood of typing costs neither unbounded memory nor time.
+  static constexpr std::size_t kUnlimitedLineCap = 4096;
+
   // Typing starts at the cursor as the prompt left it.
   LineEditor(Door& door, const InputOptions& options);
 
@@ -36,14 +41,19 @@ class LineEditor {
   bool Type(char ch);
   void WrapWord(int echoCol);
   void Finish();
+  void FollowInLastInput();
+  std::size_t Length() const;  // the characters typed so far, wrapped lines too
   bool Full() const;
 
   Door& door_;
   const InputOptions& options_;
   const int inputStartCol_;
-  std::string line_;                  // the line being typed
-  std::vector<std::string> wrapped_;  // lines word wrap has pushed up
-  std::size_t wrappedTotal_ = 0;      // their characters together
+  // The line being typed; state.LastInput follows it key by key, so a key costs the
+  // same however long the line is.
+  std::string line_;
+  std::size_t lastBlank_ = std::string::npos;  // where in line_ word wrap would break
+  std::vector<std::string> wrapped_;           // lines word wrap has pushed up
+  std::size_t wrappedTotal_ = 0;               // their characters together
 };
 
 }  // namespace trivarch

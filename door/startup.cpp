@@ -159,29 +159,46 @@ void Door::DetectGraphics() {
   if (!line_) return;
   for (int attempt = 0; attempt < 2; ++attempt) {
     line_->Purge();
+    remoteTyped_.clear();
+    cursorReports_ = CursorReportFilter{};
     SendRemote("\x1b[6n");
-    // The answer ends the wait as soon as its "[" arrives; without one the full two
-    // seconds pass.
-    const std::int64_t until = services_.clock.MonotonicMs() + Clock::TicksToMs(2 * 18);
-    for (;;) {
-      bool answered = false;
-      while (line_->CharsWaiting()) {
-        if (line_->ReadChar() == '[') answered = true;
-      }
-      if (CarrierGone()) CarrierLost();
-      if (answered) {
-        caller.SetAnsiInUse(true);
-        line_->Purge();
-        return;
-      }
-      const std::int64_t left = until - services_.clock.MonotonicMs();
-      if (left <= 0) break;
-      std::vector<int> fds;
-      if (line_->WaitFd() >= 0) fds.push_back(line_->WaitFd());
-      if (services_.hangup && services_.hangup->WaitFd() >= 0)
-        fds.push_back(services_.hangup->WaitFd());
-      services_.clock.WaitForInput(fds, static_cast<int>(left));
+    if (AwaitCursorReport()) {
+      caller.SetAnsiInUse(true);
+      return;
     }
+  }
+}
+
+// Waits up to two seconds for the answer to ESC[6n. Its "[" is the sign of an ANSI
+// terminal; the rest of it is read up to its "R" within the same two seconds, so that
+// none of it is left for the first prompt. A report still under way when the time is
+// up is left to the input layer, which takes the rest of it out of the typing.
+bool Door::AwaitCursorReport() {
+  const std::int64_t until = services_.clock.MonotonicMs() + Clock::TicksToMs(2 * 18);
+  bool answered = false;
+  for (;;) {
+    while (line_->CharsWaiting()) {
+      const int byte = line_->ReadChar();
+      if (!answered) {
+        answered = byte == '[';
+        if (answered) cursorReports_.ReportStarted();
+      } else if (cursorReports_.InReport()) {
+        cursorReports_.Take(static_cast<unsigned char>(byte));
+      }
+      if (answered && !cursorReports_.InReport()) break;
+    }
+    if (CarrierGone()) CarrierLost();
+    if (answered && !cursorReports_.InReport()) {
+      line_->Purge();
+      return true;
+    }
+    const std::int64_t left = until - services_.clock.MonotonicMs();
+    if (left <= 0) return answered;
+    std::vector<int> fds;
+    if (line_->WaitFd() >= 0) fds.push_back(line_->WaitFd());
+    if (services_.hangup && services_.hangup->WaitFd() >= 0)
+      fds.push_back(services_.hangup->WaitFd());
+    services_.clock.WaitForInput(fds, static_cast<int>(left));
   }
 }
 

@@ -68,11 +68,52 @@ TEST_F(InputTest, OverflowRingsTheBellAndKeepsFiveCharacters) {
   EXPECT_NE(t.line->sent().find('\a'), std::string::npos);
 }
 
-TEST_F(InputTest, CodesAboveAsciiAreIgnoredAndDelIsTaken) {
-  Type(std::string("a\x7f") + "\x80\xff" + "\x1b[A\r");
+TEST_F(InputTest, CodesAboveAsciiAreIgnored) {
+  Type(std::string("a") + "\x80\xff" + "\x1b[A\r");
   door.GetInput({.echo = true});
   // ESC is a control character; "[A" of an arrow key are typed text.
-  EXPECT_EQ(door.state.LastInput, "a\x7f[A");
+  EXPECT_EQ(door.state.LastInput, "a[A");
+}
+
+// Backspace arrives as 8 or, from Linux terminals and telnet clients, as DEL.
+TEST(InputBackspace, EightAndDelBothErase) {
+  for (const char* erase : {"\b", "\x7f"}) {
+    TestDoor t;
+    t.line->Type(std::string("ABX") + erase + "C\r");
+    EXPECT_EQ(t.door.GetInput({.echo = true}), "ABC") << int(erase[0]);
+    EXPECT_NE(t.line->sent().find("\b \b"), std::string::npos);
+  }
+}
+
+// A cursor-position report that arrives after the ANSI check, whole or spread over
+// reads, is taken out of the typing; what only looks like the start of one is typed.
+TEST(InputCursorReport, IsNeverTyped) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> pieces;  // arriving 100 ms apart
+    std::string line;
+  };
+  const Case cases[] = {
+      {"whole", {"\x1b[24;80R", "F\r"}, "F"},
+      {"in pieces", {"\x1b", "[2", "4;", "8", "0R", "F\r"}, "F"},
+      {"amid typing", {"a\x1b[5;80", "Rb\r"}, "ab"},
+      {"arrow key", {"\x1b[A\r"}, "[A"},
+      {"broken off", {"\x1b[5;8x\r"}, "[5;8x"},
+  };
+  for (const Case& c : cases) {
+    TestDoor t;
+    for (std::size_t i = 0; i < c.pieces.size(); ++i)
+      t.clock.After(100 * static_cast<int>(i), [&t, piece = c.pieces[i]] { t.line->Type(piece); });
+    EXPECT_EQ(t.door.GetInput({.echo = true}), c.line) << c.name;
+    EXPECT_EQ(t.line->sent().find("80"), std::string::npos) << c.name;
+  }
+}
+
+// A line without a length limit stops at 4096 characters; the keys after ring the bell.
+TEST_F(InputTest, UnlimitedLineIsCappedAndRingsTheBell) {
+  Type(std::string(5000, 'x') + "\r");
+  EXPECT_EQ(door.GetInput({.autoReturn = true}).size(), 4096u);
+  EXPECT_EQ(CountOf(t.line->sent(), "\a"), 5000 - 4096);
 }
 
 TEST_F(InputTest, BackspaceOnAnEmptyLineDoesNothing) {
@@ -123,9 +164,16 @@ TEST_F(InputTest, FossilStarsAreDroppedWithoutWaiting) {
 TEST_F(InputTest, WrappedLineStoreNeverOverflows) {
   std::string longText;
   for (int i = 0; i < 30 * 16; ++i) longText += "abcd ";  // about 30 lines' worth
+  door.DoorPrint("", {.row = 1, .col = 1});
   Type(longText + "\r");
   door.GetInput({.echo = true});
   EXPECT_EQ(door.state.LastInput, longText);  // nothing typed is lost
+  // Twenty wraps, one row each; after them the line goes on at column 80 of the last
+  // row, where every further key is echoed.
+  const std::string& sent = t.line->sent();
+  EXPECT_EQ(CountOf(sent, "\r\n"), 20 + 1);  // the wraps and the closing line end
+  EXPECT_NE(sent.find("\x1b[21;80f"), std::string::npos);
+  EXPECT_EQ(sent.find("\x1b[22;"), std::string::npos);
 }
 
 TEST_F(InputTest, TimeLimitGivesMinusOneWithoutALineFeed) {

@@ -206,5 +206,20 @@ TEST(StartupTest, AnsiAnswerInsideAndOutsideTheWindow) {
   }
 }
 
+// A board that feeds its door byte by byte delivers the answer in pieces: the check
+// reads it to its "R", so nothing of it reaches the first prompt.
+TEST(StartupTest, AnsiAnswerInPiecesIsReadToItsEnd) {
+  testing::TestDoor t;
+  t.door.caller.AnsiInUse = 0;
+  const std::string answer = "\x1b[24;80R";
+  for (std::size_t i = 0; i < answer.size(); ++i)
+    t.clock.After(50 + 20 * static_cast<int>(i),
+                  [&t, byte = answer[i]] { t.line->Type(std::string(1, byte)); });
+  t.clock.After(1000, [&] { t.line->Type("F\r"); });
+  t.door.DetectGraphics();
+  EXPECT_NE(t.door.caller.AnsiInUse, 0);
+  EXPECT_EQ(t.door.GetInput({.autoReturn = true, .echo = true}), "F");
+}
+
 }  // namespace
 }  // namespace trivarch
