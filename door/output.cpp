@@ -33,6 +33,7 @@ void Door::SendRemote(std::string_view bytes) {
 }
 
 void Door::DoorPrint(std::string_view text, const PrintOptions& options) {
+  const int fromRow = std::clamp(state.CursorRow, 1, 23);
   if (options.row != 0) state.CursorRow = options.row;
   if (options.col != 0) state.CursorCol = options.col;
 
@@ -71,6 +72,14 @@ void Door::DoorPrint(std::string_view text, const PrintOptions& options) {
   }
   if (!caller.IsLocal()) {
     if (options.beep) out.push_back(7);
+    // Without ANSI nothing places the text on its row: a text meant for a row below the
+    // caller's cursor starts as many lines down, so screens built by rows do not run
+    // together on one line.
+    if (!caller.UsesAnsi() && options.row != 0 && state.CursorRow > fromRow) {
+      std::string lines;
+      for (int row = fromRow; row < state.CursorRow; ++row) lines += "\r\n";
+      out.insert(0, lines);
+    }
     SendRemote(out);
   }
 

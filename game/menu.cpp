@@ -50,7 +50,7 @@ void Game::ShowMenu() {
   if (settings.AllowEntry) entry("(`E`) - @Enter a new Question@                    ");
   entry("(^Q^) - }Quit} @the game, return back to the System@");
   entry("(`H`) - @View the Help File@                      ");
-  menuRow += 2;
+  ++menuRow;  // one blank line under the last entry
   door.DoorPrint("What is your Choice  ->  ",
                  {.fg = 14, .row = menuRow, .col = 20, .markup = true});
   if (settings.PointsMode && roster.CurrentPlayer.points > 0) {

@@ -43,6 +43,28 @@ TEST_F(OutputTest, PausePromptWithoutColourOrAnsi) {
   EXPECT_EQ(LastSend(), " Press (ENTER) to Continue ");
 }
 
+// Without ANSI a row cannot be addressed: a print meant for a row below the caller's
+// cursor begins with a line end for each row it moves down; any other row is ignored.
+TEST(OutputWithoutAnsi, ARowBelowTheCursorStartsThatManyLinesDown) {
+  struct Case {
+    const char* name;
+    int fromRow, row;
+    std::string sent;
+  };
+  const Case cases[] = {
+      {"one row down", 5, 6, "\r\nText"},      {"three rows down", 5, 8, "\r\n\r\n\r\nText"},
+      {"past the bottom", 22, 30, "\r\nText"}, {"same row", 5, 5, "Text"},
+      {"a row above", 5, 2, "Text"},           {"no row", 5, 0, "Text"},
+  };
+  for (const Case& c : cases) {
+    testing::TestDoor t;
+    t.door.caller.SetAnsiInUse(false);
+    t.door.state.CursorRow = c.fromRow;
+    t.door.DoorPrint("Text", {.row = c.row, .col = 20});
+    EXPECT_EQ(t.line->sent(), c.sent) << c.name;
+  }
+}
+
 TEST_F(OutputTest, MenuLineColoursAndCursor) {
   door.DoorPrint("(`P`) - @Play the Game@ or press ENTER            ",
                  {.fg = 15, .row = 8, .col = 20, .markup = true});

@@ -194,7 +194,7 @@ TEST_F(ChallengeTest, ACallerWithoutAPlaceMayChallengeTheListedPlaceOne) {
 }
 
 // The menu acts only on what is typed at it: a last guess that reads like a menu key
-// (Q to quit, H for help) is not taken as a choice once the play is over.
+// (Q to quit, H for help, R for the bulletin) is not taken as a choice once the play is over.
 class LastGuessTest : public ChallengeTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(LastGuessTest, IsNoMenuChoice) {
@@ -208,7 +208,7 @@ TEST_P(LastGuessTest, IsNoMenuChoice) {
   EXPECT_EQ(seen.find("File not found!"), std::string::npos) << "no help file was asked for";
 }
 
-INSTANTIATE_TEST_SUITE_P(MenuKeys, LastGuessTest, ::testing::Values("q", "h"));
+INSTANTIATE_TEST_SUITE_P(MenuKeys, LastGuessTest, ::testing::Values("q", "h", "r"));
 
 struct QuitKey {
   const char* name;

@@ -86,7 +86,8 @@ TEST_F(MenuTest, TheFullMenuKeepsItsTrailingBlanksAndQuitClosesTheLog) {
   EXPECT_EQ(rows[8], PaddedRow(20, "(P) - Play the Game or press ENTER"));
   EXPECT_EQ(rows[12], PaddedRow(20, "(Q) - Quit the game, return back to the System"));
   EXPECT_EQ(rows[13], PaddedRow(20, "(H) - View the Help File"));
-  EXPECT_EQ(rows[16], PaddedRow(20, "What is your Choice  ->"));
+  EXPECT_EQ(rows[14], std::string(80, ' '));  // one blank line under the last entry
+  EXPECT_EQ(rows[15], PaddedRow(20, "What is your Choice  ->"));
   EXPECT_EQ(rows[18], CentredRow("You have  1000 points"));
   EXPECT_EQ(screen.find("You are in position"), std::string::npos);
 
@@ -117,7 +118,7 @@ TEST_F(MenuTest, ThePyramidModeMenuHasNoScoresOrEntryLines) {
       "(H) - View the Help File                      "
       "What is your Choice  ->  ";
   EXPECT_NE(Seen().find(menu), std::string::npos);
-  EXPECT_EQ(RowsOf(screen)[14], PaddedRow(20, "What is your Choice  ->"));
+  EXPECT_EQ(RowsOf(screen)[13], PaddedRow(20, "What is your Choice  ->"));
   EXPECT_EQ(screen.find("points"), std::string::npos);
 }
 
@@ -280,6 +281,49 @@ TEST_F(MenuTest, GuessCountsBelowOneAndZeroMinutesBecomeThree) {
   EXPECT_EQ(game.settings.MinutesPerGuess, 3);
   EXPECT_EQ(game.settings.RosterFile, "PLAYERS.DAT");
 }
+
+// R, S and H show their file on a cleared screen with a pause after it, then the menu
+// again; the bulletins in the caller's kind of screen, S only in points mode.
+struct MenuKey {
+  const char* name;
+  const char* key;
+  bool ansi, points;
+  const char* file;  // the file the key should show; empty: none
+  friend void PrintTo(const MenuKey& k, std::ostream* os) { *os << k.name; }
+};
+
+class MenuKeyTest : public GameTest, public ::testing::WithParamInterface<MenuKey> {};
+
+TEST_P(MenuKeyTest, ShowsItsFileThenTheMenu) {
+  const MenuKey& k = GetParam();
+  const char* files[] = {"PYRAMIDG.TXT", "PYRAMID.TXT", "STANDNGG.TXT", "STANDING.TXT", "trva.hlp"};
+  for (const char* file : files) dir.Write(file, std::string("CONTENT OF ") + file + "\r\n");
+  game.settings.PointsMode = k.points;
+  t.door.caller.SetAnsiInUse(k.ansi);
+  WriteRoster(3, 4);
+  Load();
+  const bool shows = *k.file != '\0';
+  EXPECT_EQ(Menu(std::string(k.key) + "\r" + (shows ? "\r" : "") + "Q\r"), 0);
+  EXPECT_FALSE(KeysLeft());
+  const std::string seen = Seen();
+  for (const char* file : files) {
+    const bool shown = seen.find(std::string("CONTENT OF ") + file) != std::string::npos;
+    EXPECT_EQ(shown, shows && std::string(file) == k.file) << file;
+  }
+  EXPECT_EQ(Occurrences(seen, "Trivarch Main Menu"), 2);
+  if (shows) EXPECT_NE(seen.find("Press (ENTER) to Continue"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MenuKeyTest,
+    ::testing::Values(MenuKey{"PyramidAnsi", "R", true, false, "PYRAMIDG.TXT"},
+                      MenuKey{"PyramidPlain", "R", false, false, "PYRAMID.TXT"},
+                      MenuKey{"StandingsAnsi", "S", true, true, "STANDNGG.TXT"},
+                      MenuKey{"StandingsPlain", "S", false, true, "STANDING.TXT"},
+                      MenuKey{"StandingsWithoutPoints", "S", true, false, ""},
+                      MenuKey{"Help", "H", true, false, "trva.hlp"},
+                      MenuKey{"HelpInLowerCase", "h", false, false, "trva.hlp"}),
+    CaseName());
 
 // Enter on the menu plays, Enter again after the message, then the menu is back with
 // P still offered, and Q ends the call.
