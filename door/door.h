@@ -249,6 +249,7 @@ class Door {
   void CheckDosVersion();
   [[noreturn]] void NoConfigurationFile();
   void ReadConfigFile();
+  void ReadLocalConfigFile();
   void ReadDropFile();
   struct Interruption;
   void Chat();

@@ -82,6 +82,7 @@ void Door::OpenDoor() {
     SetLocalProfile(caller, now);
     dropFileType = DropFileType::kNone;
     state.BbsProgramName = "Local";
+    ReadLocalConfigFile();
   } else {
     if (Trim(commandLine_.configPath()).empty()) NoConfigurationFile();
     ReadConfigFile();
@@ -110,6 +111,21 @@ void Door::ReadConfigFile() {
   SubstituteToken(dropPath, "%WCNODEID%", Env("WCNODEID"));
   DropFilePath = dropPath;
   state.BbsProgramName = Trim(reader.ReadLine());
+  state.SysopFirst = Trim(reader.ReadLine());
+  state.SysopLast = Trim(reader.ReadLine());
+  state.SysopName = state.SysopFirst + " " + state.SysopLast;
+  config_ = std::move(reader);
+}
+
+// A local run has no drop file and needs no configuration, but when the one named on
+// the command line is there, the sysop's name comes from its lines 3 and 4 (a local
+// sysop is registered under it) and the game reads its settings from what follows.
+void Door::ReadLocalConfigFile() {
+  const std::string path = Trim(commandLine_.configPath());
+  if (path.empty() || UpperCase(path) == "LOCAL" || !DosFileExists(path)) return;
+  TextReader reader(ReadWholeFile(path, 0));
+  reader.ReadLine();
+  reader.ReadLine();
   state.SysopFirst = Trim(reader.ReadLine());
   state.SysopLast = Trim(reader.ReadLine());
   state.SysopName = state.SysopFirst + " " + state.SysopLast;

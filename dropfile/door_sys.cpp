@@ -15,9 +15,22 @@ int16 MinuteOfLogon(const std::string& hhmm) {
   return NumberToInt16(TextToNumber(hours) * 60 + TextToNumber(minutes));
 }
 
+bool AllDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// mm?dd?yy or mm?dd?yyyy, with any one character between the parts.
+bool IsDate(std::string_view line) {
+  return (line.size() == 8 || line.size() == 10) && AllDigits(line.substr(0, 2)) &&
+         AllDigits(line.substr(3, 2)) && AllDigits(line.substr(6)) &&
+         !AllDigits(line.substr(2, 1)) && !AllDigits(line.substr(5, 1));
+}
+
 // mm-dd-yy from characters 1-2, 4-5 and the last two, whatever the separators and
-// however many digits the year has.
+// however many digits the year has. Anything else is kept as the board wrote it: a
+// caller's first call says "Never." here.
 std::string DateOfLastCall(std::string_view line) {
+  if (!IsDate(line)) return std::string(line);
   std::string_view month = line.substr(0, 2);
   std::string_view day = line.size() > 3 ? line.substr(3, 2) : std::string_view();
   std::string_view year = line.size() > 2 ? line.substr(line.size() - 2) : line;

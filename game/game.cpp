@@ -128,8 +128,8 @@ void Game::ReadSettings() {
   TextReader* config = door.config();
   TextReader local;
   if (config == nullptr) {
-    // A local run reads the game's section of the configuration named on the command
-    // line, past the framework's four lines, so a sysop can try the real board here.
+    // No configuration was left open: the game's section is still read from the one
+    // named on the command line when it is there, past the framework's four lines.
     const std::string path = Trim(door.commandLine().configPath());
     if (!path.empty() && UpperCase(path) != "LOCAL" && DosFileExists(path)) {
       local = TextReader(ReadWholeFile(path, 0));

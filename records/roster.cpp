@@ -84,9 +84,12 @@ void Roster::LoadRoster() {
                   {.fg = 11, .row = 10, .col = 1, .newLine = true, .centre = true});
   state.isNewPlayer = true;
 
+  // The sysop plays under the configured name; a board that names nobody (a local run
+  // without a configuration) keeps "SYSOP" rather than a blank name.
   CallerRecord& caller = door_.caller;
-  if (TrimRight(caller.UserName, kSpaces) == "SYSOP" ||
-      TrimRight(caller.FirstName, kSpaces) == "SYSOP")
+  const bool sysop = TrimRight(caller.UserName, kSpaces) == "SYSOP" ||
+                     TrimRight(caller.FirstName, kSpaces) == "SYSOP";
+  if (sysop && !Trim(door_.state.SysopName).empty())
     caller.UserName = UpperCase(door_.state.SysopName);
 
   ResetTable();
@@ -240,7 +243,7 @@ int32 Roster::FindFreeRecord(RecordFile& file, int32 from) {
 bool Roster::RegisterNewPlayer() {
   CallerRecord& caller = door_.caller;
   if (caller.FirstName.empty()) caller.FirstName = UpperCase(door_.state.SysopFirst);
-  if (UpperCase(call_.CallerLastName) == "SYSOP")
+  if (UpperCase(call_.CallerLastName) == "SYSOP" && !door_.state.SysopLast.empty())
     call_.CallerLastName = UpperCase(door_.state.SysopLast);
 
   RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite,

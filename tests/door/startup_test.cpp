@@ -72,6 +72,19 @@ TEST(StartupTest, LocalNeverReadsTheConfiguration) {
   EXPECT_EQ(s.line, nullptr);
 }
 
+// A sysop trying the real board locally plays under the configured name, and the game
+// reads its settings from the lines after the framework's four.
+TEST(StartupTest, LocalTakesTheSysopsNameFromAConfigurationThatIsThere) {
+  Startup s({"door.cfg", "LOCAL"});
+  s.dir.Write("door.cfg", "DOOR.SYS\r\nMy BBS\r\n Jane \r\nDoe\r\nTHE GAME\r\n");
+  EXPECT_EQ(s.Run(), -1);
+  EXPECT_EQ(s.door.state.SysopName, "Jane Doe");
+  EXPECT_EQ(s.door.state.BbsProgramName, "Local");
+  EXPECT_EQ(s.door.caller.UserName, "SysOp");
+  ASSERT_NE(s.door.config(), nullptr);
+  EXPECT_EQ(s.door.config()->ReadLine(), "THE GAME");
+}
+
 TEST(StartupTest, DoorSysCallOpensTheLineAndKeepsTheConfigurationOpen) {
   Startup s({"door.cfg"});
   s.dir.Write("door.cfg", "DOOR.SYS\r\nMy BBS \r\n Jane\r\nDoe\r\nTHE GAME\r\n");

@@ -196,6 +196,10 @@ TEST_F(DoorSysTest, LinesWithTheirOwnConversions) {
       {20, "7e", Graphics, "7E 0"},
       // The date of the last call takes two characters of each part.
       {17, "12/31/1993", LastDateOn, "12-31-93"},
+      {17, "01.02.95", LastDateOn, "01-02-95"},
+      // What is no date stays as the board wrote it.
+      {17, "Never.", LastDateOn, "Never."},
+      {17, "1/2/95", LastDateOn, "1/2/95"},
       {26, "1", Sysop, "1"},
       {40, "N", RecordLocks, "N 0"},
       // An empty log-on time is the current time.
@@ -247,6 +251,18 @@ TEST_F(DoorSysTest, WriteBackReproducesTheFileWithTheTimeLeftAndCrLf) {
   std::vector<std::string> expected = kFullDoorSys;
   expected[18] = "50";
   EXPECT_EQ(dir.Read("door.sys"), JoinLines(expected, "\r\n"));
+}
+
+// A caller's first call: the board writes "Never." for the last call and the last
+// scan, and gets it back as it was.
+TEST_F(DoorSysTest, WriteBackKeepsADateLineThatIsNoDate) {
+  std::vector<std::string> lines = kFullDoorSys;
+  lines[16] = "Never.";
+  lines[42] = "Never.";
+  Read(lines);
+  caller.MinutesLeft = 60;
+  WriteDoorSys(context);
+  EXPECT_EQ(dir.Read("door.sys"), JoinLines(lines, "\r\n"));
 }
 
 TEST_F(DoorSysTest, WriteBackStopsWhereTheDirectoriesAreMissing) {
