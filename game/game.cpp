@@ -8,6 +8,7 @@
 #include "game/pyramid_screen.h"
 #include "platform/dos_files.h"
 #include "platform/text.h"
+#include "records/bulletins.h"
 
 namespace trivarch {
 
@@ -51,6 +52,10 @@ void Game::StartUp() {
   }
 
   roster.LoadRoster();
+  // On a new board nobody has played yet: without this the menu's R would find no
+  // bulletin to show.
+  if (!settings.PyramidBulletin.empty() && !DosFileExists(settings.PyramidBulletin))
+    BuildBulletins(door, roster, settings);
   ApplyGuessLimits(settings);
   ChooseBoard();
   ShowTitle();

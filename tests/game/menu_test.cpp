@@ -273,6 +273,23 @@ TEST_F(MenuTest, ADropFileNameWithATrailingBlankFindsItsRecord) {
   EXPECT_TRUE(Stored(5).isFree()) << "no second record for the same caller";
 }
 
+// A new board has no bulletins until someone plays: start-up builds them when the
+// pyramid bulletin is missing, and leaves them alone when it is there.
+TEST_F(MenuTest, MissingBulletinsAreBuiltAtStartUp) {
+  WriteRoster(4, 4);
+  EXPECT_EQ(StartUp("x"), -1);
+  EXPECT_NE(dir.Read("PYRAMID.TXT").find("PLACE1"), std::string::npos);
+  EXPECT_NE(dir.Read("PYRAMID.ANS").find("PLACE1"), std::string::npos);
+}
+
+TEST_F(MenuTest, BulletinsThatAreThereAreLeftAlone) {
+  WriteRoster(4, 4);
+  dir.Write("PYRAMID.TXT", "OLD\r\n");
+  EXPECT_EQ(StartUp("x"), -1);
+  EXPECT_EQ(dir.Read("PYRAMID.TXT"), "OLD\r\n");
+  EXPECT_EQ(Seen().find("Please wait while I build the Bulletin!"), std::string::npos);
+}
+
 TEST_F(MenuTest, GuessCountsBelowOneAndZeroMinutesBecomeThree) {
   WriteConfig({{2, "players.dat"}, {8, "-1"}, {10, "0"}});
   WriteRoster(4, 4);
