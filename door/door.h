@@ -18,6 +18,7 @@
 #include "door/command_line.h"
 #include "door/cursor_report.h"
 #include "dropfile/caller_record.h"
+#include "dropfile/kept_records.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/errors.h"
@@ -146,6 +147,8 @@ class Door {
   DropFileType dropFileType = DropFileType::kNone;
   std::string DropFilePath;
   DoorIdentity identity;
+  // The raw records a record-file drop file keeps until its write-back.
+  KeptRecords kept;
 
   // The words after the program name: the configuration path and the switches.
   const CommandLine& commandLine() const { return commandLine_; }
@@ -224,6 +227,9 @@ class Door {
   // The TESSEL.ERR line for an error at a time.
   static std::string ErrorLogLine(int errorCode, int errorPlace, const LocalTime& when);
 
+  // What the drop-file reader asked to have said in the activity log.
+  const std::vector<std::string>& startupNotes() const { return startupNotes_; }
+
   // What the door said last on the local screen as it ended ("Returning you to DOS", an
   // error text), for main to repeat on the sysop's terminal once the screen is restored.
   const std::string& exitMessage() const { return exitMessage_; }
@@ -256,7 +262,7 @@ class Door {
   void ShellToDos();
   void SwitchLocalDisplay();
   void LocalPrint(int row, int col, std::string_view text, std::uint8_t attr);
-  [[noreturn]] void StartupFailure(const std::vector<std::string>& lines);
+  [[noreturn]] void StartupFailure(const std::vector<std::string>& lines, int waitSeconds = 3);
 
   DoorServices services_;
   CommandLine commandLine_;
@@ -270,6 +276,7 @@ class Door {
   std::string errorDetail_;
   CursorReportFilter cursorReports_;  // takes late cursor reports out of the typing
   std::deque<char> remoteTyped_;      // the caller's typing the filter has let through
+  std::vector<std::string> startupNotes_;
 };
 
 }  // namespace trivarch

@@ -85,8 +85,9 @@ void Door::CloseDoor(DoorClose how) {
       con.Present();
       Wait(4);
     } else if (format->write != nullptr) {
-      DropFileContext context{caller, DropFilePath, services_.clock.Now(), state.TimeAdjust,
-                              state.SysopName};
+      DropFileContext context{
+          caller, DropFilePath, services_.clock.Now(), state.TimeAdjust, state.SysopName,
+          false,  &kept};
       format->write(context);
     }
   }

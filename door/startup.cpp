@@ -22,7 +22,7 @@ void SubstituteToken(std::string& text, const std::string& token,
 
 }  // namespace
 
-void Door::StartupFailure(const std::vector<std::string>& lines) {
+void Door::StartupFailure(const std::vector<std::string>& lines, int waitSeconds) {
   Console& con = services_.console;
   con.Write("\a");
   con.NewLine();
@@ -33,7 +33,7 @@ void Door::StartupFailure(const std::vector<std::string>& lines) {
   exitMessage_.clear();
   for (const auto& line : lines) exitMessage_ += line + "\n";
   con.Present();
-  Wait(3);
+  Wait(waitSeconds);
   throw DoorExit{2};
 }
 
@@ -153,9 +153,22 @@ void Door::ReadDropFile() {
     Wait(3);
     ErrorTrap(error_code::kFileNotFound, format->place);
   }
-  DropFileContext context{caller,           DropFilePath,    services_.clock.Now(),
-                          state.TimeAdjust, state.SysopName, state.FossilMode != 0};
-  format->read(context);
+  DropFileContext context{caller,
+                          DropFilePath,
+                          services_.clock.Now(),
+                          state.TimeAdjust,
+                          state.SysopName,
+                          state.FossilMode != 0,
+                          &kept,
+                          [this](const std::string& name) { return Env(name); }};
+  try {
+    format->read(context);
+  } catch (const DropFileRefusal& refusal) {
+    if (!refusal.message.empty()) StartupFailure({refusal.message}, refusal.waitSeconds);
+    exitMessage_.clear();
+    throw DoorExit{2};
+  }
+  startupNotes_ = std::move(context.notes);
 }
 
 void Door::OpenLine() {

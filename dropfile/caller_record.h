@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <variant>
 
 #include "platform/text.h"
 
@@ -109,6 +110,13 @@ struct CallerRecord {
  private:
   static constexpr int16 MinusOneFlag(bool on) { return on ? -1 : 0; }
 };
+
+// A field of the record, as the drop-file tables name the field each line or byte
+// range fills.
+using TextField = std::string CallerRecord::*;
+using Int16Field = int16 CallerRecord::*;
+using Int32Field = int32 CallerRecord::*;
+using RecordField = std::variant<TextField, Int16Field, Int32Field>;
 
 // The drop-file kind (0 until a reader runs; 0 in local mode).
 enum class DropFileType : int16 {

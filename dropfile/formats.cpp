@@ -3,6 +3,7 @@
 #include <array>
 
 #include "dropfile/door_sys.h"
+#include "dropfile/pcboard_sys.h"
 #include "platform/text.h"
 
 namespace trivarch {
@@ -15,8 +16,10 @@ constexpr PathMatch WithinLast12(const char* word) {
 
 // In the order the kinds are tested: the first whose match holds wins.
 constexpr std::array<DropFileFormat, 9> kFormats{{
-    {DropFileType::kPcboardSys, "PCBOARD.SYS", EndsWith("PCBOARD.SYS"), 50, nullptr, nullptr},
-    {DropFileType::kUsersSys, "USERS.SYS", EndsWith("USERS.SYS"), 60, nullptr, nullptr},
+    {DropFileType::kPcboardSys, "PCBOARD.SYS", EndsWith("PCBOARD.SYS"), kPcboardSysPlace,
+     ReadPcboardSys, WritePcboardSys},
+    {DropFileType::kUsersSys, "USERS.SYS", EndsWith("USERS.SYS"), kUsersSysPlace, ReadUsersSys,
+     WriteUsersSys},
     {DropFileType::kDoorSys, "DOOR.SYS", EndsWith("DOOR.SYS"), kDoorSysPlace, ReadDoorSys,
      WriteDoorSys},
     {DropFileType::kCallinfoBbs, "CALLINFO.BBS", EndsWith("CALLINFO.BBS"), 20, nullptr, nullptr},

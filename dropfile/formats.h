@@ -2,10 +2,14 @@
 // writer of each. OpenDoor picks the reader from here and CloseDoor the writer.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dropfile/caller_record.h"
+#include "dropfile/kept_records.h"
 #include "platform/clock.h"
 
 namespace trivarch {
@@ -18,6 +22,16 @@ struct DropFileContext {
   int timeAdjust = 0;           // minutes the sysop took from the caller
   std::string sysopName;        // from the door configuration
   bool lineHandedOver = false;  // "/FD": the caller is on standard input/output
+  KeptRecords* kept = nullptr;  // the record formats' raw records, from reading to write-back
+  std::function<std::optional<std::string>(const std::string&)> getenv = nullptr;
+  std::vector<std::string> notes = {};  // what a reader wants said in the activity log
+};
+
+// A reader's expected refusal of the call before it starts: the door shows the message
+// (none: it ends silently), waits, and ends without writing anything back.
+struct DropFileRefusal {
+  std::string message;
+  int waitSeconds = 0;
 };
 
 using DropFileReader = void (*)(DropFileContext&);

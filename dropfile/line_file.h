@@ -21,11 +21,6 @@
 
 namespace trivarch {
 
-using TextField = std::string CallerRecord::*;
-using Int16Field = int16 CallerRecord::*;
-using Int32Field = int32 CallerRecord::*;
-using RecordField = std::variant<TextField, Int16Field, Int32Field>;
-
 // A text field's conversions.
 struct TextCodec {
   std::string (*in)(std::string_view line);

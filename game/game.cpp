@@ -49,6 +49,7 @@ void Game::StartUp() {
     log.LogLine(kCallBoundaryLine);
     log.LogLine("User: " + door.caller.UserName + " into door on " + now.MmDdYyyy() + " " +
                 now.HhMmSs());
+    for (const std::string& note : door.startupNotes()) log.LogLine(note);
   }
 
   roster.LoadRoster();

@@ -1,0 +1,26 @@
+// What the record-file drop files keep from their reading to their write-back: the raw
+// records as the board wrote them, so that the write-back changes only the fields the
+// door patches, and the PCBoard setup that names the board's user file.
+#pragma once
+
+#include <string>
+
+#include "dropfile/caller_record.h"
+
+namespace trivarch {
+
+// The values taken from PCBOARD.DAT.
+struct PcbSetup {
+  std::string PcbDatPath;     // the PCBOARD.DAT actually read; empty when there was none
+  std::string UsersFilePath;  // line 29: the board's user file of 400-byte records
+  int16 Line78 = 0;           // read, and kept for what it may one day decide
+};
+
+struct KeptRecords {
+  std::string pcboardSys;  // PCBOARD.SYS record 1, 128 bytes
+  std::string userRecord;  // the caller's 400-byte user record; empty: the board has none
+  std::string usersSys;    // USERS.SYS record 1, 258 or 285 bytes as read
+  PcbSetup pcbSetup;
+};
+
+}  // namespace trivarch

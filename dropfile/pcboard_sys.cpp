@@ -1,0 +1,169 @@
+#include "dropfile/pcboard_sys.h"
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+#include "dropfile/pcboard_fields.h"
+#include "platform/dos_files.h"
+#include "platform/errors.h"
+
+namespace trivarch {
+namespace {
+
+// Writing has no place number of its own; a reader's would make the error trap treat a
+// failed write-back as a failed start-up.
+constexpr int kWritePlace = 0;
+// PCBOARD.DAT holds at least this many lines; line 29 names the user file, line 90 says
+// whether the board takes record locks.
+constexpr std::size_t kPcboardDatLines = 119;
+
+KeptRecords& Kept(const DropFileContext& context) {
+  if (context.kept == nullptr) throw std::logic_error("no place to keep the PCBoard records");
+  return *context.kept;
+}
+
+// `path` with its last `count` characters replaced by `name`.
+std::string Replacing(const std::string& path, std::size_t count, const std::string& name) {
+  return path.substr(0, path.size() > count ? path.size() - count : 0) + name;
+}
+
+// The PCBOARD.SYS a USERS.SYS drop file comes with: in the same directory.
+std::string PcboardSysBesideUsersSys(const std::string& usersSysPath) {
+  return Replacing(Trim(usersSysPath), 9, "PCBOARD.SYS");
+}
+
+int PlaceOf(DropFileType kind) {
+  return kind == DropFileType::kPcboardSys ? kPcboardSysPlace : kUsersSysPlace;
+}
+
+// The caller's record in the board's user file, when PCBOARD.DAT named one.
+void ReadUserRecord(DropFileContext& context, DropFileType kind) {
+  KeptRecords& kept = Kept(context);
+  if (kept.pcbSetup.PcbDatPath.empty()) return;
+  const int place = PlaceOf(kind);
+  // DOS ignored blanks after a file name; Linux would look for a file named with them.
+  const std::string usersFile = TrimRight(kept.pcbSetup.UsersFilePath);
+  RecordFile users(usersFile, kUserRecordSize, RecordFile::Mode::kRead, place);
+  const int16 number = context.caller.UserRecordNumber;
+  if (number > users.Count()) {
+    throw BasicError(error_code::kInputPastEnd, place,
+                    usersFile + " has no user record " + std::to_string(number));
+  }
+  kept.userRecord = users.Read(number);
+  DecodeFields(UserRecordFields(), kept.userRecord, context, kind);
+}
+
+// Record 1 of a drop file as the board wrote it, patched and written back in place: one
+// write of the whole record, on disk before the next file is touched.
+void PatchInPlace(const std::string& path, const std::string& kept, FieldTable table,
+                  const DropFileContext& context, DropFileType kind, std::int64_t number = 1,
+                  RecordFile::Mode mode = RecordFile::Mode::kReadWriteCreate) {
+  if (kept.empty()) return;
+  std::string record = kept;
+  EncodeFields(table, record, context, kind);
+  RecordFile file(path, record.size(), mode, kWritePlace);
+  file.Write(number, record);
+  file.Sync();
+}
+
+// The user file is the board's own: it is patched, never created.
+void WriteUserRecord(const DropFileContext& context, DropFileType kind) {
+  const KeptRecords& kept = Kept(context);
+  if (kept.userRecord.empty()) return;
+  PatchInPlace(TrimRight(kept.pcbSetup.UsersFilePath), kept.userRecord, UserRecordFields(), context,
+               kind, context.caller.UserRecordNumber, RecordFile::Mode::kReadWrite);
+}
+
+void ReadUsersSysRecord(DropFileContext& context, std::size_t size) {
+  KeptRecords& kept = Kept(context);
+  kept.usersSys = RecordFile(context.path, size, RecordFile::Mode::kRead, kUsersSysPlace).Read(1);
+  DecodeFields(UsersSysFields(), kept.usersSys, context, DropFileType::kUsersSys);
+}
+
+}  // namespace
+
+void ReadPcboardSys(DropFileContext& context) {
+  KeptRecords& kept = Kept(context);
+  // Boards on Linux may write more than one record; the first is the caller's.
+  kept.pcboardSys =
+      RecordFile(context.path, kPcboardSysSize, RecordFile::Mode::kRead, kPcboardSysPlace).Read(1);
+  DecodeFields(PcboardSysFields(), kept.pcboardSys, context, DropFileType::kPcboardSys);
+  ReadPcboardDat(context, DropFileType::kPcboardSys);
+  ReadUserRecord(context, DropFileType::kPcboardSys);
+}
+
+void ReadUsersSys(DropFileContext& context) {
+  KeptRecords& kept = Kept(context);
+  const std::string pcboardSys = PcboardSysBesideUsersSys(context.path);
+  const DropFileRefusal unreadable{"Error reading PCBOARD.SYS", 4};
+  if (!DosFileExists(pcboardSys)) throw unreadable;
+  {
+    RecordFile file(pcboardSys, kPcboardSysSize, RecordFile::Mode::kRead, kUsersSysPlace);
+    if (file.Count() < 1) throw unreadable;
+    kept.pcboardSys = file.Read(1);
+  }
+  DecodeFields(PcboardSysFields(), kept.pcboardSys, context, DropFileType::kUsersSys);
+  ReadPcboardDat(context, DropFileType::kUsersSys);
+  ReadUserRecord(context, DropFileType::kUsersSys);
+
+  ReadUsersSysRecord(context, kUsersSysShortSize);
+  if (context.caller.UsersSysVersion >= kUsersSysLongVersion) ReadUsersSysLong(context);
+}
+
+void ReadUsersSysLong(DropFileContext& context) { ReadUsersSysRecord(context, kUsersSysLongSize); }
+
+void ReadPcboardDat(DropFileContext& context, DropFileType kind) {
+  PcbSetup& setup = Kept(context).pcbSetup;
+  const std::string dropFile = Trim(context.path);
+  std::string path = kind == DropFileType::kPcboardSys ? Replacing(dropFile, 3, "DAT")
+                                                       : Replacing(dropFile, 9, "PCBOARD.DAT");
+  if (context.getenv) {
+    const std::optional<std::string> variable = context.getenv("PCBDAT");
+    if (variable && !variable->empty()) path = *variable;
+  }
+  if (!DosFileExists(path)) {
+    setup = {};
+    context.notes.push_back(
+        "No PCBOARD.DAT at " + path + ": played from " +
+        (kind == DropFileType::kPcboardSys ? "PCBOARD.SYS" : "USERS.SYS and PCBOARD.SYS") +
+        " alone, no user record");
+    return;
+  }
+  const int place = PlaceOf(kind);
+  const std::vector<std::string> lines = ReadTextLines(path, place);
+  if (lines.size() < kPcboardDatLines) {
+    throw BasicError(error_code::kInputPastEnd, place,
+                    path + " has " + std::to_string(lines.size()) + " lines, not " +
+                        std::to_string(kPcboardDatLines));
+  }
+  setup.PcbDatPath = path;
+  setup.UsersFilePath = lines[28];
+  setup.Line78 = TextToInt16(lines[77]);
+  context.caller.RecordLocks = lines[89] == "-1" ? 1 : 0;
+}
+
+void WritePcboardSys(DropFileContext& context) {
+  WriteUserRecord(context, DropFileType::kPcboardSys);
+  PatchInPlace(context.path, Kept(context).pcboardSys, PcboardSysFields(), context,
+               DropFileType::kPcboardSys);
+}
+
+void WriteUsersSys(DropFileContext& context) {
+  const KeptRecords& kept = Kept(context);
+  WriteUserRecord(context, DropFileType::kUsersSys);
+  PatchInPlace(PcboardSysBesideUsersSys(context.path), kept.pcboardSys, PcboardSysFields(), context,
+               DropFileType::kUsersSys);
+  if (kept.usersSys.size() >= kUsersSysLongSize) return WriteUsersSysLong(context);
+  PatchInPlace(context.path, kept.usersSys, UsersSysFields(), context, DropFileType::kUsersSys);
+}
+
+void WriteUsersSysLong(DropFileContext& context) {
+  PatchInPlace(context.path, Kept(context).usersSys, UsersSysFields(), context,
+               DropFileType::kUsersSys);
+}
+
+}  // namespace trivarch
