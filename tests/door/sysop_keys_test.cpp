@@ -67,6 +67,27 @@ TEST_F(SysopKeysTest, SysopFlagKeysOnlyForPcboardKinds) {
   EXPECT_EQ(door.caller.SysopFlag, " ");
 }
 
+TEST_F(SysopKeysTest, PcboardKindsShowTheSysopFlagAndTheirKeyHelp) {
+  for (DropFileType type : {DropFileType::kPcboardSys, DropFileType::kUsersSys}) {
+    door.dropFileType = type;
+    door.caller.SysopFlag = "";
+    door.SysopKey(std::string{'\0', static_cast<char>(scan::kAltN)});
+    EXPECT_EQ(Row(24)[73], 'N');
+    EXPECT_EQ(t.console.At(24, 74).attr, Attr(0, 7, true));
+    door.SysopKey(std::string{'\0', static_cast<char>(scan::kAltX)});
+    EXPECT_EQ(Row(24)[73], 'X');
+    door.SysopKey(std::string{'\0', static_cast<char>(scan::kAltX)});
+    EXPECT_EQ(Row(24)[73], ' ');
+    door.SysopKey(std::string{'\0', static_cast<char>(scan::kHome)});
+    EXPECT_EQ(Row(24).substr(2, 40), "ALT-N = NEXT   ALT-X = DOS    \x18 = Time+ ");
+  }
+  door.dropFileType = DropFileType::kDoorSys;
+  door.StatusLine();
+  EXPECT_EQ(t.console.At(24, 74).attr, Attr(0, 7));
+  door.SysopKey(std::string{'\0', static_cast<char>(scan::kHome)});
+  EXPECT_NE(Row(24).find("\x18 = Add Time     \x19 = Subtract Time"), std::string::npos) << Row(24);
+}
+
 TEST_F(SysopKeysTest, LocalDisplaySwitchesOffAndBackToAFreshStatusLine) {
   door.DoorPrint("hello", {.row = 3, .col = 1});
   door.SysopKey(std::string{'\0', static_cast<char>(scan::kF9)});
