@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "door/door.h"
-#include "dropfile/normalise.h"
+#include "platform/text.h"
 #include "tests/support/case_names.h"
 #include "tests/support/pcboard_files.h"
 #include "tests/support/temp_dir.h"

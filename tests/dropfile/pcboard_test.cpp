@@ -6,10 +6,11 @@
 #include <functional>
 #include <map>
 
-#include "platform/text.h"
+#include "dropfile/caller_defaults.h"
 #include "dropfile/pcboard_fields.h"
 #include "dropfile/pcboard_sys.h"
 #include "platform/errors.h"
+#include "platform/text.h"
 #include "tests/support/pcboard_files.h"
 #include "tests/support/temp_dir.h"
 
@@ -281,7 +282,7 @@ TEST_F(PcboardTest, BrokenBoardFilesEndInTheErrorTrap) {
     try {
       Read(c.kind);
       ADD_FAILURE() << "read on";
-    } catch (const DoorError& e) {
+    } catch (const BasicError& e) {
       EXPECT_EQ(e.code, c.code);
       EXPECT_EQ(e.place, c.place);
     }
