@@ -2,6 +2,7 @@
 # make demo   installs what it needs, builds, and runs the demo board LOCAL here
 # make test   installs what it needs, builds and runs every test
 # make check  builds with ASan and UBSan in build-check and runs the unit tests there
+# make tidy   runs clang-tidy 14 over the sources (not the tests); fails on any finding
 # make install installs under PREFIX (/usr/local), staged under DESTDIR if set
 # make deb     builds a Debian package in build/
 BUILD ?= build
@@ -9,7 +10,7 @@ CHECK_BUILD ?= build-check
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure demo test check bench install deb clean
+.PHONY: all deps configure demo test check tidy bench install deb clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -31,6 +32,9 @@ check: deps
 		-DTRIVARCH_SANITIZE=ON -DTRIVARCH_BENCH=OFF
 	cmake --build $(CHECK_BUILD) -j $(JOBS)
 	cd $(CHECK_BUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e
+
+tidy: all
+	sh scripts/tidy $(BUILD)
 
 bench: deps all
 	$(BUILD)/trivarch_bench

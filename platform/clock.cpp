@@ -130,7 +130,7 @@ void ManualClock::Sleep(int ms) {
   Advance(ms);
 }
 
-bool ManualClock::WaitForInput(std::span<const int>, int timeoutMs) {
+bool ManualClock::WaitForInput(std::span<const int> /*fds*/, int timeoutMs) {
   // Wakes at the first scheduled action, as a real wait wakes when input arrives.
   std::int64_t next = -1;
   for (const auto& s : scheduled_) {

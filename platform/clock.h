@@ -2,6 +2,7 @@
 // for a number of seconds or until one of a set of descriptors has input.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -41,7 +42,9 @@ class Clock {
   virtual void Sleep(int ms) = 0;
 
   // The DOS program's "wait n seconds" is n x 18 ticks of the 18.2065 Hz tick counter.
-  static int TicksToMs(int ticks) { return static_cast<int>(ticks * 1000.0 / 18.2065 + 0.5); }
+  static int TicksToMs(int ticks) {
+    return static_cast<int>(std::lround(ticks * 1000.0 / 18.2065));
+  }
 };
 
 // The machine's clock: local time from the C library, waits in poll(2)/nanosleep.

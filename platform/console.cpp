@@ -1,6 +1,7 @@
 #include "platform/console.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace trivarch {
 namespace {
@@ -50,7 +51,7 @@ void Console::PutText(int row, int col, std::string_view text, std::uint8_t attr
   if (!OnScreen(row, col)) return;
   // Like a write into video memory, text that runs past column 80 goes on in the next
   // row; it stops at the end of the screen.
-  std::size_t index = static_cast<std::size_t>((row - 1) * kCols + (col - 1));
+  std::size_t index = static_cast<std::size_t>(row - 1) * kCols + static_cast<std::size_t>(col - 1);
   for (char ch : text) {
     if (index >= cells_.size()) break;
     cells_[index++] = Cell{static_cast<unsigned char>(ch), attr};
@@ -99,8 +100,8 @@ void Console::Present() {
 }
 
 void Console::ScrollWindowUp() {
-  auto first = cells_.begin() + (top_ - 1) * kCols;
-  auto last = cells_.begin() + bottom_ * kCols;
+  const Screen::iterator first = cells_.begin() + std::ptrdiff_t{top_ - 1} * kCols;
+  const Screen::iterator last = cells_.begin() + std::ptrdiff_t{bottom_} * kCols;
   std::move(first + kCols, last, first);
   std::fill(last - kCols, last, Cell{' ', attr_});
   dirty_ = true;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,7 +42,7 @@ class Console : private AnsiHandler {
  public:
   static constexpr int kRows = 25;
   static constexpr int kCols = 80;
-  using Screen = std::array<Cell, kRows * kCols>;
+  using Screen = std::array<Cell, std::size_t{kRows} * kCols>;
 
   Console();
 

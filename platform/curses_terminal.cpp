@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/cp437.h"
@@ -50,7 +51,8 @@ void SetUpColours() {
 
 bool CanAddressCursor() {
   const char* cup = tigetstr("cup");
-  return cup != nullptr && cup != reinterpret_cast<char*>(-1);
+  // terminfo marks a cancelled capability with (char*)-1.
+  return cup != nullptr && reinterpret_cast<std::intptr_t>(cup) != -1;
 }
 
 cchar_t CursesCell(Cell cell) {
@@ -60,7 +62,7 @@ cchar_t CursesCell(Cell cell) {
   if (cell.attr & 0x80) attrs |= A_BLINK;
   const short pair = PairOf(cell.attr & 0x07, (cell.attr >> 4) & 0x07);
   cchar_t out;
-  setcchar(&out, text, attrs, pair < COLOR_PAIRS ? pair : 0, nullptr);
+  setcchar(&out, text, attrs, pair < COLOR_PAIRS ? pair : short{0}, nullptr);
   return out;
 }
 

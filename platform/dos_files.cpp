@@ -199,7 +199,7 @@ void WriteTextLinesFrom(std::string_view dosPath,
 
   try {
     if (existed && ::fchmod(fd, original.st_mode & 07777) != 0) ThrowErrno(errno, place, target);
-    constexpr std::size_t kBlock = 64 * 1024;
+    constexpr std::size_t kBlock = std::size_t{64} * 1024;
     std::string block;
     block.reserve(kBlock + 256);
     produce([&](std::string_view line) {

@@ -86,25 +86,25 @@ std::string EncodePlayerRecord(const PlayerRecord& record) {
   return out;
 }
 
-PlayerRecord DecodePlayerRecord(std::string_view in) {
+PlayerRecord DecodePlayerRecord(std::string_view bytes) {
   auto word = [&](std::size_t at) {
-    return static_cast<int16>(static_cast<std::uint16_t>(GetLittleEndian(in, at, 2)));
+    return static_cast<int16>(static_cast<std::uint16_t>(GetLittleEndian(bytes, at, 2)));
   };
   auto unsignedWord = [&](std::size_t at) {
-    return static_cast<int32>(GetLittleEndian(in, at, 2));
+    return static_cast<int32>(GetLittleEndian(bytes, at, 2));
   };
   PlayerRecord record;
   record.recordNumber = unsignedWord(kRecordNumberAt);
-  record.firstName = GetText(in, kFirstNameAt, kFirstNameWidth);
-  record.lastName = GetText(in, kLastNameAt, kLastNameWidth);
-  record.fullName = GetText(in, kFullNameAt, kFullNameWidth);
-  record.lastPlayed = GetText(in, kLastPlayedAt, kLastPlayedWidth);
+  record.firstName = GetText(bytes, kFirstNameAt, kFirstNameWidth);
+  record.lastName = GetText(bytes, kLastNameAt, kLastNameWidth);
+  record.fullName = GetText(bytes, kFullNameAt, kFullNameWidth);
+  record.lastPlayed = GetText(bytes, kLastPlayedAt, kLastPlayedWidth);
   record.place = unsignedWord(kPlaceAt);
   record.timesChallenged = word(kTimesChallengedAt);
   record.timesLost = word(kTimesLostAt);
   record.reserved = word(kReservedAt);
-  record.points = static_cast<int32>(GetLittleEndian(in, kPointsAt, 4));
-  record.sex = GetText(in, kSexAt, kSexWidth);
+  record.points = static_cast<int32>(GetLittleEndian(bytes, kPointsAt, 4));
+  record.sex = GetText(bytes, kSexAt, kSexWidth);
   return record;
 }
 

@@ -161,9 +161,7 @@ void CheckGameSetting(const ConfigValue& v, const Board& board, Findings& f) {
       f.problems.push_back("empty: the door writes it as MISSING in its directory");
     else
       CheckWritten(path, f);
-  } else if (name == "Chances") {
-    CheckNumber(v, 1, 10, "the door uses 3", f);
-  } else if (name == "MinutesPerGuess") {
+  } else if (name == "Chances" || name == "MinutesPerGuess") {
     CheckNumber(v, 1, 10, "the door uses 3", f);
   } else if (name == "BonusPoints" || name == "StakeDecrement") {
     if (!FitsKind(SettingKind::kNumber, v.value))

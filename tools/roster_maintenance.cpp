@@ -37,7 +37,7 @@ std::optional<std::size_t> FindPlayer(const std::vector<PlayerRecord>& records,
 void RemovePlayer(std::vector<PlayerRecord>& records, std::size_t index) {
   const std::size_t used = PlayersInUse(records);
   if (index >= used) return;
-  const int16 gone = records[index].place;
+  const int32 gone = records[index].place;
   for (std::size_t i = index; i + 1 < used; ++i) {
     records[i] = records[i + 1];
     records[i].recordNumber = static_cast<int16>(i + 1);
