@@ -257,6 +257,8 @@ class Door {
   void ReadConfigFile();
   void ReadLocalConfigFile();
   void ReadDropFile();
+  void ReadGtuserPortLines();
+  [[noreturn]] void MissingDropFile(int place);
   struct Interruption;
   void Chat();
   void ShellToDos();

@@ -144,15 +144,8 @@ void Door::ReadDropFile() {
     SetErrorDetail(std::string(format->name) + " drop files are not supported yet.");
     ErrorTrap(error_code::kBadFileMode, format->place);
   }
-  if (!DosFileExists(DropFilePath)) {
-    Console& con = services_.console;
-    con.ClearWindow(Attr(7, 0));
-    con.Write("\a");
-    con.PutText(19, 20, "Error reading System File!!", Attr(12, 0));
-    con.Present();
-    Wait(3);
-    ErrorTrap(error_code::kFileNotFound, format->place);
-  }
+  if (!DosFileExists(DropFilePath)) MissingDropFile(format->place);
+  if (format->type == DropFileType::kGtuserBbs) ReadGtuserPortLines();
   DropFileContext context{caller,
                           DropFilePath,
                           services_.clock.Now(),
@@ -161,14 +154,46 @@ void Door::ReadDropFile() {
                           state.FossilMode != 0,
                           &kept,
                           [this](const std::string& name) { return Env(name); }};
+  context.sysopFirst = state.SysopFirst;
+  context.sysopLast = state.SysopLast;
   try {
     format->read(context);
   } catch (const DropFileRefusal& refusal) {
     if (!refusal.message.empty()) StartupFailure({refusal.message}, refusal.waitSeconds);
     exitMessage_.clear();
     throw DoorExit{2};
+  } catch (const BasicError& error) {
+    // A drop file that comes with another (USERINFO.DAT with its DOOR.SYS) misses it.
+    if (error.code != error_code::kFileNotFound) throw;
+    SetErrorDetail(error.what());
+    MissingDropFile(error.place);
   }
   startupNotes_ = std::move(context.notes);
+  state.SysopName = context.sysopName;
+  state.SysopFirst = context.sysopFirst;
+  state.SysopLast = context.sysopLast;
+}
+
+void Door::MissingDropFile(int place) {
+  Console& con = services_.console;
+  con.ClearWindow(Attr(7, 0));
+  con.Write("\a");
+  con.PutText(19, 20, "Error reading System File!!", Attr(12, 0));
+  con.Present();
+  Wait(3);
+  ErrorTrap(error_code::kFileNotFound, place);
+}
+
+// A GTUSER.BBS names neither the port nor the node: configuration lines 5 and 6 do,
+// where the file has them; neither is below 1.
+void Door::ReadGtuserPortLines() {
+  if (!config_->AtEnd()) {
+    caller.ComPortText = Trim(config_->ReadLine());
+    caller.ComPort = TextToInt16(caller.ComPortText);
+  }
+  if (!config_->AtEnd()) caller.NodeNumber = TextToInt16(config_->ReadLine());
+  caller.ComPort = std::max<int16>(caller.ComPort, 1);
+  caller.NodeNumber = std::max<int16>(caller.NodeNumber, 1);
 }
 
 void Door::OpenLine() {

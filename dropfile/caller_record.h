@@ -80,6 +80,7 @@ struct CallerRecord {
   std::string SfdoorsLine9, SfdoorsLine10, SfdoorsLine17, SfdoorsLine18, SfdoorsLine19,
       SfdoorsLine20, SfdoorsLine22, SfdoorsLine23;
   std::string TribbsLine15;
+  std::string TribbsLine18;  // the board's sysop name; written back from the door's
   std::string UserinfoLine9, UserinfoLine12, UserinfoLine16;
   int16 UserinfoLine10 = 0, UserinfoLine11 = 0, UserinfoLine13 = 0;
   int32 UserinfoLine17 = 0, UserinfoLine18 = 0;

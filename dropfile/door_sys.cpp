@@ -3,17 +3,11 @@
 #include <string>
 
 #include "dropfile/line_file.h"
+#include "dropfile/line_steps.h"
 #include "platform/text.h"
 
 namespace trivarch {
 namespace {
-
-// hh:mm as minutes since midnight, from the first and the last two characters.
-int16 MinuteOfLogon(const std::string& hhmm) {
-  std::string hours = hhmm.substr(0, 2);
-  std::string minutes = hhmm.size() > 2 ? hhmm.substr(hhmm.size() - 2) : hhmm;
-  return NumberToInt16(TextToNumber(hours) * 60 + TextToNumber(minutes));
-}
 
 bool AllDigits(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
@@ -39,22 +33,13 @@ std::string DateOfLastCall(std::string_view line) {
 
 std::string LeftTrimmed(std::string_view value) { return TrimLeft(value); }
 
-// A port the DOS rule cannot use makes the call local, unless the BBS handed the line
-// over on standard input/output: then the caller is remote on that line whatever port
-// the file names, and the connect speed is kept for the write-back.
-void ApplyPortRule(DropFileContext& context) {
+// "LOCAL" stands for the local port COM0:; a call made local by the port rule has the
+// speed line say so too.
+void PortFromLine(DropFileContext& context) {
   CallerRecord& caller = context.caller;
   caller.BaudRate = caller.SpeedLine;
   if (UpperCase(caller.ComPortText) == "LOCAL") caller.ComPortText = "COM0:";
-  const std::string& port = caller.ComPortText;
-  caller.ComPort = TextToInt16(port.size() > 3 ? port.substr(3) : std::string());
-  if (caller.ComPort < 1 || caller.ComPort > 15) {
-    caller.ComPort = 0;
-    if (context.lineHandedOver) return;
-    caller.SetLocal(true);
-    caller.BaudRate = "LOCAL";
-    caller.SpeedLine = "LOCAL";
-  }
+  if (ApplyPortRule(context)) caller.SpeedLine = "LOCAL";
 }
 
 void ColourFromGraphics(DropFileContext& context) {
@@ -62,23 +47,13 @@ void ColourFromGraphics(DropFileContext& context) {
   caller.SetColourAllowed(caller.GraphicsText == "GR" || caller.GraphicsText == "RIP");
 }
 
-void SysopFromRecordNumber(DropFileContext& context) {
-  context.caller.SetSysop(context.caller.UserRecordNumber == 1);
-}
-
 void RecordLocksFromNetworkLine(DropFileContext& context) {
   context.caller.RecordLocks = context.caller.NetworkText == "Y" ? 1 : 0;
 }
 
-void LogonMinuteFromTime(DropFileContext& context) {
-  context.caller.LogonMinute = MinuteOfLogon(context.caller.LogonTime);
-}
-
 // A board that leaves the log-on time out has the call start now.
 void DefaultLogonTime(DropFileContext& context) {
-  if (!context.caller.LogonTime.empty()) return;
-  context.caller.LogonTime = context.now.HhMm().substr(0, 5);
-  LogonMinuteFromTime(context);
+  if (context.caller.LogonTime.empty()) LogonNow(context);
 }
 
 // Boards that leave their directories out expect the file to stop there.
@@ -92,7 +67,7 @@ using Caller = CallerRecord;
 
 constexpr LineDescriptor kDoorSysLines[] = {
     {1, &Caller::ComPortText, kAsRead},
-    LineDescriptor{2, &Caller::SpeedLine, kAsRead}.Then(ApplyPortRule),
+    LineDescriptor{2, &Caller::SpeedLine, kAsRead}.Then(PortFromLine),
     {3, &Caller::Parity, kDecimal},
     {4, &Caller::NodeNumber, kDecimal},
     {5, &Caller::PortSpeed, kAsRead},

@@ -2,8 +2,14 @@
 
 #include <array>
 
+#include "dropfile/callinfo_bbs.h"
 #include "dropfile/door_sys.h"
+#include "dropfile/dorinfo_def.h"
+#include "dropfile/gtuser_bbs.h"
 #include "dropfile/pcboard_sys.h"
+#include "dropfile/sfdoors_dat.h"
+#include "dropfile/tribbs_sys.h"
+#include "dropfile/userinfo_dat.h"
 #include "platform/text.h"
 
 namespace trivarch {
@@ -22,13 +28,20 @@ constexpr std::array<DropFileFormat, 9> kFormats{{
      WriteUsersSys},
     {DropFileType::kDoorSys, "DOOR.SYS", EndsWith("DOOR.SYS"), kDoorSysPlace, ReadDoorSys,
      WriteDoorSys},
-    {DropFileType::kCallinfoBbs, "CALLINFO.BBS", EndsWith("CALLINFO.BBS"), 20, nullptr, nullptr},
-    {DropFileType::kDorinfoDef, "DORINFOx.DEF", WithinLast12("DORINFO"), 40, nullptr, nullptr},
-    {DropFileType::kSfdoorsDat, "SFDOORS.DAT", EndsWith("SFDOORS.DAT"), 120, nullptr, nullptr},
-    {DropFileType::kUserinfoDat, "USERINFO.DAT", EndsWith("USERINFO.DAT"), 75, nullptr, nullptr},
+    {DropFileType::kCallinfoBbs, "CALLINFO.BBS", EndsWith("CALLINFO.BBS"), kCallinfoBbsPlace,
+     ReadCallinfoBbs, WriteCallinfoBbs},
+    {DropFileType::kDorinfoDef, "DORINFOx.DEF", WithinLast12("DORINFO"), kDorinfoDefPlace,
+     ReadDorinfoDef, WriteDorinfoDef},
+    {DropFileType::kSfdoorsDat, "SFDOORS.DAT", EndsWith("SFDOORS.DAT"), kSfdoorsDatPlace,
+     ReadSfdoorsDat, WriteSfdoorsDat},
+    // Reads the DOOR.SYS beside it first; writes back only itself.
+    {DropFileType::kUserinfoDat, "USERINFO.DAT", EndsWith("USERINFO.DAT"), kUserinfoDatPlace,
+     ReadUserinfoDat, WriteUserinfoDat},
     // GTUSER.BBS is never written back.
-    {DropFileType::kGtuserBbs, "GTUSER.BBS", EndsWith("GTUSER.BBS"), 45, nullptr, nullptr},
-    {DropFileType::kTribbsSys, "TRIBBS.SYS", EndsWith("TRIBBS.SYS"), 73, nullptr, nullptr},
+    {DropFileType::kGtuserBbs, "GTUSER.BBS", EndsWith("GTUSER.BBS"), kGtuserBbsPlace, ReadGtuserBbs,
+     nullptr},
+    {DropFileType::kTribbsSys, "TRIBBS.SYS", EndsWith("TRIBBS.SYS"), kTribbsSysPlace, ReadTribbsSys,
+     WriteTribbsSys},
 }};
 
 }  // namespace

@@ -20,11 +20,14 @@ struct DropFileContext {
   std::string path;             // the drop file's path as configured (case as written)
   LocalTime now;                // for the readers' "current time" defaults and writers' stamps
   int timeAdjust = 0;           // minutes the sysop took from the caller
-  std::string sysopName;        // from the door configuration
+  std::string sysopName{};      // from the door configuration
   bool lineHandedOver = false;  // "/FD": the caller is on standard input/output
   KeptRecords* kept = nullptr;  // the record formats' raw records, from reading to write-back
   std::function<std::optional<std::string>(const std::string&)> getenv = nullptr;
   std::vector<std::string> notes = {};  // what a reader wants said in the activity log
+  // The sysop's names from the door configuration, beside sysopName; a TRIBBS.SYS
+  // reader replaces all three with the board's own.
+  std::string sysopFirst{}, sysopLast{};
 };
 
 // A reader's expected refusal of the call before it starts: the door shows the message

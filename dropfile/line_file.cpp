@@ -24,6 +24,7 @@ namespace line_conversion {
 std::string AsRead(std::string_view line) { return std::string(line); }
 std::string AsStored(std::string_view value) { return std::string(value); }
 std::string UpperCased(std::string_view line) { return UpperCase(line); }
+std::string Trimmed(std::string_view line) { return Trim(line); }
 std::string Decimal(long long value) { return std::to_string(value); }
 double YesAsMinusOne(std::string_view line) { return line == "Y" ? -1 : 0; }
 std::string YesForMinusOne(long long value) { return value == -1 ? "Y" : "N"; }
@@ -51,13 +52,18 @@ std::string LineDescriptor::Write(const CallerRecord& caller) const {
                     writtenFrom_);
 }
 
-void ReadLineFile(const LineTable& table, DropFileContext& context) {
-  if (table.start != nullptr) table.start(context);
-  std::vector<std::string> lines = ReadTextLines(context.path, table.place);
+std::vector<std::string> ReadTableLines(const LineTable& table, const std::string& path) {
+  std::vector<std::string> lines = ReadTextLines(path, table.place);
   lines.resize(table.lineCount);
   if (table.trimming == LineTrimming::kEveryLine) {
     for (std::string& line : lines) line = Trim(line);
   }
+  return lines;
+}
+
+void ReadLineFile(const LineTable& table, DropFileContext& context) {
+  if (table.start != nullptr) table.start(context);
+  const std::vector<std::string> lines = ReadTableLines(table, context.path);
   for (const LineDescriptor& descriptor : table.lines) {
     descriptor.Read(lines.at(static_cast<std::size_t>(descriptor.line() - 1)), context);
   }

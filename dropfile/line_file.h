@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "dropfile/formats.h"
 #include "platform/text.h"
@@ -39,6 +40,7 @@ namespace line_conversion {
 std::string AsRead(std::string_view line);
 std::string AsStored(std::string_view value);
 std::string UpperCased(std::string_view line);
+std::string Trimmed(std::string_view line);
 std::string Decimal(long long value);
 double YesAsMinusOne(std::string_view line);
 std::string YesForMinusOne(long long value);
@@ -52,6 +54,8 @@ inline constexpr TextCodec kAsRead{line_conversion::AsRead, line_conversion::AsS
 inline constexpr TextCodec kUpperCased{line_conversion::UpperCased, line_conversion::AsStored};
 // The decimal number the line starts with (0 for none); written in decimal.
 inline constexpr NumberCodec kDecimal{TextToNumber, line_conversion::Decimal};
+// The line without blanks at either end, in a table that keeps them elsewhere.
+inline constexpr TextCodec kTrimmed{line_conversion::Trimmed, line_conversion::AsStored};
 // "Y" (exactly) is -1, anything else 0; written "Y" for -1, else "N".
 inline constexpr NumberCodec kYesIsMinusOne{line_conversion::YesAsMinusOne,
                                             line_conversion::YesForMinusOne};
@@ -127,6 +131,10 @@ constexpr bool DescribesLinesInOrder(const LineTable& table) {
   return previous <= static_cast<int>(table.lineCount);
 }
 
+// The common part of every line reader: the file's lines, at most the table's count,
+// the missing ones empty, trimmed by the table's rule. For a format whose lines are
+// decoded some other way than line by line (GTUSER.BBS: one line of fields).
+std::vector<std::string> ReadTableLines(const LineTable& table, const std::string& path);
 // Reads the drop file at context.path through the table. A missing file throws the
 // platform's file error with the table's place.
 void ReadLineFile(const LineTable& table, DropFileContext& context);

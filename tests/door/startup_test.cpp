@@ -118,12 +118,38 @@ TEST(StartupTest, UnknownDropFileKindEndsWithTheConfigurationError) {
   EXPECT_TRUE(s.Shows("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, or TRIBBS.SYS."));
 }
 
-TEST(StartupTest, FormatsWithoutAReaderYetEndThroughTheErrorTrap) {
+TEST(StartupTest, UserinfoWithoutItsDoorSysShowsTheMissingFile) {
   Startup s({"door.cfg"});
-  s.dir.Write("door.cfg", "DORINFO1.DEF\r\nBBS\r\nA\r\nB\r\n");
+  s.dir.Write("door.cfg", "USERINFO.DAT\r\nBBS\r\nA\r\nB\r\n");
+  s.dir.Write("USERINFO.DAT", "JOHN SMITH\r\n2400\r\n");
   EXPECT_EQ(s.Run(), 1);
-  EXPECT_EQ(s.door.dropFileType, DropFileType::kDorinfoDef);
-  EXPECT_TRUE(s.Shows("not supported yet"));
+  EXPECT_EQ(s.door.dropFileType, DropFileType::kUserinfoDat);
+  EXPECT_TRUE(s.Shows("DOOR.SYS: No such file")) << "the error names the missing file";
+  EXPECT_NE(s.dir.Read("TESSEL.ERR").find("ERROR #  53  in Line 30 "), std::string::npos);
+}
+
+TEST(StartupTest, GtuserTakesPortAndNodeFromTheConfiguration) {
+  Startup s({"door.cfg"});
+  s.dir.Write("door.cfg", "GTUSER.BBS\r\nBBS\r\nA\r\nB\r\n2\r\n0\r\nTHE GAME\r\n");
+  s.dir.Write("GTUSER.BBS", "A JOHN SMITH U 2400 ANSI 01/10/95 60 90 09:15\r\n");
+  EXPECT_EQ(s.Run(), -1);
+  EXPECT_EQ(s.door.dropFileType, DropFileType::kGtuserBbs);
+  EXPECT_EQ(s.request.comPort, 2);
+  EXPECT_EQ(s.door.caller.NodeNumber, 1);  // never below 1
+  ASSERT_NE(s.door.config(), nullptr);
+  EXPECT_EQ(s.door.config()->ReadLine(), "THE GAME");
+}
+
+TEST(StartupTest, TribbsSysopReplacesTheConfigurations) {
+  Startup s({"door.cfg"});
+  s.dir.Write("door.cfg", "TRIBBS.SYS\r\nBBS\r\nSue\r\nSysop\r\n");
+  s.dir.Write("TRIBBS.SYS",
+              "17\r\nJOHN SMITH\r\nX\r\n10\r\nN\r\nY\r\n60\r\n\r\n\r\n\r\n1\r\n1\r\n"
+              "2400\r\n0\r\n\r\nN\r\nBoard\r\nBob Board\r\n");
+  EXPECT_EQ(s.Run(), -1);
+  EXPECT_EQ(s.door.state.SysopName, "Bob Board");
+  EXPECT_EQ(s.door.state.SysopFirst, "Bob");
+  EXPECT_EQ(s.door.state.SysopLast, "Board");
 }
 
 TEST(StartupTest, MissingConfigurationGoesToTheErrorTrap) {

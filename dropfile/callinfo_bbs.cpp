@@ -1,0 +1,146 @@
+#include "dropfile/callinfo_bbs.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+
+#include "dropfile/line_file.h"
+#include "dropfile/line_steps.h"
+#include "platform/text.h"
+
+namespace trivarch {
+namespace {
+
+// Line 2 gives the connect speed as a code for the common speeds; any other text is
+// the speed itself.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kSpeedCodes{{
+    {"0", "2400"},
+    {"1", "300"},
+    {"2", "1200"},
+    {"3", "9600"},
+    {"4", "19200"},
+    {"5", "LOCAL"},
+}};
+
+std::string SpeedFromCode(std::string_view line) {
+  for (const auto& [code, speed] : kSpeedCodes) {
+    if (line == code) return std::string(speed);
+  }
+  return std::string(line);
+}
+
+std::string CodeFromSpeed(std::string_view speed) {
+  for (const auto& [code, known] : kSpeedCodes) {
+    if (speed == known) return std::string(code);
+  }
+  return std::string(speed);
+}
+
+// The speed code for a local call.
+void LocalFromSpeed(DropFileContext& context) {
+  if (context.caller.BaudRate == "LOCAL") context.caller.SetLocal(true);
+}
+
+void ColourFromGraphics(DropFileContext& context) {
+  context.caller.SetColourAllowed(context.caller.GraphicsText == "COLOR");
+}
+
+void LogonFromLine11(DropFileContext& context) {
+  CallerRecord& caller = context.caller;
+  caller.LogonTime = Trim(std::string_view(caller.CallinfoLine11).substr(0, 5));
+  LogonMinuteFromTime(context);
+}
+
+// The date of the last call as mm/dd/yy, kept as read for the write-back ("Never." on
+// a caller's first call stays so).
+void LastDateFromLine18(DropFileContext& context) {
+  CallerRecord& caller = context.caller;
+  caller.LastDateOn = caller.CallinfoLine18.substr(0, 8);
+  std::replace(caller.LastDateOn.begin(), caller.LastDateOn.end(), '/', '-');
+}
+
+// Line 28 says whether the caller is at the board's own keyboard. With the line handed
+// over the door serves the caller there whatever the file says, and line 2's speed is
+// written back as the board wrote it.
+void LocalFromLine28(DropFileContext& context) {
+  CallerRecord& caller = context.caller;
+  if (UpperCase(caller.CallinfoLine28) != "LOCAL" || context.lineHandedOver) return;
+  caller.BaudRate = "LOCAL";
+  caller.SetLocal(true);
+}
+
+void PortFromLine29(DropFileContext& context) { ApplyPortRule(context); }
+
+// Line 30 is the last of the short layout: the node is 1 unless line 35 says more.
+void NodeOne(DropFileContext& context) { context.caller.NodeNumber = 1; }
+
+void ErrorCorrectionFromLine33(DropFileContext& context) {
+  if (context.caller.MnpText.find("MNP") != std::string::npos) context.caller.ErrorCorrected = -1;
+}
+
+void NodeAtLeastOne(DropFileContext& context) {
+  context.caller.NodeNumber = std::max<int16>(context.caller.NodeNumber, 1);
+}
+
+void ShowLocally(DropFileContext& context) { context.caller.SetLocalDisplay(true); }
+
+using Caller = CallerRecord;
+
+constexpr LineDescriptor kCallinfoLines[] = {
+    {1, &Caller::UserName, kAsRead},
+    LineDescriptor{2, &Caller::BaudRate, {SpeedFromCode, CodeFromSpeed}}.Then(LocalFromSpeed),
+    {3, &Caller::City, kAsRead},
+    {4, &Caller::SecurityLevel, kDecimal},
+    LineDescriptor{5, &Caller::MinutesLeftAtEntry, kDecimal}.WrittenFrom(&Caller::MinutesLeft),
+    LineDescriptor{6, &Caller::GraphicsText, kAsRead}.Then(ColourFromGraphics),
+    {7, &Caller::Password, kAsRead},
+    LineDescriptor{8, &Caller::UserRecordNumber, kDecimal}.Then(SysopFromRecordNumber),
+    {9, &Caller::MinutesUsed, kDecimal},
+    {10, &Caller::CallinfoLine10, kAsRead},
+    LineDescriptor{11, &Caller::CallinfoLine11, kAsRead}.Then(LogonFromLine11),
+    {12, &Caller::Conferences, kAsRead},
+    {13, &Caller::FilesToday, kDecimal},
+    {14, &Caller::DownloadKLimit, kDecimal},
+    {15, &Caller::DownloadKToday, kDecimal},
+    {16, &Caller::CallinfoLine16, kDecimal},
+    {17, &Caller::HomePhone, kAsRead},
+    LineDescriptor{18, &Caller::CallinfoLine18, kAsRead}.Then(LastDateFromLine18),
+    {19, &Caller::ExpertMode, kAsRead},
+    {20, &Caller::DefaultProtocol, kAsRead},
+    {21, &Caller::LastScanDate, kAsRead},
+    {22, &Caller::TimesOn, kDecimal},
+    {23, &Caller::PageLength, kDecimal},
+    {24, &Caller::CallinfoLine24, kAsRead},
+    {25, &Caller::Uploads, kDecimal},
+    {26, &Caller::Downloads, kDecimal},
+    {27, &Caller::CallinfoLine27, kAsRead},
+    LineDescriptor{28, &Caller::CallinfoLine28, kAsRead}.Then(LocalFromLine28),
+    LineDescriptor{29, &Caller::ComPortText, kAsRead}.Then(PortFromLine29),
+    LineDescriptor{30, &Caller::BirthDate, kAsRead}.Then(NodeOne),
+    // The long layout; where a board stops at line 30 these give no port speed, no
+    // error correction and node 1.
+    {31, &Caller::PortSpeed, kAsRead},
+    {32, &Caller::CallinfoLine32, kAsRead},
+    LineDescriptor{33, &Caller::MnpText, kAsRead}.Then(ErrorCorrectionFromLine33),
+    {34, &Caller::CallinfoLine34, kAsRead},
+    LineDescriptor{35, &Caller::NodeNumber, kDecimal}.Then(NodeAtLeastOne),
+    {36, &Caller::CallinfoLine36, kAsRead},
+};
+
+constexpr LineTable kCallinfoBbs{
+    .place = kCallinfoBbsPlace,
+    .lineCount = 36,
+    .trimming = LineTrimming::kEveryLine,
+    .lines = kCallinfoLines,
+    .finish = ShowLocally,
+};
+static_assert(DescribesLinesInOrder(kCallinfoBbs));
+
+}  // namespace
+
+void ReadCallinfoBbs(DropFileContext& context) { ReadLineFile(kCallinfoBbs, context); }
+
+void WriteCallinfoBbs(DropFileContext& context) { WriteLineFile(kCallinfoBbs, context); }
+
+}  // namespace trivarch

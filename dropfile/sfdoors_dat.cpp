@@ -1,0 +1,116 @@
+#include "dropfile/sfdoors_dat.h"
+
+#include <cstdio>
+#include <string>
+
+#include "dropfile/line_file.h"
+#include "dropfile/line_steps.h"
+#include "platform/text.h"
+
+namespace trivarch {
+namespace {
+
+// What the file does not say: a first call, starting now, shown on the local screen.
+void Opening(DropFileContext& context) {
+  CallerRecord& caller = context.caller;
+  caller.SetLocalDisplay(true);
+  char today[16];
+  std::snprintf(today, sizeof today, "%02d-%02d-%02d", context.now.month % 100,
+                context.now.day % 100, context.now.year % 100);
+  caller.LastDateOn = today;
+  LogonNow(context);
+  caller.TimesOn = 1;
+}
+
+// A connect speed of 0 is a local call; it goes back as 0.
+std::string SpeedIn(std::string_view line) {
+  return TextToNumber(line) == 0 ? "LOCAL" : std::string(line);
+}
+std::string SpeedOut(std::string_view speed) { return speed == "LOCAL" ? "0" : std::string(speed); }
+
+void AnsiFromLine10(DropFileContext& context) {
+  CallerRecord& caller = context.caller;
+  if (UpperCase(caller.SfdoorsLine10) != "TRUE") return;
+  caller.SetAnsiInUse(true);
+  caller.SetColourAllowed(true);
+}
+
+// Line 15 is the log-on time in seconds since midnight, shown as h:m without leading
+// zeros (9:5 for 09:05); the log-on minute stays the door's own start.
+void LogonFromSeconds(DropFileContext& context) {
+  CallerRecord& caller = context.caller;
+  const int32 seconds = caller.SfdoorsLine15;
+  caller.LogonTime = std::to_string(seconds / 3600) + ":" + std::to_string(seconds % 3600 / 60);
+}
+
+// Line 16 is kept as seconds of the minutes it gives, and written back in its own unit.
+double MinutesAsSeconds(std::string_view line) { return TextToNumber(line) * 60; }
+std::string SecondsAsMinutes(long long seconds) {
+  if (seconds % 60 == 0) return std::to_string(seconds / 60);
+  char minutes[32];
+  std::snprintf(minutes, sizeof minutes, "%.10g", static_cast<double>(seconds) / 60);
+  return minutes;
+}
+
+double TrueAsOne(std::string_view line) { return UpperCase(line) == "TRUE" ? 1 : 0; }
+std::string TrueForOne(long long value) { return value == 1 ? "TRUE" : "FALSE"; }
+
+std::size_t WrittenLineCount(const CallerRecord& caller) {
+  return caller.DorinfoLine13.empty() ? 32 : 33;
+}
+
+using Caller = CallerRecord;
+
+constexpr LineDescriptor kSfdoorsLines[] = {
+    {1, &Caller::UserRecordNumber, kDecimal},
+    {2, &Caller::UserName, kAsRead},
+    {3, &Caller::Password, kAsRead},
+    {4, &Caller::FirstName, kAsRead},
+    {5, &Caller::BaudRate, {SpeedIn, SpeedOut}},
+    {6, &Caller::ComPort, kDecimal},
+    LineDescriptor{7, &Caller::MinutesLeftAtEntry, kDecimal}.WrittenFrom(&Caller::MinutesLeft),
+    {8, &Caller::SfdoorsLine8, kDecimal},
+    {9, &Caller::SfdoorsLine9, kAsRead},
+    LineDescriptor{10, &Caller::SfdoorsLine10, kAsRead}.Then(AnsiFromLine10),
+    {11, &Caller::SecurityLevel, kDecimal},
+    {12, &Caller::Uploads, kDecimal},
+    {13, &Caller::Downloads, kDecimal},
+    {14, &Caller::TimeAllowedToday, kDecimal},
+    LineDescriptor{15, &Caller::SfdoorsLine15, kDecimal}.Then(LogonFromSeconds),
+    {16, &Caller::SfdoorsLine16, {MinutesAsSeconds, SecondsAsMinutes}},
+    {17, &Caller::SfdoorsLine17, kAsRead},
+    {18, &Caller::SfdoorsLine18, kAsRead},
+    {19, &Caller::SfdoorsLine19, kAsRead},
+    {20, &Caller::SfdoorsLine20, kAsRead},
+    {21, &Caller::ErrorCorrected, {TrueAsOne, TrueForOne}},
+    {22, &Caller::SfdoorsLine22, kAsRead},
+    {23, &Caller::SfdoorsLine23, kAsRead},
+    {24, &Caller::NodeNumber, kDecimal},
+    {25, &Caller::SfdoorsLine25, kDecimal},
+    {26, &Caller::FilesToday, kDecimal},
+    {27, &Caller::DownloadKLimit, kDecimal},
+    {28, &Caller::DownloadKToday, kDecimal},
+    {29, &Caller::KUploaded, kDecimal},
+    {30, &Caller::KDownloaded, kDecimal},
+    {31, &Caller::HomePhone, kAsRead},
+    {32, &Caller::City, kAsRead},
+    {33, &Caller::DorinfoLine13, kAsRead},
+};
+
+constexpr LineTable kSfdoorsDat{
+    .place = kSfdoorsDatPlace,
+    .lineCount = 33,
+    .trimming = LineTrimming::kEveryLine,
+    .lines = kSfdoorsLines,
+    .start = Opening,
+    .writtenLineCount = WrittenLineCount,
+};
+static_assert(DescribesLinesInOrder(kSfdoorsDat));
+
+}  // namespace
+
+void ReadSfdoorsDat(DropFileContext& context) { ReadLineFile(kSfdoorsDat, context); }
+
+void WriteSfdoorsDat(DropFileContext& context) { WriteLineFile(kSfdoorsDat, context); }
+
+}  // namespace trivarch

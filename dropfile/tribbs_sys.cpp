@@ -1,0 +1,100 @@
+#include "dropfile/tribbs_sys.h"
+
+#include <string>
+
+#include "dropfile/line_file.h"
+#include "dropfile/line_steps.h"
+#include "platform/text.h"
+
+namespace trivarch {
+namespace {
+
+constexpr const char* kFirstCallDate = "01-01-80";
+
+void FirstNameFromName(DropFileContext& context) {
+  CallerRecord& caller = context.caller;
+  const std::size_t blank = caller.UserName.find(' ');
+  if (blank != std::string::npos) caller.FirstName = caller.UserName.substr(0, blank);
+}
+
+// Flags lines are the ones this format trims.
+double TrimmedYesAsMinusOne(std::string_view line) { return Trim(line) == "Y" ? -1 : 0; }
+
+// A speed of 0 is a local call, and goes back as 0.
+std::string SpeedIn(std::string_view line) { return line == "0" ? "LOCAL" : std::string(line); }
+std::string SpeedOut(std::string_view speed) { return speed == "LOCAL" ? "0" : std::string(speed); }
+
+// A port speed of 0 means the connect speed.
+void PortSpeedFromConnect(DropFileContext& context) {
+  CallerRecord& caller = context.caller;
+  if (caller.PortSpeed == "0") caller.PortSpeed = caller.BaudRate;
+}
+
+// The board's sysop takes the place of the one the door configuration names. A file
+// cut short before this line leaves the configuration's sysop in place.
+void SysopFromLine18(DropFileContext& context) {
+  const std::string& name = context.caller.TribbsLine18;
+  if (name.empty()) return;
+  context.sysopName = name;
+  const std::size_t blank = name.find(' ');
+  if (blank == std::string::npos) return;
+  context.sysopFirst = name.substr(0, blank);
+  context.sysopLast = name.substr(blank + 1);
+}
+
+void Closing(DropFileContext& context) {
+  CallerRecord& caller = context.caller;
+  caller.SetLocalDisplay(true);
+  LogonNow(context);
+  caller.TimesOn = 1;
+  caller.LastDateOn = kFirstCallDate;
+}
+
+using Caller = CallerRecord;
+
+constexpr NumberCodec kTrimmedYesIsMinusOne{TrimmedYesAsMinusOne, line_conversion::YesForMinusOne};
+
+constexpr LineDescriptor kTribbsLines[] = {
+    LineDescriptor{1, &Caller::UserRecordNumber, kDecimal}.Then(SysopFromRecordNumber),
+    LineDescriptor{2, &Caller::UserName, kAsRead}.Then(FirstNameFromName),
+    {3, &Caller::Password, kAsRead},
+    {4, &Caller::SecurityLevel, kDecimal},
+    {5, &Caller::ExpertMode, kTrimmed},
+    {6, &Caller::AnsiInUse, kTrimmedYesIsMinusOne},
+    LineDescriptor{7, &Caller::MinutesLeftAtEntry, kDecimal}.WrittenFrom(&Caller::MinutesLeft),
+    {8, &Caller::HomePhone, kAsRead},
+    {9, &Caller::City, kAsRead},
+    {10, &Caller::BirthDate, kAsRead},
+    {11, &Caller::NodeNumber, kDecimal},
+    {12, &Caller::ComPort, kDecimal},
+    {13, &Caller::BaudRate, {SpeedIn, SpeedOut}},
+    LineDescriptor{14, &Caller::PortSpeed, {line_conversion::AsRead, SpeedOut}}.Then(
+        PortSpeedFromConnect),
+    {15, &Caller::TribbsLine15, kAsRead},
+    {16, &Caller::ErrorCorrected, kTrimmedYesIsMinusOne},
+    {17, &Caller::BbsName, kAsRead},
+    LineDescriptor{18, &Caller::TribbsLine18, kTrimmed}.Then(SysopFromLine18),
+};
+
+constexpr LineTable kTribbsSys{
+    .place = kTribbsSysPlace,
+    .lineCount = 18,
+    .trimming = LineTrimming::kNone,
+    .lines = kTribbsLines,
+    .finish = Closing,
+};
+static_assert(DescribesLinesInOrder(kTribbsSys));
+
+}  // namespace
+
+void ReadTribbsSys(DropFileContext& context) { ReadLineFile(kTribbsSys, context); }
+
+// Line 18 names the sysop the door ran under: the board's, unless its file gave none.
+void WriteTribbsSys(DropFileContext& context) {
+  CallerRecord written = context.caller;
+  written.TribbsLine18 = context.sysopName;
+  DropFileContext writing{written, context.path, context.now};
+  WriteLineFile(kTribbsSys, writing);
+}
+
+}  // namespace trivarch

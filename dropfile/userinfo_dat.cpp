@@ -1,0 +1,67 @@
+#include "dropfile/userinfo_dat.h"
+
+#include "dropfile/door_sys.h"
+#include "dropfile/line_file.h"
+#include "dropfile/line_steps.h"
+#include "platform/text.h"
+
+namespace trivarch {
+namespace {
+
+void LogonFromLine6(DropFileContext& context) {
+  CallerRecord& caller = context.caller;
+  caller.LogonTime = Trim(std::string_view(caller.CallinfoLine11).substr(0, 5));
+  LogonMinuteFromTime(context);
+}
+
+std::string TrimmedValue(std::string_view value) { return Trim(value); }
+
+using Caller = CallerRecord;
+
+constexpr LineDescriptor kUserinfoLines[] = {
+    {1, &Caller::UserName, kAsRead},
+    {2, &Caller::BaudRate, kAsRead},
+    {3, &Caller::CallinfoLine27, kAsRead},
+    {4, &Caller::AnsiNgText, kAsRead},
+    {5, &Caller::ErrorCorrected, kYesIsOne},
+    LineDescriptor{6, &Caller::CallinfoLine11, kAsRead}.Then(LogonFromLine6),
+    {7, &Caller::CallinfoLine10, kAsRead},
+    LineDescriptor{8, &Caller::MinutesLeftAtEntry, kDecimal}.WrittenFrom(&Caller::MinutesLeft),
+    {9, &Caller::UserinfoLine9, kAsRead},
+    {10, &Caller::UserinfoLine10, kDecimal},
+    {11, &Caller::UserinfoLine11, kDecimal},
+    {12, &Caller::UserinfoLine12, kAsRead},
+    {13, &Caller::UserinfoLine13, kDecimal},
+    {14, &Caller::CallinfoLine36, kAsRead},
+    {15, &Caller::Alias, kAsRead},
+    {16, &Caller::UserinfoLine16, kAsRead},
+    {17, &Caller::UserinfoLine17, kDecimal},
+    {18, &Caller::UserinfoLine18, kDecimal},
+    {19, &Caller::LastScanDate, {line_conversion::AsRead, TrimmedValue}},
+};
+
+constexpr LineTable kUserinfoDat{
+    .place = kUserinfoDatPlace,
+    .lineCount = 19,
+    .trimming = LineTrimming::kEveryLine,
+    .lines = kUserinfoLines,
+};
+static_assert(DescribesLinesInOrder(kUserinfoDat));
+
+}  // namespace
+
+std::string CompanionDoorSysPath(const std::string& userinfoPath) {
+  const std::size_t keep = userinfoPath.size() > 12 ? userinfoPath.size() - 12 : 0;
+  return userinfoPath.substr(0, keep) + "DOOR.SYS";
+}
+
+void ReadUserinfoDat(DropFileContext& context) {
+  DropFileContext doorSys = context;
+  doorSys.path = CompanionDoorSysPath(context.path);
+  ReadDoorSys(doorSys);
+  ReadLineFile(kUserinfoDat, context);
+}
+
+void WriteUserinfoDat(DropFileContext& context) { WriteLineFile(kUserinfoDat, context); }
+
+}  // namespace trivarch

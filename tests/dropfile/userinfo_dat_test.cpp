@@ -1,0 +1,97 @@
+#include "dropfile/userinfo_dat.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/errors.h"
+#include "tests/dropfile/line_format_fixture.h"
+
+namespace trivarch::testing {
+namespace {
+
+// A full USERINFO.DAT, every value in the form it is written back in.
+const std::vector<std::string> kFullUserinfo = {
+    "JOHN SMITH", "14400",   "LINE 3", "Y",  "Y",        "21:05", "LINE 7",
+    "45",         "LINE 9",  "10",     "11", "LINE 12",  "13",    "LINE 14",
+    "Johnny",     "LINE 16", "17",     "18", "01-10-95",
+};
+
+// The DOOR.SYS that comes with it, for another name and with more minutes.
+std::string DoorSysBeside(const std::string& port = "COM2:") {
+  std::vector<std::string> lines(52);
+  lines[0] = port;
+  lines[1] = "19200";
+  lines[9] = "DOOR SYS NAME";
+  lines[10] = "SPRINGFIELD, IL";
+  lines[18] = "99";
+  lines[25] = "1";
+  lines[43] = "08:00";
+  return JoinLines(lines, "\n");
+}
+
+class UserinfoDatTest : public LineFormatTest {
+ protected:
+  UserinfoDatTest()
+      : LineFormatTest("userinfo.dat", ReadUserinfoDat, WriteUserinfoDat, kFullUserinfo) {
+    dir.Write("door.sys", DoorSysBeside());
+  }
+};
+
+TEST_F(UserinfoDatTest, OverwritesWhatItCarriesAndKeepsTheRestOfItsDoorSys) {
+  Read(kFullUserinfo);
+  // From USERINFO.DAT
+  EXPECT_EQ(caller.UserName, "JOHN SMITH");
+  EXPECT_EQ(caller.BaudRate, "14400");
+  EXPECT_EQ(caller.ErrorCorrected, 1);
+  EXPECT_EQ(caller.LogonTime, "21:05");
+  EXPECT_EQ(caller.LogonMinute, 21 * 60 + 5);
+  EXPECT_EQ(caller.MinutesLeftAtEntry, 45);
+  EXPECT_EQ(caller.Alias, "Johnny");
+  EXPECT_EQ(caller.UserinfoLine17, 17);
+  EXPECT_EQ(caller.LastScanDate, "01-10-95");
+  // From its DOOR.SYS
+  EXPECT_EQ(caller.ComPort, 2);
+  EXPECT_EQ(caller.City, "SPRINGFIELD, IL");
+  EXPECT_EQ(caller.IsSysopUser, 1);
+  EXPECT_EQ(caller.LocalDisplay, 0);
+}
+
+TEST_F(UserinfoDatTest, LinesWithTheirOwnConversions) {
+  auto corrected = [](const CallerRecord& c) { return Number(c.ErrorCorrected); };
+  const LineCase cases[] = {
+      {5, "y", corrected, "0"},
+      {5, "N", corrected, "0"},
+      {6, "07:30:12", [](const CallerRecord& c) { return c.LogonTime; }, "07:30"},
+  };
+  ExpectCases(cases);
+}
+
+TEST_F(UserinfoDatTest, RoundTripWritesOnlyUserinfo) {
+  Read(kFullUserinfo);
+  caller.MinutesLeft = 40;
+  caller.LastScanDate = " 01-10-95 ";
+  std::vector<std::string> expected = kFullUserinfo;
+  expected[7] = "40";
+  EXPECT_EQ(WriteBack(), expected);
+  EXPECT_EQ(dir.Read("door.sys"), DoorSysBeside());
+}
+
+TEST_F(UserinfoDatTest, MissingDoorSysIsErrorFiftyThreeAtItsPlace) {
+  std::filesystem::remove(dir / "door.sys");
+  try {
+    Read(kFullUserinfo);
+    FAIL() << "no error";
+  } catch (const DoorError& error) {
+    EXPECT_EQ(error.code, error_code::kFileNotFound);
+    EXPECT_EQ(error.place, 30);
+  }
+}
+
+TEST(UserinfoDatPath, DoorSysIsBesideIt) {
+  EXPECT_EQ(CompanionDoorSysPath("/bbs/node1/USERINFO.DAT"), "/bbs/node1/DOOR.SYS");
+  EXPECT_EQ(CompanionDoorSysPath("C:\\WC\\userinfo.dat"), "C:\\WC\\DOOR.SYS");
+}
+
+}  // namespace
+}  // namespace trivarch::testing
