@@ -27,7 +27,7 @@ Fields SplitFields(const std::string& line) {
     const std::size_t from = n == 1 ? 0 : blank[n - 1] + (n == 7 ? 2 : 1);
     blank[n] = line.find(' ', std::min(from, line.size()));
     if (blank[n] == std::string::npos) {
-      throw DoorError(error_code::kIllegalFunctionCall, kGtuserBbsPlace,
+      throw BasicError(error_code::kIllegalFunctionCall, kGtuserBbsPlace,
                       "GTUSER.BBS: the line holds fewer than nine fields");
     }
   }

@@ -8,7 +8,7 @@ namespace trivarch {
 
 inline constexpr int kGtuserBbsPlace = 45;
 
-// Throws DoorError 5 (illegal function call) at the reader's place when the line has
+// Throws BasicError 5 (illegal function call) at the reader's place when the line has
 // fewer than the nine blanks its fields need.
 void ReadGtuserBbs(DropFileContext& context);
 

@@ -7,7 +7,8 @@
 // The engine reads at most the table's number of lines (missing lines count as empty),
 // trims them by the table's rule, stores each described line in order and runs the
 // steps that follow it; on exit it writes the described lines back, every other line
-// empty, each ended by CR LF, through a temporary file renamed over the original.
+// empty, each ended by CR LF, through a temporary file renamed over the original (or
+// in place, where the board lets the door write the file but not its directory).
 #pragma once
 
 #include <cstddef>

@@ -100,6 +100,47 @@ std::string BaseNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The lines `produce` hands over, each ended by CR LF, written in blocks.
+std::int64_t WriteProduced(int fd, const std::function<void(const LineSink&)>& produce, int place,
+                           const std::string& path) {
+  constexpr std::size_t kBlock = std::size_t{64} * 1024;
+  std::string block;
+  block.reserve(kBlock + 256);
+  std::int64_t written = 0;
+  produce([&](std::string_view line) {
+    block += line;
+    block += "\r\n";
+    if (block.size() >= kBlock) {
+      WriteAll(fd, block, place, path);
+      written += static_cast<std::int64_t>(block.size());
+      block.clear();
+    }
+  });
+  WriteAll(fd, block, place, path);
+  return written + static_cast<std::int64_t>(block.size());
+}
+
+bool IsPermissionError(int err) { return err == EACCES || err == EPERM; }
+
+// A board may give the door its drop file to write but not the directory it lies in
+// (no new file there, or none that may replace one of the board's). The file is then
+// rewritten where it is: the new text over the old from the start, and cut to its end.
+// `write` puts the text on the descriptor and says how many bytes it wrote.
+void RewriteInPlace(const std::string& target, const std::function<std::int64_t(int fd)>& write,
+                    int place) {
+  int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) ThrowErrno(errno, place, target);
+  try {
+    const std::int64_t size = write(fd);
+    if (::ftruncate(fd, static_cast<off_t>(size)) != 0) ThrowErrno(errno, place, target);
+    if (::fsync(fd) != 0) ThrowErrno(errno, place, target);
+  } catch (...) {
+    CloseQuietly(fd);
+    throw;
+  }
+  if (::close(fd) != 0) ThrowErrno(errno, place, target);
+}
+
 }  // namespace
 
 std::string ResolveDosPath(std::string_view dosPath) {
@@ -194,28 +235,35 @@ void WriteTextLinesFrom(std::string_view dosPath,
   for (int attempt = 0; fd < 0; ++attempt) {
     temporary = prefix + std::to_string(::getpid()) + "." + std::to_string(entropy()) + ".tmp";
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-    if (fd < 0 && (errno != EEXIST || attempt >= 100)) ThrowErrno(errno, place, target);
+    if (fd >= 0) break;
+    if (existed && IsPermissionError(errno)) {
+      RewriteInPlace(
+          target, [&](int file) { return WriteProduced(file, produce, place, target); }, place);
+      return;
+    }
+    if (errno != EEXIST || attempt >= 100) ThrowErrno(errno, place, target);
   }
 
   try {
     if (existed && ::fchmod(fd, original.st_mode & 07777) != 0) ThrowErrno(errno, place, target);
-    constexpr std::size_t kBlock = std::size_t{64} * 1024;
-    std::string block;
-    block.reserve(kBlock + 256);
-    produce([&](std::string_view line) {
-      block += line;
-      block += "\r\n";
-      if (block.size() >= kBlock) {
-        WriteAll(fd, block, place, target);
-        block.clear();
-      }
-    });
-    WriteAll(fd, block, place, target);
+    WriteProduced(fd, produce, place, target);
     if (::fsync(fd) != 0) ThrowErrno(errno, place, target);
     int fdToClose = fd;
     fd = -1;
     if (::close(fdToClose) != 0) ThrowErrno(errno, place, target);
-    if (::rename(temporary.c_str(), target.c_str()) != 0) ThrowErrno(errno, place, target);
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+      if (!existed || !IsPermissionError(errno)) ThrowErrno(errno, place, target);
+      // The complete temporary, copied over the file it could not replace.
+      const std::string content = ReadFileBytes(temporary, place);
+      RewriteInPlace(
+          target,
+          [&](int file) {
+            WriteAll(file, content, place, target);
+            return static_cast<std::int64_t>(content.size());
+          },
+          place);
+      ::unlink(temporary.c_str());
+    }
   } catch (...) {
     CloseQuietly(fd);
     ::unlink(temporary.c_str());

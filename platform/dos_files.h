@@ -27,7 +27,9 @@ std::vector<std::string> ReadTextLines(std::string_view dosPath, int place);
 std::string ReadWholeFile(std::string_view dosPath, int place);
 // The bytes of the file at `path` as it stands, no DOS-style matching.
 std::string ReadFileBytes(const std::string& path, int place);
-// Replaces the file with these lines, each ended by CR LF.
+// Replaces the file with these lines, each ended by CR LF: through a temporary beside
+// it renamed over it, or, where the directory allows no such replacement but the file
+// may be written, by rewriting the file in place.
 void WriteTextLines(std::string_view dosPath, const std::vector<std::string>& lines, int place);
 // The same for a file too large to hold as lines: `produce` hands its lines one by one
 // to the sink it is given, and they go out in blocks as they come.

@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text.h"
+#include "tests/support/unprivileged.h"
 
 namespace trivarch {
 namespace {
@@ -263,6 +264,19 @@ TEST_F(DoorSysTest, WriteBackKeepsADateLineThatIsNoDate) {
   caller.MinutesLeft = 60;
   WriteDoorSys(context);
   EXPECT_EQ(dir.Read("door.sys"), JoinLines(lines, "\r\n"));
+}
+
+// Some boards let the door write its DOOR.SYS but not the directory it lies in.
+TEST_F(DoorSysTest, WriteBackWhereTheDirectoryIsClosedRewritesTheFileInPlace) {
+  Read(kFullDoorSys);
+  caller.MinutesLeft = 50;
+  testing::OpenToEveryone(dir / "door.sys", 0666);
+  testing::OpenToEveryone(dir.path(), 0555);
+  EXPECT_EQ(testing::RunWithoutPrivileges([&] { WriteDoorSys(context); }), "");
+
+  std::vector<std::string> expected = kFullDoorSys;
+  expected[18] = "50";
+  EXPECT_EQ(dir.Read("door.sys"), JoinLines(expected, "\r\n"));
 }
 
 TEST_F(DoorSysTest, WriteBackStopsWhereTheDirectoriesAreMissing) {

@@ -80,7 +80,7 @@ TEST_F(GtuserBbsTest, LineWithTooFewFieldsIsARunTimeError) {
   try {
     Read("A JOHN SMITH U 2400 ANSI 01/10/95 60 90");
     FAIL() << "no error";
-  } catch (const DoorError& error) {
+  } catch (const BasicError& error) {
     EXPECT_EQ(error.code, error_code::kIllegalFunctionCall);
     EXPECT_EQ(error.place, 45);
   }

@@ -82,7 +82,7 @@ TEST_F(UserinfoDatTest, MissingDoorSysIsErrorFiftyThreeAtItsPlace) {
   try {
     Read(kFullUserinfo);
     FAIL() << "no error";
-  } catch (const DoorError& error) {
+  } catch (const BasicError& error) {
     EXPECT_EQ(error.code, error_code::kFileNotFound);
     EXPECT_EQ(error.place, 30);
   }

@@ -7,6 +7,7 @@
 
 #include "platform/errors.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
 
 namespace trivarch {
 namespace {
@@ -92,6 +93,70 @@ TEST_F(DosFilesTest, WriteCreatesAMissingFileAndFailsInAMissingDirectory) {
   EXPECT_EQ(dir.Read("NEW.TXT"), "a\r\n");
   EXPECT_EQ(ErrorCodeOf([&] { WriteTextLines(dir / "gone/X.TXT", {"a"}, 12); }, 12),
             error_code::kFileNotFound);
+}
+
+// A board that lets its door write the drop file but not the directory it lies in.
+class ClosedDirectoryTest : public ::testing::Test {
+ protected:
+  ClosedDirectoryTest() {
+    testing::OpenToEveryone(dir.path());
+    std::filesystem::create_directory(node);
+    dir.Write("node/DOOR.SYS", "an older and longer text\r\n");
+    testing::OpenToEveryone(file, 0666);
+  }
+  ino_t Inode() const {
+    struct stat st {};
+    ::stat(file.c_str(), &st);
+    return st.st_ino;
+  }
+  std::size_t Entries() const {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(node),
+                                                  std::filesystem::directory_iterator()));
+  }
+
+  TempDir dir;
+  std::string node = dir / "node";
+  std::string file = dir / "node/DOOR.SYS";
+};
+
+TEST_F(ClosedDirectoryTest, FileIsRewrittenInPlaceWhereNoTemporaryMayBeMade) {
+  testing::OpenToEveryone(node, 0555);
+  const ino_t before = Inode();
+  EXPECT_EQ(testing::RunWithoutPrivileges([&] {
+              WriteTextLines(file, {"COM1:", "38400"}, 0);
+            }),
+            "");
+  EXPECT_EQ(dir.Read("node/DOOR.SYS"), "COM1:\r\n38400\r\n");
+  EXPECT_EQ(Inode(), before);
+  EXPECT_EQ(Entries(), 1u);
+}
+
+// In a sticky directory anyone may add files, but only the owner of a file replace it.
+TEST_F(ClosedDirectoryTest, FileIsCopiedOverInPlaceWhereTheRenameIsRefused) {
+  if (!testing::RunningAsRoot()) GTEST_SKIP() << "needs a file of another user";
+  testing::OpenToEveryone(node, 01777);
+  const ino_t before = Inode();
+  EXPECT_EQ(testing::RunWithoutPrivileges([&] {
+              WriteTextLines(file, {"COM1:", "38400"}, 0);
+            }),
+            "");
+  EXPECT_EQ(dir.Read("node/DOOR.SYS"), "COM1:\r\n38400\r\n");
+  EXPECT_EQ(Inode(), before);
+  EXPECT_EQ(Entries(), 1u);  // the temporary is gone
+}
+
+TEST_F(ClosedDirectoryTest, NeitherDirectoryNorFileWritableIsErrorSeventy) {
+  testing::OpenToEveryone(node, 0555);
+  testing::OpenToEveryone(file, 0444);
+  const std::string failure = testing::RunWithoutPrivileges([&] {
+    try {
+      WriteTextLines(file, {"COM1:"}, 0);
+    } catch (const BasicError& e) {
+      throw std::runtime_error("error " + std::to_string(e.code));
+    }
+  });
+  EXPECT_EQ(failure, "error 70");
+  EXPECT_EQ(dir.Read("node/DOOR.SYS"), "an older and longer text\r\n");
 }
 
 TEST_F(DosFilesTest, WriteThroughASymlinkKeepsTheLink) {
