@@ -79,6 +79,7 @@ struct CallerRecord {
   int32 SfdoorsLine8 = 0, SfdoorsLine15 = 0, SfdoorsLine16 = 0, SfdoorsLine25 = 0;
   std::string SfdoorsLine9, SfdoorsLine10, SfdoorsLine17, SfdoorsLine18, SfdoorsLine19,
       SfdoorsLine20, SfdoorsLine22, SfdoorsLine23;
+  std::string TribbsLine14;  // the port speed as the board wrote it ("0": the connect speed)
   std::string TribbsLine15;
   std::string TribbsLine18;  // the board's sysop name; written back from the door's
   std::string UserinfoLine9, UserinfoLine12, UserinfoLine16;

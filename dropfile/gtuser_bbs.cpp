@@ -6,8 +6,8 @@
 
 #include "dropfile/line_file.h"
 #include "dropfile/line_steps.h"
-#include "platform/text.h"
 #include "platform/errors.h"
+#include "platform/text.h"
 
 namespace trivarch {
 namespace {
@@ -28,7 +28,7 @@ Fields SplitFields(const std::string& line) {
     blank[n] = line.find(' ', std::min(from, line.size()));
     if (blank[n] == std::string::npos) {
       throw BasicError(error_code::kIllegalFunctionCall, kGtuserBbsPlace,
-                      "GTUSER.BBS: the line holds fewer than nine fields");
+                       "GTUSER.BBS: the line holds fewer than nine fields");
     }
   }
   Fields fields;

@@ -24,10 +24,11 @@ double TrimmedYesAsMinusOne(std::string_view line) { return Trim(line) == "Y" ? 
 std::string SpeedIn(std::string_view line) { return line == "0" ? "LOCAL" : std::string(line); }
 std::string SpeedOut(std::string_view speed) { return speed == "LOCAL" ? "0" : std::string(speed); }
 
-// A port speed of 0 means the connect speed.
-void PortSpeedFromConnect(DropFileContext& context) {
+// A port speed of 0 means the connect speed. The line goes back as the board wrote it:
+// the door never changes the speeds, and a visit should leave the board's file alone.
+void PortSpeedFromLine14(DropFileContext& context) {
   CallerRecord& caller = context.caller;
-  if (caller.PortSpeed == "0") caller.PortSpeed = caller.BaudRate;
+  caller.PortSpeed = caller.TribbsLine14 == "0" ? caller.BaudRate : caller.TribbsLine14;
 }
 
 // The board's sysop takes the place of the one the door configuration names. A file
@@ -68,8 +69,7 @@ constexpr LineDescriptor kTribbsLines[] = {
     {11, &Caller::NodeNumber, kDecimal},
     {12, &Caller::ComPort, kDecimal},
     {13, &Caller::BaudRate, {SpeedIn, SpeedOut}},
-    LineDescriptor{14, &Caller::PortSpeed, {line_conversion::AsRead, SpeedOut}}.Then(
-        PortSpeedFromConnect),
+    LineDescriptor{14, &Caller::TribbsLine14, kAsRead}.Then(PortSpeedFromLine14),
     {15, &Caller::TribbsLine15, kAsRead},
     {16, &Caller::ErrorCorrected, kTrimmedYesIsMinusOne},
     {17, &Caller::BbsName, kAsRead},

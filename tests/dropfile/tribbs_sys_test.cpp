@@ -94,13 +94,19 @@ TEST_F(TribbsSysTest, RoundTripChangesOnlyTheMinutesAndTheName) {
 TEST_F(TribbsSysTest, WriteBackOfTheDetectedTerminalALocalCallAndTheBoardsSysop) {
   Read(With(6, "N"));
   caller.SetAnsiInUse(true);  // the start-up's detection found an ANSI terminal
-  caller.BaudRate = caller.PortSpeed = "LOCAL";
+  caller.BaudRate = "LOCAL";
   context.sysopName = "Bob Board";
   const std::vector<std::string> lines = WriteBack();
   EXPECT_EQ(lines.at(5), "Y");
   EXPECT_EQ(lines.at(12), "0");
-  EXPECT_EQ(lines.at(13), "0");
   EXPECT_EQ(lines.at(17), "Bob Board");
+}
+
+// The board's "0" (the connect speed) is what it gets back, not the speed it stood for.
+TEST_F(TribbsSysTest, PortSpeedGoesBackAsTheBoardWroteIt) {
+  Read(With(14, "0"));
+  ASSERT_EQ(caller.PortSpeed, "2400");
+  EXPECT_EQ(WriteBack().at(13), "0");
 }
 
 }  // namespace
