@@ -77,8 +77,8 @@ void SpeedsFromField(DropFileContext& context) {
 double AnsiAsMinusOne(std::string_view field) { return field == "ANSI" ? -1 : 0; }
 
 // Never written back: what a line would become is never asked for.
-std::string NotWritten(std::string_view) { return {}; }
-std::string NumberNotWritten(long long) { return {}; }
+std::string NotWritten(std::string_view /*value*/) { return {}; }
+std::string NumberNotWritten(long long /*value*/) { return {}; }
 
 using Caller = CallerRecord;
 
