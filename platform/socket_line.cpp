@@ -5,17 +5,15 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 
+#include "platform/descriptor.h"
+
 namespace trivarch {
 
-bool SocketLine::IsSocket(int fd) {
-  struct stat st {};
-  return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
-}
+bool SocketLine::IsSocket(int fd) { return KindOfDescriptor(fd) == DescriptorKind::kSocket; }
 
 SocketLine::SocketLine(int fd, Ownership ownership) : fd_(fd), ownership_(ownership) {
   if (!IsSocket(fd_)) {

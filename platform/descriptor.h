@@ -1,0 +1,15 @@
+// What a descriptor a board names (in a drop file) turns out to be.
+#pragma once
+
+namespace trivarch {
+
+enum class DescriptorKind {
+  kClosed,  // not open in this process (or negative)
+  kSocket,
+  kTty,
+  kOther,  // a pipe, a file, /dev/null ...
+};
+
+DescriptorKind KindOfDescriptor(int fd);
+
+}  // namespace trivarch
