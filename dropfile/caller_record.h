@@ -25,6 +25,8 @@ struct CallerRecord {
 
   // Connection and node
   std::string BaudRate, PortSpeed, SpeedLine, ComPortText;
+  int16 CommType = 0;     // DOOR32.SYS 1: 0 local, 1 serial, 2 telnet
+  int32 CommHandle = -1;  // DOOR32.SYS 2: the caller's socket or comm descriptor; -1 none
   int16 ComPort = 0;
   int16 LocalMode = 0;  // 1/0
   int16 NodeNumber = 0;
@@ -133,6 +135,7 @@ enum class DropFileType : int16 {
   kUserinfoDat = 8,
   kGtuserBbs = 9,
   kTribbsSys = 10,
+  kDoor32Sys = 11,
 };
 
 }  // namespace trivarch

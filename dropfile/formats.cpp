@@ -3,6 +3,7 @@
 #include <array>
 
 #include "dropfile/callinfo_bbs.h"
+#include "dropfile/door32_sys.h"
 #include "dropfile/door_sys.h"
 #include "dropfile/dorinfo_def.h"
 #include "dropfile/gtuser_bbs.h"
@@ -21,7 +22,7 @@ constexpr PathMatch WithinLast12(const char* word) {
 }
 
 // In the order the kinds are tested: the first whose match holds wins.
-constexpr std::array<DropFileFormat, 9> kFormats{{
+constexpr std::array<DropFileFormat, 10> kFormats{{
     {DropFileType::kPcboardSys, "PCBOARD.SYS", EndsWith("PCBOARD.SYS"), kPcboardSysPlace,
      ReadPcboardSys, WritePcboardSys},
     {DropFileType::kUsersSys, "USERS.SYS", EndsWith("USERS.SYS"), kUsersSysPlace, ReadUsersSys,
@@ -42,6 +43,9 @@ constexpr std::array<DropFileFormat, 9> kFormats{{
      nullptr},
     {DropFileType::kTribbsSys, "TRIBBS.SYS", EndsWith("TRIBBS.SYS"), kTribbsSysPlace, ReadTribbsSys,
      WriteTribbsSys},
+    // Boards do not read DOOR32.SYS back: nothing is written.
+    {DropFileType::kDoor32Sys, "DOOR32.SYS", EndsWith("DOOR32.SYS"), kDoor32SysPlace, ReadDoor32Sys,
+     nullptr},
 }};
 
 }  // namespace

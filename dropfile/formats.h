@@ -64,7 +64,7 @@ struct DropFileFormat {
 
 // The format selected by the end of the upper-cased path, or null when none matches.
 const DropFileFormat* FindDropFileFormat(std::string_view upperPath);
-// The format of a kind, or null for kinds outside the table (0, 5, above 10).
+// The format of a kind, or null for kinds outside the table (0, 5, above 11).
 const DropFileFormat* FormatForType(DropFileType type);
 
 }  // namespace trivarch

@@ -20,7 +20,7 @@ TEST(FormatsTest, PathEndSelectsTheKind) {
       {"/bbs/UserInfo.Dat", DropFileType::kUserinfoDat},
       {"GTUSER.BBS", DropFileType::kGtuserBbs},
       {"/bbs/tribbs.sys", DropFileType::kTribbsSys},
-      {"/bbs/DOOR32.SYS", DropFileType::kNone},
+      {"/bbs/DOOR32.SYS", DropFileType::kDoor32Sys},
       {"/bbs/DORINFO/DOOR.TXT", DropFileType::kNone},  // DORINFO outside the last 12
       {"", DropFileType::kNone},
   };

@@ -1,0 +1,109 @@
+#include "dropfile/door32_sys.h"
+
+#include <cctype>
+#include <string>
+
+#include "dropfile/line_file.h"
+#include "platform/descriptor.h"
+#include "platform/text.h"
+
+namespace trivarch {
+namespace {
+
+// Above a day's minutes, line 9 can only be seconds (one board writes it so).
+constexpr double kMinutesInADay = 1440;
+
+// Line 2: a missing or non-numeric handle is none, never descriptor 0.
+double HandleIn(std::string_view line) {
+  const bool numeric =
+      !line.empty() && (std::isdigit(static_cast<unsigned char>(line[0])) || line[0] == '-');
+  return numeric ? TextToNumber(line) : -1;
+}
+
+// Line 9: minutes, or seconds from a board that writes them, whole minutes kept.
+double MinutesLeftIn(std::string_view line) {
+  const double value = TextToNumber(line);
+  return value > kMinutesInADay ? static_cast<double>(static_cast<long long>(value) / 60) : value;
+}
+
+// The write-back never runs for DOOR32.SYS; the table's conversions out are only there
+// because every line descriptor has one.
+constexpr NumberCodec kHandle{HandleIn, line_conversion::Decimal};
+constexpr NumberCodec kMinutesOrSeconds{MinutesLeftIn, line_conversion::Decimal};
+
+// A call is local only when the board says so and hands over nothing to reach the
+// caller on.
+void ConnectionFromLines(DropFileContext& context) {
+  CallerRecord& caller = context.caller;
+  caller.PortSpeed = caller.BaudRate;
+  if (context.lineHandedOver || Door32LineHandle(caller) >= 0) return;
+  if (caller.CommType != kCommLocal) return;
+  caller.BaudRate = "LOCAL";
+  caller.SetLocal(true);
+}
+
+void SysopFromRecordNumber(DropFileContext& context) {
+  context.caller.SetSysop(context.caller.UserRecordNumber == 1);
+}
+
+// Line 10: 0 ASCII, 1 ANSI, 2 Avatar, 3 RIP, 4 the most the board offers; every one
+// but ASCII has ANSI and colour.
+void TerminalFromEmulation(DropFileContext& context) {
+  CallerRecord& caller = context.caller;
+  const bool ansi = TextToNumber(caller.GraphicsText) >= 1;
+  caller.SetColourAllowed(ansi);
+  caller.SetAnsiInUse(ansi);
+}
+
+// What DOOR32.SYS does not carry: the call starts now, as the caller's first.
+void Defaults(DropFileContext& context) {
+  CallerRecord& caller = context.caller;
+  caller.LogonTime = context.now.HhMm().substr(0, 5);
+  caller.LogonMinute = static_cast<int16>(context.now.MinuteOfDay());
+  caller.LastDateOn = "01-01-80";
+  caller.TimesOn = 1;
+  caller.SetLocalDisplay(true);
+}
+
+using Caller = CallerRecord;
+
+constexpr LineDescriptor kDoor32SysLines[] = {
+    {1, &Caller::CommType, kDecimal},
+    {2, &Caller::CommHandle, kHandle},
+    LineDescriptor{3, &Caller::BaudRate, kAsRead}.Then(ConnectionFromLines),
+    {4, &Caller::BbsName, kAsRead},
+    LineDescriptor{5, &Caller::UserRecordNumber, kDecimal}.Then(SysopFromRecordNumber),
+    {6, &Caller::UserName, kAsRead},
+    {7, &Caller::Alias, kAsRead},
+    {8, &Caller::SecurityLevel, kDecimal},
+    {9, &Caller::MinutesLeftAtEntry, kMinutesOrSeconds},
+    LineDescriptor{10, &Caller::GraphicsText, kAsRead}.Then(TerminalFromEmulation),
+    {11, &Caller::NodeNumber, kDecimal},
+};
+
+constexpr LineTable kDoor32Sys{
+    .place = kDoor32SysPlace,
+    .lineCount = 11,
+    .lines = kDoor32SysLines,
+    .finish = Defaults,
+};
+static_assert(DescribesLinesInOrder(kDoor32Sys));
+
+}  // namespace
+
+int Door32LineHandle(const CallerRecord& caller) {
+  switch (KindOfDescriptor(caller.CommHandle)) {
+    case DescriptorKind::kSocket:
+      return caller.CommHandle;
+    case DescriptorKind::kTty:
+      // A terminal the door was started on by hand is no caller's line: a local call
+      // names its own descriptors too.
+      return caller.CommType != kCommLocal ? caller.CommHandle : -1;
+    default:
+      return -1;
+  }
+}
+
+void ReadDoor32Sys(DropFileContext& context) { ReadLineFile(kDoor32Sys, context); }
+
+}  // namespace trivarch
