@@ -27,6 +27,24 @@ bool CommandLine::local() const {
   return false;
 }
 
+std::optional<std::string> CommandLine::connectTarget() const {
+  static constexpr std::string_view kConnect = "/CONNECT:";
+  for (std::size_t i = 1; i < words_.size(); ++i) {
+    if (UpperCase(words_[i]).starts_with(kConnect)) return words_[i].substr(kConnect.size());
+  }
+  return std::nullopt;
+}
+
+TelnetMode CommandLine::telnetMode() const {
+  TelnetMode mode = TelnetMode::kAuto;
+  for (std::size_t i = 1; i < words_.size(); ++i) {
+    const std::string word = UpperCase(words_[i]);
+    if (word == "/RAW") mode = TelnetMode::kRaw;
+    if (word == "/TELNET") mode = TelnetMode::kTelnet;
+  }
+  return mode;
+}
+
 std::optional<CommandLine::IrqSwitch> CommandLine::irqSwitch() const {
   auto slash = switches_.find('/');
   if (slash == std::string::npos) slash = switches_.find('*');

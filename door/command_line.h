@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/line_opener.h"
+
 namespace trivarch {
 
 class CommandLine {
@@ -31,6 +33,12 @@ class CommandLine {
   bool local() const;
   // "/FD": the caller's line is the door's standard input and output.
   bool callerOnStandardStreams() const { return hasSwitch("/FD"); }
+  // "/CONNECT:PORT" or "/CONNECT:HOST:PORT": the caller's line is a connection the door
+  // makes to a port the board listens on. The text after the colon, as typed.
+  std::optional<std::string> connectTarget() const;
+  // "/RAW": the line is free of telnet already; "/TELNET": it carries raw telnet. Each a
+  // word of its own.
+  TelnetMode telnetMode() const;
 
   // The IRQ switch: the two characters after the first "/" of the switches (a "*"
   // stands in for the "/" only when there is none), or the environment's IRQ when

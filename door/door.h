@@ -24,6 +24,7 @@
 #include "platform/errors.h"
 #include "platform/keyboard.h"
 #include "platform/line.h"
+#include "platform/line_opener.h"
 #include "platform/text_reader.h"
 
 namespace trivarch {
@@ -104,12 +105,16 @@ struct ShowFileOptions {
 // back either way.
 enum class DoorClose { kWithGoodbye, kSilent };
 
-// What OpenDoor asks of the platform when the call is not local: a line on COM n, or
-// the line the BBS handed over on standard input/output ("/FD").
+// What OpenDoor asks of the platform when the call is not local: a line on COM n, the
+// line the BBS handed over on standard input/output ("/FD"), the socket its DOOR32.SYS
+// names, or a connection to the port it gave ("/CONNECT:").
 struct LineRequest {
   int comPort = 0;
   bool fossil = false;
   int irq = 0;
+  int handle = -1;
+  std::string connect = "";
+  TelnetMode telnet = TelnetMode::kAuto;
 };
 struct OpenedLine {
   std::unique_ptr<Line> line;
@@ -250,6 +255,9 @@ class Door {
   int MsUntilDue(int32 inputStart, int32 timeLimit);
   void PortRefresh();
   void ShowFossilMessage();
+  // The command line gives the caller's line ("/FD", "/CONNECT:"): the drop file's port
+  // or handle does not decide whether the call is local.
+  bool lineOnCommandLine() const;
   void OpenLine();
   void ReleaseLine();
   void CheckDosVersion();

@@ -5,6 +5,7 @@
 
 #include "door/door.h"
 #include "dropfile/caller_defaults.h"
+#include "dropfile/door32_sys.h"
 #include "dropfile/formats.h"
 #include "platform/dos_files.h"
 
@@ -90,9 +91,10 @@ void Door::OpenDoor() {
   }
 
   NormaliseCaller(caller);
-  // With the line handed over on standard input/output the caller is never at our
-  // keyboard, whatever port the drop file names: only LOCAL makes a call local.
-  if (state.FossilMode != 0 && !commandLine_.local()) caller.SetLocal(false);
+  // With the line handed over on standard input/output, or connected to, the caller is
+  // never at our keyboard, whatever port the drop file names: only LOCAL makes a call
+  // local.
+  if (lineOnCommandLine() && !commandLine_.local()) caller.SetLocal(false);
 
   StatusLine();
   const Console& con = services_.console;
@@ -151,7 +153,7 @@ void Door::ReadDropFile() {
                           services_.clock.Now(),
                           state.TimeAdjust,
                           state.SysopName,
-                          state.FossilMode != 0,
+                          lineOnCommandLine(),
                           &kept,
                           [this](const std::string& name) { return Env(name); }};
   context.sysopFirst = state.SysopFirst;
@@ -196,10 +198,26 @@ void Door::ReadGtuserPortLines() {
   caller.NodeNumber = std::max<int16>(caller.NodeNumber, 1);
 }
 
+bool Door::lineOnCommandLine() const {
+  return state.FossilMode != 0 || commandLine_.connectTarget().has_value();
+}
+
 void Door::OpenLine() {
   if (!services_.openLine) throw BasicError(error_code::kDeviceUnavailable, 0, "no line");
-  OpenedLine opened = services_.openLine(
-      {.comPort = caller.ComPort, .fossil = state.FossilMode != 0, .irq = state.IrqNumber});
+  LineRequest request{.comPort = caller.ComPort,
+                      .fossil = state.FossilMode != 0,
+                      .irq = state.IrqNumber,
+                      .connect = commandLine_.connectTarget().value_or(""),
+                      .telnet = commandLine_.telnetMode()};
+  if (dropFileType == DropFileType::kDoor32Sys && !lineOnCommandLine()) {
+    request.handle = Door32LineHandle(caller);
+    if (request.handle < 0) {
+      SetErrorDetail("DOOR32.SYS line 2 (" + std::to_string(caller.CommHandle) +
+                     ") is no open socket; give the door /FD or /CONNECT:PORT");
+      throw BasicError(error_code::kDeviceUnavailable, kDoor32SysPlace);
+    }
+  }
+  OpenedLine opened = services_.openLine(request);
   ownedLine_ = std::move(opened.line);
   line_ = ownedLine_.get();
   if (state.FossilMode != 0 && !opened.fossilSignature) ShowFossilMessage();

@@ -21,7 +21,7 @@ struct DropFileContext {
   LocalTime now;                // for the readers' "current time" defaults and writers' stamps
   int timeAdjust = 0;           // minutes the sysop took from the caller
   std::string sysopName{};      // from the door configuration
-  bool lineHandedOver = false;  // "/FD": the caller is on standard input/output
+  bool lineHandedOver = false;  // "/FD" or "/CONNECT:": the command line gives the line
   KeptRecords* kept = nullptr;  // the record formats' raw records, from reading to write-back
   std::function<std::optional<std::string>(const std::string&)> getenv = nullptr;
   std::vector<std::string> notes = {};  // what a reader wants said in the activity log

@@ -33,12 +33,16 @@ class SignalWatch : public HangupWatch {
 };
 
 // The sysop's terminal: the one named by TRIVARCH_CONSOLE ("none" for a headless door),
-// else the terminal the door runs in, unless that terminal is the caller's line ("/FD").
+// else the terminal the door runs in, unless that terminal is the caller's line ("/FD")
+// or a board's own pty that only has to stay open ("/CONNECT:").
 std::string SysopTerminalPath(const CommandLine& commandLine) {
   if (const char* named = std::getenv("TRIVARCH_CONSOLE")) {
     return std::string(named) == "none" ? std::string() : std::string(named);
   }
-  if (!commandLine.local() && commandLine.callerOnStandardStreams()) return {};
+  if (!commandLine.local() &&
+      (commandLine.callerOnStandardStreams() || commandLine.connectTarget())) {
+    return {};
+  }
   return ::isatty(STDIN_FILENO) || ::isatty(STDOUT_FILENO) ? "/dev/tty" : std::string();
 }
 
@@ -79,7 +83,12 @@ int main(int argc, char** argv) {
       .keyboard = keyboard,
       .openLine =
           [](const LineRequest& request) {
-            OpenedPort port = OpenCallerLine(request.comPort, request.fossil, nullptr);
+            const LineSpec spec{.comPort = request.comPort,
+                                .fossil = request.fossil,
+                                .handle = request.handle,
+                                .connect = request.connect,
+                                .telnet = request.telnet};
+            OpenedPort port = OpenCallerLine(spec, nullptr);
             return OpenedLine{std::move(port.line), port.fossilSignature};
           },
       .hangup = &hangup,

@@ -56,5 +56,18 @@ TEST(CommandLineTest, TheIrqFollowsTheFirstSlashOrElseAStar) {
   }
 }
 
+// The line's switches: the connection's target keeps its case, the path never counts,
+// and the last of /RAW and /TELNET wins.
+TEST(CommandLineTest, LineSwitches) {
+  EXPECT_EQ(CommandLine({"cfg", "/connect:LocalHost:2000"}).connectTarget(), "LocalHost:2000");
+  EXPECT_EQ(CommandLine({"cfg", "/NS", "/CONNECT:4000"}).connectTarget(), "4000");
+  EXPECT_EQ(CommandLine({"/CONNECT:4000"}).connectTarget(), std::nullopt);
+  EXPECT_EQ(CommandLine({"cfg", "/CONNECT"}).connectTarget(), std::nullopt);
+  EXPECT_EQ(CommandLine({"cfg"}).telnetMode(), TelnetMode::kAuto);
+  EXPECT_EQ(CommandLine({"cfg", "/FD", "/raw"}).telnetMode(), TelnetMode::kRaw);
+  EXPECT_EQ(CommandLine({"cfg", "/RAW", "/Telnet"}).telnetMode(), TelnetMode::kTelnet);
+  EXPECT_EQ(CommandLine({"cfg", "/RAWDATA"}).telnetMode(), TelnetMode::kAuto);
+}
+
 }  // namespace
 }  // namespace trivarch

@@ -68,15 +68,33 @@ std::vector<std::string> CallerDoorSysNamed(const std::string& name, const std::
   return lines;
 }
 
+std::vector<std::string> CallerDoor32Sys(const std::string& commType, const std::string& handle) {
+  return {commType, handle, "38400", "Test BBS", "5", "Jane Tester", "JT", "100", "3600", "1", "1"};
+}
+
 std::filesystem::path DemoBoardDir() { return std::filesystem::path(TRIVARCH_SOURCE_DIR) / "demo"; }
 
-void SetUpBoard(const TempDir& dir, const std::string& port) {
-  WriteConfig(dir);
-  dir.Write("DOOR.SYS", JoinLines(CallerDoorSys(port), "\n"));
+namespace {
+
+void CopyTitleScreens(const TempDir& dir) {
   const std::filesystem::path demo = DemoBoardDir();
   for (const char* screen : {"TRM.DAT", "TRMg.DAT", "TRF.DAT", "TRFg.DAT"}) {
     dir.CopyIn(demo / screen);
   }
+}
+
+}  // namespace
+
+void SetUpBoard(const TempDir& dir, const std::string& port) {
+  WriteConfig(dir);
+  dir.Write("DOOR.SYS", JoinLines(CallerDoorSys(port), "\n"));
+  CopyTitleScreens(dir);
+}
+
+void SetUpDoor32Board(const TempDir& dir, const std::string& commType, const std::string& handle) {
+  WriteConfig(dir, {}, "DOOR32.SYS");
+  dir.Write("DOOR32.SYS", JoinLines(CallerDoor32Sys(commType, handle), "\n"));
+  CopyTitleScreens(dir);
 }
 
 DoorLaunch CallOn(LineKind line, const std::string& binary) {

@@ -27,12 +27,20 @@ std::vector<std::string> CallerDoorSys(const std::string& port = "COM1:");
 std::vector<std::string> CallerDoorSysNamed(const std::string& name,
                                             const std::string& port = "COM1:");
 
+// The eleven DOOR32.SYS lines a board writes for Jane Tester with 60 minutes left (in
+// seconds, as one board writes them), her call of comm type `commType` on descriptor
+// `handle`.
+std::vector<std::string> CallerDoor32Sys(const std::string& commType, const std::string& handle);
+
 // The demo board's sources in this tree.
 std::filesystem::path DemoBoardDir();
 
 // A board directory with the configuration, an LF-ended DOOR.SYS (boards write both line
 // ends; the door must read LF) and the demo board's title screens.
 void SetUpBoard(const TempDir& dir, const std::string& port = "COM1:");
+
+// The same board with a DOOR32.SYS (LF ends) in place of the DOOR.SYS.
+void SetUpDoor32Board(const TempDir& dir, const std::string& commType, const std::string& handle);
 
 // The command line and environment of a call on the given line.
 DoorLaunch CallOn(LineKind line, const std::string& binary = DoorBinary());

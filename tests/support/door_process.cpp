@@ -1,9 +1,11 @@
 #include "tests/support/door_process.h"
 
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,11 +44,57 @@ DoorProcess::~DoorProcess() {
     ::kill(pid_, SIGKILL);
     Reap(true);
   }
+  // The line's two ends may be one descriptor (a pty master, a socket).
+  if (fromDoor_ == toDoor_ || fromDoor_ == master_) fromDoor_ = -1;
+  if (toDoor_ == master_) toDoor_ = -1;
   CloseFd(pidFd_);
   CloseFd(master_);
   CloseFd(slave_);
   CloseFd(toDoor_);
   CloseFd(fromDoor_);
+  CloseFd(listener_);
+  CloseFd(childSocket_);
+}
+
+bool DoorProcess::SocketLine() const {
+  return kind_ == LineKind::kFdSocket || kind_ == LineKind::kHandleSocket ||
+         kind_ == LineKind::kConnect;
+}
+
+bool DoorProcess::OpenSocketLine(int& childSide) {
+  int fds[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return Fail("socketpair");
+  toDoor_ = fromDoor_ = fds[0];
+  childSide = fds[1];
+  return true;
+}
+
+bool DoorProcess::Listen(int& port) {
+  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+      ::listen(listener_, 1) != 0 ||
+      ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    return Fail("listen: " + std::string(std::strerror(errno)));
+  }
+  port = ntohs(address.sin_port);
+  return true;
+}
+
+void DoorProcess::AcceptConnection() {
+  const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+  if (fd < 0) return;
+  // Only the first connection carries the caller.
+  CloseFd(listener_);
+  toDoor_ = fromDoor_ = fd;
+}
+
+bool DoorProcess::PtyHeldOpen() const {
+  pollfd p{master_, 0, 0};
+  return master_ >= 0 && ::poll(&p, 1, 0) >= 0 && (p.revents & POLLHUP) == 0;
 }
 
 bool DoorProcess::OpenLine(std::vector<std::pair<std::string, std::string>>& env, int& childIn,
@@ -59,6 +107,9 @@ bool DoorProcess::OpenLine(std::vector<std::pair<std::string, std::string>>& env
     toDoor_ = in[1];
     fromDoor_ = out[0];
     childOut = out[1];
+  } else if (kind_ == LineKind::kFdSocket || kind_ == LineKind::kHandleSocket) {
+    if (!OpenSocketLine(childSocket_)) return false;
+    if (kind_ == LineKind::kFdSocket) childIn = childOut = childSocket_;
   } else {
     char name[256];
     if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) return Fail("openpty");
@@ -76,6 +127,7 @@ bool DoorProcess::OpenLine(std::vector<std::pair<std::string, std::string>>& env
       childIn = slave_;
       childOut = slave_;
     }
+    if (kind_ == LineKind::kConnect) return true;  // the line comes when the door connects
     toDoor_ = master_;
     fromDoor_ = master_;
   }
@@ -91,6 +143,15 @@ bool DoorProcess::Start(const TempDir& dir, const DoorLaunch& launch) {
   int childOut = -1;
   std::vector<std::pair<std::string, std::string>> env = launch.env;
   if (!OpenLine(env, childIn, childOut)) return false;
+  std::vector<std::string> args = launch.args;
+  if (kind_ == LineKind::kConnect) {
+    int port = 0;
+    if (!Listen(port)) return false;
+    for (std::string& arg : args) {
+      const auto at = arg.find("{port}");
+      if (at != std::string::npos) arg.replace(at, 6, std::to_string(port));
+    }
+  }
 
   // Everything the child needs is built before fork: after it only system calls run.
   const std::string stderrPath = dir / "door-stderr.txt";
@@ -100,7 +161,7 @@ bool DoorProcess::Start(const TempDir& dir, const DoorLaunch& launch) {
   if (childOut < 0) childOut = nullFd;
   const std::string& workDir = dir.path();
   std::vector<std::string> argStore{launch.binary};
-  argStore.insert(argStore.end(), launch.args.begin(), launch.args.end());
+  argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : argStore) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -108,7 +169,10 @@ bool DoorProcess::Start(const TempDir& dir, const DoorLaunch& launch) {
   std::vector<char*> envp;
   for (auto& e : envStore) envp.push_back(e.data());
   envp.push_back(nullptr);
-  const bool ownTty = kind_ == LineKind::kFdCookedPty;
+  const bool ownTty = kind_ == LineKind::kFdCookedPty || kind_ == LineKind::kConnect;
+  // A board that has the door connect leaves its pty on all three standard descriptors.
+  const int childErr = kind_ == LineKind::kConnect ? slave_ : (errFd >= 0 ? errFd : nullFd);
+  const int handleSocket = kind_ == LineKind::kHandleSocket ? childSocket_ : -1;
 
   startedAt_ = std::chrono::steady_clock::now();
   pid_ = ::fork();
@@ -119,9 +183,16 @@ bool DoorProcess::Start(const TempDir& dir, const DoorLaunch& launch) {
     ::setsid();
     ::dup2(childIn, 0);
     ::dup2(childOut, 1);
-    ::dup2(errFd >= 0 ? errFd : nullFd, 2);
+    ::dup2(childErr, 2);
     if (ownTty) ::ioctl(0, TIOCSCTTY, 0);
-    ::close_range(3, ~0U, 0);
+    if (handleSocket >= 0) {
+      ::dup2(handleSocket, kDoor32Handle);
+      ::fcntl(kDoor32Handle, F_SETFD, 0);  // also when it had that number already
+      ::close_range(3, kDoor32Handle - 1, 0);
+      ::close_range(kDoor32Handle + 1, ~0U, 0);
+    } else {
+      ::close_range(3, ~0U, 0);
+    }
     ::signal(SIGPIPE, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
@@ -136,6 +207,9 @@ bool DoorProcess::Start(const TempDir& dir, const DoorLaunch& launch) {
     ::close(childIn);
     ::close(childOut);
   }
+  CloseFd(childSocket_);
+  // From now on only the door holds the pty it connects from.
+  if (kind_ == LineKind::kConnect) CloseFd(slave_);
   pidFd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
   if (pidFd_ < 0) return Fail("pidfd_open");
   return true;
@@ -171,6 +245,12 @@ bool DoorProcess::Send(const std::string& bytes) {
 void DoorProcess::HangUp() {
   if (kind_ == LineKind::kFdPipes) {
     CloseFd(toDoor_);
+    return;
+  }
+  if (SocketLine()) {
+    CloseFd(toDoor_);
+    fromDoor_ = -1;
+    lineClosed_ = true;
     return;
   }
   CloseFd(master_);
@@ -220,7 +300,12 @@ bool DoorProcess::Fail(const std::string& why) {
 bool DoorProcess::Pump(SteadyTime deadline, bool watchExit) {
   pollfd fds[2];
   nfds_t count = 0;
-  if (fromDoor_ >= 0 && !lineClosed_) fds[count++] = {fromDoor_, POLLIN, 0};
+  const bool awaitingConnection = listener_ >= 0 && fromDoor_ < 0 && !lineClosed_;
+  if (awaitingConnection) {
+    fds[count++] = {listener_, POLLIN, 0};
+  } else if (fromDoor_ >= 0 && !lineClosed_) {
+    fds[count++] = {fromDoor_, POLLIN, 0};
+  }
   const nfds_t exitSlot = count;
   if (watchExit) fds[count++] = {pidFd_, POLLIN, 0};
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -229,7 +314,13 @@ bool DoorProcess::Pump(SteadyTime deadline, bool watchExit) {
   if (count == 0) return false;
   const int ready = ::poll(fds, count, static_cast<int>(left.count()));
   if (ready <= 0) return false;
-  if (exitSlot > 0 && fds[0].revents != 0) ReadAvailable();
+  if (exitSlot > 0 && fds[0].revents != 0) {
+    if (awaitingConnection) {
+      AcceptConnection();
+    } else {
+      ReadAvailable();
+    }
+  }
   return watchExit && (fds[exitSlot].revents & POLLIN) != 0;
 }
 

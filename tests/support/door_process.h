@@ -30,7 +30,18 @@ enum class LineKind {
   kComPty,       // a pty pair; the slave's path is TRIVARCH_COM1, the door opens it itself
   kFdPipes,      // "/FD": standard input and output are pipes
   kFdCookedPty,  // "/FD": standard input and output are a pty slave in a board's cooked mode
+  kFdSocket,     // "/FD": standard input and output are one end of a connected socket
+  // The socket is the door's descriptor kDoor32Handle (named in DOOR32.SYS); standard
+  // input and output are /dev/null, as a board that runs socket doors leaves them.
+  kHandleSocket,
+  // The door connects to a loopback port the caller's side listens on ("{port}" in the
+  // arguments becomes that port); fd 0-2 are a pty slave in a board's cooked mode, which
+  // only the door holds open.
+  kConnect,
 };
+
+// The descriptor number the socket has in the door for kHandleSocket.
+inline constexpr int kDoor32Handle = 6;
 
 // The cooked mode a real board leaves on the pty it hands its door.
 inline termios BoardCookedMode(termios mode) {
@@ -66,8 +77,9 @@ class DoorProcess {
   // Types bytes on the caller's side.
   bool Send(const std::string& bytes);
 
-  // The caller drops the line: the pty master is closed, or the door's standard input
-  // reaches its end (its output is still read, to see what it says on the way out).
+  // The caller drops the line: the pty master or the socket is closed, or the door's
+  // standard input reaches its end (its output is still read, to see what it says on
+  // the way out).
   void HangUp();
 
   void Signal(int sig) const { ::kill(pid_, sig); }
@@ -88,6 +100,8 @@ class DoorProcess {
   pid_t Pid() const { return pid_; }
   // The pty slave while the door runs (our own descriptor of it); -1 after the exit.
   int SlaveFd() const { return slave_; }
+  // kConnect: true while some process (the door) still holds the pty slave open.
+  bool PtyHeldOpen() const;
   const termios& CookedMode() const { return cookedMode_; }
   // The slave's tty mode as the door left it at its exit.
   const termios& ModeAfterExit() const { return modeAfterExit_; }
@@ -105,6 +119,11 @@ class DoorProcess {
   // Opens the caller's side of the line and says which descriptors the door gets as its
   // standard input and output (-1 for none); a pty on COM1 is named in `env`.
   bool OpenLine(std::vector<std::pair<std::string, std::string>>& env, int& childIn, int& childOut);
+  bool OpenSocketLine(int& childSide);
+  bool Listen(int& port);
+  // kConnect: takes the door's connection once it has come.
+  void AcceptConnection();
+  bool SocketLine() const;
 
   // One wait for the line (and, when asked, the door's exit) up to `deadline`. True when
   // the door's exit was seen; new bytes are taken in and answered either way.
@@ -128,6 +147,8 @@ class DoorProcess {
   int slave_ = -1;
   int toDoor_ = -1;
   int fromDoor_ = -1;
+  int listener_ = -1;
+  int childSocket_ = -1;  // the door's end of a socket line, closed here once it runs
   bool lineClosed_ = false;
   std::string slavePath_;
   termios cookedMode_{};
