@@ -1,5 +1,5 @@
-// The start every benchmark shares: a board in a fresh directory and a caller on a pty
-// as COM1 who has reached the main menu.
+// The start every benchmark shares: a board in a fresh directory and a caller who has
+// reached the main menu, on a pty as COM1 unless a benchmark names another line.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -10,9 +10,18 @@
 namespace trivarch::testing {
 
 // False (with the benchmark marked as failed) when the call did not reach the menu.
-inline bool CallReachesMenu(benchmark::State& state, TempDir& dir, DoorProcess& door) {
-  SetUpBoard(dir);
-  if (door.Start(dir, CallOn(LineKind::kComPty)) && WalkToMenu(door)) return true;
+// A socket handed over is named in DOOR32.SYS (telnet); a connection to the caller's
+// side has DOOR32.SYS name none.
+inline bool CallReachesMenu(benchmark::State& state, TempDir& dir, DoorProcess& door,
+                            LineKind line = LineKind::kComPty) {
+  if (line == LineKind::kHandleSocket) {
+    SetUpDoor32Board(dir, "2", std::to_string(kDoor32Handle));
+  } else if (line == LineKind::kConnect) {
+    SetUpDoor32Board(dir, "2", "-1");
+  } else {
+    SetUpBoard(dir);
+  }
+  if (door.Start(dir, CallOn(line)) && WalkToMenu(door)) return true;
   state.SkipWithError(door.Report().c_str());
   return false;
 }

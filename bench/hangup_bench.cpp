@@ -1,5 +1,6 @@
-// How soon a lost caller frees the node: from the pty master's close at the main menu
-// to the door's exit, with DOOR.SYS written back on the way out.
+// How soon a lost caller frees the node: from the caller's side closing the line at the
+// main menu (the pty master, the telnet socket, the connection the door made) to the
+// door's exit, with the drop file written back on the way out.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,12 +10,12 @@
 namespace trivarch::testing {
 namespace {
 
-void BM_HangUpToExit(benchmark::State& state) {
+void BM_HangUpToExit(benchmark::State& state, LineKind line) {
   double exitMs = 0;
   for (auto _ : state) {
     TempDir dir;
     DoorProcess door;
-    if (!CallReachesMenu(state, dir, door)) break;
+    if (!CallReachesMenu(state, dir, door, line)) break;
     const auto hungUpAt = std::chrono::steady_clock::now();
     door.HangUp();
     const int code = door.WaitExit();
@@ -31,7 +32,22 @@ void BM_HangUpToExit(benchmark::State& state) {
   state.counters["hangup_to_exit_ms"] =
       benchmark::Counter(exitMs, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_HangUpToExit)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HangUpToExit, pty, LineKind::kComPty)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HangUpToExit, door32_socket, LineKind::kHandleSocket)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HangUpToExit, fd_socket, LineKind::kFdSocket)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HangUpToExit, connect, LineKind::kConnect)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace trivarch::testing

@@ -33,16 +33,15 @@ struct SocketCase {
   LineKind line;
   const char* commType;  // DOOR32.SYS line 1; null: a DOOR.SYS call
   const char* handle;    // DOOR32.SYS line 2
-  std::vector<std::string> switches;
-  bool telnet;  // the door speaks telnet on this line
+  bool telnet;           // the door speaks telnet on this line
   friend void PrintTo(const SocketCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const SocketCase kCases[] = {
-    {"Door32TelnetSocket", LineKind::kHandleSocket, "2", "6", {}, true},
-    {"Door32LocalTypeLiveSocket", LineKind::kHandleSocket, "0", "6", {}, true},
-    {"FdOnASocket", LineKind::kFdSocket, nullptr, nullptr, {"/FD"}, true},
-    {"ConnectToTheBoardsPort", LineKind::kConnect, "2", "-1", {"/CONNECT:{port}"}, false},
+    {"Door32TelnetSocket", LineKind::kHandleSocket, "2", "6", true},
+    {"Door32LocalTypeLiveSocket", LineKind::kHandleSocket, "0", "6", true},
+    {"FdOnASocket", LineKind::kFdSocket, nullptr, nullptr, true},
+    {"ConnectToTheBoardsPort", LineKind::kConnect, "2", "-1", false},
 };
 
 void SetUpCall(const TempDir& dir, const SocketCase& c) {
@@ -52,15 +51,6 @@ void SetUpCall(const TempDir& dir, const SocketCase& c) {
     SetUpBoard(dir, "COM0:STDIO");
   }
   dir.Write("TRMg.DAT", kTitleScreen);
-}
-
-DoorLaunch Launch(const SocketCase& c) {
-  DoorLaunch launch{.binary = DoorBinary(),
-                    .args = {"trivarch.cfg"},
-                    .env = {{"TRIVARCH_CONSOLE", "none"}},
-                    .line = c.line};
-  launch.args.insert(launch.args.end(), c.switches.begin(), c.switches.end());
-  return launch;
 }
 
 // A caller whose client negotiates as a telnet client does, and ends lines with CR NUL.
@@ -89,7 +79,7 @@ TEST_P(SocketCall, PlaysToQuitWithTelnetHandledOnATelnetLine) {
   TempDir dir;
   SetUpCall(dir, c);
   DoorProcess door;
-  ASSERT_TRUE(door.Start(dir, Launch(c))) << door.Report();
+  ASSERT_TRUE(door.Start(dir, CallOn(c.line))) << door.Report();
 
   if (c.telnet) {
     ASSERT_TRUE(WalkToMenuAsTelnetClient(door)) << door.Report();
@@ -124,7 +114,7 @@ TEST_P(SocketCall, PeerCloseAtTheMenuIsAHangUp) {
   TempDir dir;
   SetUpCall(dir, c);
   DoorProcess door;
-  ASSERT_TRUE(door.Start(dir, Launch(c))) << door.Report();
+  ASSERT_TRUE(door.Start(dir, CallOn(c.line))) << door.Report();
   ASSERT_TRUE(WalkToMenu(door)) << door.Report();
 
   door.HangUp();
@@ -141,11 +131,10 @@ TEST(SocketCall, Door32WithoutASocketIsADeviceError) {
   TempDir dir;
   SetUpDoor32Board(dir, "2", "-1");
   DoorProcess door;
-  DoorLaunch launch = Launch(kCases[0]);
-  launch.line = LineKind::kComPty;
-  ASSERT_TRUE(door.Start(dir, launch)) << door.Report();
+  ASSERT_TRUE(door.Start(dir, CallOn(LineKind::kComPty))) << door.Report();
   EXPECT_EQ(door.WaitExit(), 1) << door.Report();
-  EXPECT_TRUE(Contains(dir.Read("TESSEL.ERR"), "ERROR #  68  in Line 32 ")) << dir.Read("TESSEL.ERR");
+  EXPECT_TRUE(Contains(dir.Read("TESSEL.ERR"), "ERROR #  68  in Line 32 "))
+      << dir.Read("TESSEL.ERR");
 }
 
 }  // namespace

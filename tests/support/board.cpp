@@ -102,7 +102,17 @@ DoorLaunch CallOn(LineKind line, const std::string& binary) {
                     .args = {"trivarch.cfg"},
                     .env = {{"TRIVARCH_CONSOLE", "none"}},
                     .line = line};
-  if (line != LineKind::kComPty) launch.args.push_back("/FD");
+  switch (line) {
+    case LineKind::kComPty:
+    case LineKind::kHandleSocket:  // the drop file names the socket
+      break;
+    case LineKind::kConnect:
+      launch.args.push_back("/CONNECT:{port}");
+      break;
+    default:
+      launch.args.push_back("/FD");
+      break;
+  }
   return launch;
 }
 

@@ -42,7 +42,8 @@ void SetUpBoard(const TempDir& dir, const std::string& port = "COM1:");
 // The same board with a DOOR32.SYS (LF ends) in place of the DOOR.SYS.
 void SetUpDoor32Board(const TempDir& dir, const std::string& commType, const std::string& handle);
 
-// The command line and environment of a call on the given line.
+// The command line and environment of a call on the given line: "/FD" for standard
+// input/output, "/CONNECT:" for a connection to the caller's side.
 DoorLaunch CallOn(LineKind line, const std::string& binary = DoorBinary());
 
 // A new caller's way from the start to the main menu's prompt: the roster load, the
