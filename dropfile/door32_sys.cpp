@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dropfile/line_file.h"
+#include "dropfile/line_steps.h"
 #include "platform/descriptor.h"
 #include "platform/text.h"
 
@@ -42,10 +43,6 @@ void ConnectionFromLines(DropFileContext& context) {
   caller.SetLocal(true);
 }
 
-void SysopFromRecordNumber(DropFileContext& context) {
-  context.caller.SetSysop(context.caller.UserRecordNumber == 1);
-}
-
 // Line 10: 0 ASCII, 1 ANSI, 2 Avatar, 3 RIP, 4 the most the board offers; every one
 // but ASCII has ANSI and colour.
 void TerminalFromEmulation(DropFileContext& context) {
@@ -58,8 +55,7 @@ void TerminalFromEmulation(DropFileContext& context) {
 // What DOOR32.SYS does not carry: the call starts now, as the caller's first.
 void Defaults(DropFileContext& context) {
   CallerRecord& caller = context.caller;
-  caller.LogonTime = context.now.HhMm().substr(0, 5);
-  caller.LogonMinute = static_cast<int16>(context.now.MinuteOfDay());
+  LogonNow(context);
   caller.LastDateOn = "01-01-80";
   caller.TimesOn = 1;
   caller.SetLocalDisplay(true);
