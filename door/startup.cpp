@@ -68,7 +68,7 @@ void Door::OpenDoor() {
   const LocalTime now = services_.clock.Now();
   state.TimeAdjust = 0;
   state.DoorStartMinute = now.MinuteOfDay();
-  state.DoorStartMinuteMs = services_.clock.MonotonicMs() - now.second * 1000;
+  state.DoorStartMinuteMs = services_.clock.MonotonicMs() - std::int64_t{now.second} * 1000;
   state.LastKeyTime = MonotonicSeconds();
   state.CursorRow = state.CursorCol = 1;
   state.NoNewLineOnce = false;

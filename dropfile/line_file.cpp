@@ -17,6 +17,9 @@ template <typename... Handlers>
 struct ByFieldKind : Handlers... {
   using Handlers::operator()...;
 };
+// Spelled out for compilers that do not yet deduce an aggregate's arguments.
+template <typename... Handlers>
+ByFieldKind(Handlers...) -> ByFieldKind<Handlers...>;
 
 }  // namespace
 

@@ -79,23 +79,23 @@ void LocalWithoutPort(DropFileContext& context) {
 // --- conditions and values of the write-back ---
 
 // A whole mm-dd-yy; anything else (the board left the date blank) is not written back.
-bool LastCallIsADate(const DropFileContext& context, std::string_view) {
+bool LastCallIsADate(const DropFileContext& context, std::string_view /*record*/) {
   const std::string& date = context.caller.LastDateOn;
   return date.size() == 8 && date[2] == '-' && date[5] == '-';
 }
 
 // The expiration date comes from the user record: without one, the day number the board
 // wrote stays.
-bool HasUserRecord(const DropFileContext& context, std::string_view) {
+bool HasUserRecord(const DropFileContext& context, std::string_view /*record*/) {
   return context.kept != nullptr && !context.kept->userRecord.empty();
 }
 
 // The long layout's alias is used unless its marker byte says "0".
-bool AliasInUse(const DropFileContext&, std::string_view record) {
+bool AliasInUse(const DropFileContext& /*context*/, std::string_view record) {
   return record.size() > 258 && record[258] != '0';
 }
 
-long long One(const DropFileContext&) { return 1; }
+long long One(const DropFileContext& /*context*/) { return 1; }
 std::string TimeOfWriteBack(const DropFileContext& context) { return context.now.HhMm() + " "; }
 long long ElapsedWithAdjustment(const DropFileContext& context) {
   return context.caller.ElapsedTimeOn + context.timeAdjust;

@@ -82,8 +82,8 @@ inline constexpr NumberAsNumber kSameNumber{field_conversion::Same, field_conver
 
 // Which drop-file kinds read or write a field: a set of DropFileType codes.
 using Kinds = unsigned;
-constexpr Kinds KindOf(DropFileType type) { return 1u << static_cast<unsigned>(type); }
-inline constexpr Kinds kEveryKind = ~0u;
+constexpr Kinds KindOf(DropFileType type) { return 1U << static_cast<unsigned>(type); }
+inline constexpr Kinds kEveryKind = ~0U;
 inline constexpr Kinds kNoKind = 0;
 
 // What a field implies for other fields, run right after the field is read.
@@ -137,12 +137,12 @@ class FieldDescriptor {
   // The write-back stores a computed value instead of a field's.
   constexpr FieldDescriptor WrittenAs(ComputedText value) const {
     FieldDescriptor copy = *this;
-    copy.computed_ = value;
+    copy.computed_ = Computed{value};
     return copy;
   }
   constexpr FieldDescriptor WrittenAs(ComputedNumber value) const {
     FieldDescriptor copy = *this;
-    copy.computed_ = value;
+    copy.computed_ = Computed{value};
     return copy;
   }
   constexpr FieldDescriptor Then(FieldStep step) const {
