@@ -139,7 +139,9 @@ struct DoorServices {
   HangupWatch* hangup = nullptr;
   std::function<std::optional<std::string>(const std::string&)> getenv = nullptr;  // null: ::getenv
   int dosMajorVersion = 7;
-  std::function<void()> runShell = nullptr;  // the sysop's F5 shell; null: none
+  // The sysop's F5 shell, on the sysop's own terminal; null when there is none, and F5
+  // then does nothing.
+  std::function<void()> runShell = nullptr;
 };
 
 class Door {

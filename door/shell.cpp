@@ -1,10 +1,13 @@
-// The sysop's F5: a shell on the local terminal while the caller waits.
+// The sysop's F5: a shell on the sysop's own terminal while the caller waits.
 #include "door/door.h"
 #include "door/interruption.h"
 
 namespace trivarch {
 
 void Door::ShellToDos() {
+  // Without a sysop's terminal of its own there is nowhere safe to run a shell: never
+  // on the caller's line.
+  if (!services_.runShell) return;
   const Interruption interrupted(*this);
   NewLines(1);
   DoorPrint("Sysop has exited to DOS ...", {.fg = 12, .newLine = true});
@@ -12,11 +15,9 @@ void Door::ShellToDos() {
   Console& con = services_.console;
   con.ClearRows(1, 25, Attr(7, 0));
   con.Present();
-  if (services_.runShell) {
-    if (con.renderer()) con.renderer()->Suspend();
-    services_.runShell();
-    if (con.renderer()) con.renderer()->Resume();
-  }
+  if (con.renderer()) con.renderer()->Suspend();
+  services_.runShell();
+  if (con.renderer()) con.renderer()->Resume();
   con.ClearRows(1, 25, Attr(7, 0));
   state.LastKeyTime = MonotonicSeconds();
   ClearScreen(0);

@@ -1,6 +1,8 @@
 // The door's entry: the Linux services put together, the door and the game started, and
 // every way out turned into the process's exit code.
 #include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,12 +34,28 @@ class SignalWatch : public HangupWatch {
   HangupSignals signals_;
 };
 
+// True when `path` is the terminal the caller's line runs on: standard input or output
+// when the board handed the line over there ("/FD").
+bool IsCallersTerminal(const std::string& path, const CommandLine& commandLine) {
+  if (commandLine.local() || !commandLine.callerOnStandardStreams()) return false;
+  struct stat console {};
+  if (::stat(path.c_str(), &console) != 0 || !S_ISCHR(console.st_mode)) return false;
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO}) {
+    struct stat line {};
+    if (::fstat(fd, &line) == 0 && S_ISCHR(line.st_mode) && line.st_rdev == console.st_rdev)
+      return true;
+  }
+  return false;
+}
+
 // The sysop's terminal: the one named by TRIVARCH_CONSOLE ("none" for a headless door),
-// else the terminal the door runs in, unless that terminal is the caller's line ("/FD")
-// or a board's own pty that only has to stay open ("/CONNECT:").
+// else the terminal the door runs in; never the caller's line ("/FD"), nor a board's
+// own pty that only has to stay open ("/CONNECT:").
 std::string SysopTerminalPath(const CommandLine& commandLine) {
   if (const char* named = std::getenv("TRIVARCH_CONSOLE")) {
-    return std::string(named) == "none" ? std::string() : std::string(named);
+    const std::string path = named;
+    if (path == "none" || IsCallersTerminal(path, commandLine)) return {};
+    return path;
   }
   if (!commandLine.local() &&
       (commandLine.callerOnStandardStreams() || commandLine.connectTarget())) {
@@ -46,15 +64,27 @@ std::string SysopTerminalPath(const CommandLine& commandLine) {
   return ::isatty(STDIN_FILENO) || ::isatty(STDOUT_FILENO) ? "/dev/tty" : std::string();
 }
 
-void RunShell() {
+// The shell's side of the fork: the sysop's terminal becomes its standard input, output
+// and error, and every other descriptor the door holds is closed, the caller's line
+// first of all (its socket, its pipes, a board's pty). A terminal other than the one
+// the door runs in gets a session of its own, so that not even /dev/tty leads back to
+// the caller's line.
+[[noreturn]] void ExecShellOn(const std::string& terminalPath, const char* shell) {
+  HangupSignals::ReleaseInChild();
+  const int tty = ::open(terminalPath.c_str(), O_RDWR | O_NOCTTY);
+  if (tty < 0) ::_exit(127);
+  if (terminalPath != "/dev/tty" && ::setsid() >= 0) ::ioctl(tty, TIOCSCTTY, 0);
+  for (int fd = 0; fd <= 2; ++fd) ::dup2(tty, fd);
+  ::close_range(3, ~0U, 0);
+  ::execl(shell, shell, static_cast<char*>(nullptr));
+  ::_exit(127);
+}
+
+void RunShell(const std::string& terminalPath) {
   const char* shell = std::getenv("SHELL");
   if (shell == nullptr || *shell == '\0') shell = "/bin/sh";
   const pid_t pid = ::fork();
-  if (pid == 0) {
-    HangupSignals::ReleaseInChild();
-    ::execl(shell, shell, static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
+  if (pid == 0) ExecShellOn(terminalPath, shell);
   if (pid > 0) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -94,7 +124,8 @@ int main(int argc, char** argv) {
       .hangup = &hangup,
       .getenv = nullptr,
       .dosMajorVersion = 7,
-      .runShell = RunShell,
+      // No sysop's terminal, no shell: F5 then does nothing.
+      .runShell = terminal ? std::function<void()>([&] { RunShell(terminalPath); }) : nullptr,
   };
   int code;
   std::string farewell;

@@ -123,6 +123,16 @@ TEST_F(SysopKeysTest, ShellSuspendsTheScreenAndPutsTheCallBack) {
   EXPECT_EQ(console.At(4, 3).attr, Attr(14, 0));
 }
 
+// Without a sysop's terminal (a headless door) there is no shell to run, and F5 shows
+// the caller nothing and waits for nothing.
+TEST_F(SysopKeysTest, ShellKeyWithoutASysopsTerminalDoesNothing) {
+  t.keyboard.PressExtended(scan::kF5);
+  t.line->Type("ok\r");
+  EXPECT_EQ(t.door.GetInput({.echo = true}), "ok");
+  EXPECT_EQ(t.line->sent().find("Sysop has exited to DOS"), std::string::npos);
+  EXPECT_EQ(t.clock.waitedMs(), 0);
+}
+
 TEST_F(SysopKeysTest, ChatGivesItsMinutesBack) {
   TestDoor chat(TestDoor::Call::kRemote, {"trivarch.cfg"}, testing::TestTime(10, 58, 0));
   chat.door.caller.MinutesLeftAtEntry = 60;

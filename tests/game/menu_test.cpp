@@ -328,7 +328,7 @@ TEST_P(MenuKeyTest, ShowsItsFileThenTheMenu) {
     EXPECT_EQ(shown, shows && std::string(file) == k.file) << file;
   }
   EXPECT_EQ(Occurrences(seen, "Trivarch Main Menu"), 2);
-  if (shows) EXPECT_NE(seen.find("Press (ENTER) to Continue"), std::string::npos);
+  EXPECT_EQ(seen.find("Press (ENTER) to Continue") != std::string::npos, shows);
 }
 
 INSTANTIATE_TEST_SUITE_P(
