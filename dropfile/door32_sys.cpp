@@ -1,6 +1,7 @@
 #include "dropfile/door32_sys.h"
 
 #include <cctype>
+#include <cmath>
 #include <string>
 
 #include "dropfile/line_file.h"
@@ -24,7 +25,7 @@ double HandleIn(std::string_view line) {
 // Line 9: minutes, or seconds from a board that writes them, whole minutes kept.
 double MinutesLeftIn(std::string_view line) {
   const double value = TextToNumber(line);
-  return value > kMinutesInADay ? static_cast<double>(static_cast<long long>(value) / 60) : value;
+  return value > kMinutesInADay ? std::trunc(value / 60) : value;
 }
 
 // The write-back never runs for DOOR32.SYS; the table's conversions out are only there
