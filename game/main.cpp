@@ -53,7 +53,7 @@ bool IsCallersTerminal(const std::string& path, const CommandLine& commandLine) 
 // own pty that only has to stay open ("/CONNECT:").
 std::string SysopTerminalPath(const CommandLine& commandLine) {
   if (const char* named = std::getenv("TRIVARCH_CONSOLE")) {
-    const std::string path = named;
+    std::string path = named;
     if (path == "none" || IsCallersTerminal(path, commandLine)) return {};
     return path;
   }
