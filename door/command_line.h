@@ -1,7 +1,9 @@
 // The door's command line: the words after the program name. The first word is the
 // configuration path, kept as typed; the switches are the words after it, tested in
 // upper case as the DOS run time delivered them (a Linux path has slashes of its own,
-// so the path is never searched for switches).
+// so the path is never searched for switches). A switch may start with "-" instead of
+// "/", the Linux habit. A switch that carries a value ("/DROPFILE:PATH", "/NODE:N")
+// is searched by its name only: a path in its value must not read as "/FD" or "/NA".
 #pragma once
 
 #include <optional>
@@ -31,6 +33,9 @@ class CommandLine {
   // "LOCAL" as a word of its own, in any case and anywhere: a Linux path such as
   // /usr/local/bbs must not make every call local.
   bool local() const;
+  // The value of a switch written "NAME:VALUE" (`upperName` is "/DROPFILE:" or "/NODE:"),
+  // as typed; the last one given wins. Nothing when the switch is not there.
+  std::optional<std::string> switchValue(std::string_view upperName) const;
   // "/FD": the caller's line is the door's standard input and output.
   bool callerOnStandardStreams() const { return hasSwitch("/FD"); }
   // "/CONNECT:PORT" or "/CONNECT:HOST:PORT": the caller's line is a connection the door
@@ -51,6 +56,8 @@ class CommandLine {
 
  private:
   std::vector<std::string> words_;
+  // The switches in "/" form, as typed.
+  std::vector<std::string> slashWords_;
   std::string text_, upperText_, configPath_;
   // The upper-cased switches, each after a blank.
   std::string switches_;

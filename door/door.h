@@ -142,6 +142,8 @@ struct DoorServices {
   // The sysop's F5 shell, on the sysop's own terminal; null when there is none, and F5
   // then does nothing.
   std::function<void()> runShell = nullptr;
+  // One line for the sysop on standard error (what failed, where, why); null: stderr.
+  std::function<void(const std::string&)> report = nullptr;
 };
 
 class Door {
@@ -224,6 +226,11 @@ class Door {
   [[noreturn]] void ErrorTrap(int errorCode, int errorPlace);
   // A line the next ErrorTrap shows under the error text (what exactly went wrong).
   void SetErrorDetail(std::string detail) { errorDetail_ = std::move(detail); }
+  // What the next ErrorTrap names on standard error after the place: the file and the
+  // system's reason ("/bbs/node1/DOOR.SYS: No such file or directory").
+  void SetErrorCause(std::string cause) { errorCause_ = std::move(cause); }
+  // A line for the sysop on standard error, "trivarch: " in front.
+  void Report(const std::string& line);
   // The large "ERROR!" banner of "#" characters from row 8, column 20 (local screen).
   void DrawErrorBanner();
   // Text of an error code as the error trap shows it.
@@ -274,7 +281,13 @@ class Door {
   void ShellToDos();
   void SwitchLocalDisplay();
   void LocalPrint(int row, int col, std::string_view text, std::uint8_t attr);
-  [[noreturn]] void StartupFailure(const std::vector<std::string>& lines, int waitSeconds = 3);
+  [[noreturn]] void StartupFailure(const std::vector<std::string>& lines, const std::string& why,
+                                   int waitSeconds = 3);
+  // Start-up messages reach standard error too when no sysop's screen shows them.
+  void TellHeadlessSysop(const std::vector<std::string>& lines);
+  // A door that cannot start says so on the caller's line, when there is one.
+  void TellCallerNotSetUp();
+  void WriteErrorLog(const std::string& line);
 
   DoorServices services_;
   CommandLine commandLine_;
@@ -289,6 +302,9 @@ class Door {
   CursorReportFilter cursorReports_;  // takes late cursor reports out of the typing
   std::deque<char> remoteTyped_;      // the caller's typing the filter has let through
   std::vector<std::string> startupNotes_;
+  std::string errorCause_;
+  std::string errorLogPath_ = "TESSEL.ERR";
+  bool startingUp_ = false;  // inside OpenDoor: a failure means the door is not set up
 };
 
 }  // namespace trivarch

@@ -109,6 +109,11 @@ int Door::RunToExit(const std::function<void()>& body) {
     try {
       body();
     } catch (const BasicError& e) {
+      // The platform's faults carry the file and the system's reason; a bare code
+      // ("door error 53") says nothing the trap's own line does not.
+      if (errorCause_.empty() && std::string_view(e.what()).find("door error") != 0) {
+        SetErrorCause(e.what());
+      }
       ErrorTrap(e.code, e.place);
     } catch (const std::bad_alloc&) {
       ErrorTrap(error_code::kOutOfMemory, 0);
@@ -138,7 +143,7 @@ std::string Door::ErrorLogLine(int code, int place, const LocalTime& when) {
 }
 
 void Door::LogError(int code, int place) {
-  AppendTextLine("TESSEL.ERR", ErrorLogLine(code, place, services_.clock.Now()), 0);
+  WriteErrorLog(ErrorLogLine(code, place, services_.clock.Now()));
 }
 
 void Door::ErrorTrap(int code, int place) {
@@ -157,12 +162,12 @@ void Door::ErrorTrap(int code, int place) {
   con.PutText(20, 20 + static_cast<int>(text.size()), "  Aborting.......", Attr(15, 0));
   if (!errorDetail_.empty()) con.PutText(22, 20, errorDetail_, Attr(15, 0));
   con.GotoRowCol(23, 1);
+  std::string why = errorCause_.empty() ? errorDetail_ : errorCause_;
+  Report("error " + std::to_string(code) + " (" + text + ") at place " + std::to_string(place) +
+         (why.empty() ? "" : ": " + why));
+  TellCallerNotSetUp();
   WaitOrKey(2);
-  try {
-    LogError(code, place);
-  } catch (const BasicError&) {
-    // The error log itself cannot be written: the fault is still on the screen.
-  }
+  LogError(code, place);
   exitMessage_ = text + "  Aborting.......";
   if (!errorDetail_.empty()) exitMessage_ += "\n" + errorDetail_;
   ReleaseLine();

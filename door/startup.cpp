@@ -1,6 +1,10 @@
 // OpenDoor: from the moment the BBS starts the door to the moment it can talk to the
 // caller. DetectGraphics: does the caller's terminal speak ANSI?
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <string>
 
 #include "door/door.h"
@@ -8,6 +12,7 @@
 #include "dropfile/door32_sys.h"
 #include "dropfile/formats.h"
 #include "platform/dos_files.h"
+#include "platform/utf8_line.h"
 
 namespace trivarch {
 
@@ -21,9 +26,38 @@ void SubstituteToken(std::string& text, const std::string& token,
   text.replace(at, token.size(), value.value_or(""));
 }
 
+// Any other %NAME% from the environment (the name as written, else in upper case); an
+// unset variable removes its token, as with the board's own tokens.
+void SubstituteEnvironment(
+    std::string& text, const std::function<std::optional<std::string>(const std::string&)>& env) {
+  std::size_t from = 0;
+  for (;;) {
+    const auto open = text.find('%', from);
+    if (open == std::string::npos) return;
+    const auto close = text.find('%', open + 1);
+    if (close == std::string::npos) return;
+    const std::string name = text.substr(open + 1, close - open - 1);
+    const bool isName = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    });
+    if (!isName) {
+      from = close;
+      continue;
+    }
+    std::optional<std::string> value = env(name);
+    if (!value) value = env(UpperCase(name));
+    text.replace(open, name.size() + 2, value.value_or(""));
+    from = open + value.value_or("").size();
+  }
+}
+
 }  // namespace
 
-void Door::StartupFailure(const std::vector<std::string>& lines, int waitSeconds) {
+void Door::StartupFailure(const std::vector<std::string>& lines, const std::string& why,
+                          int waitSeconds) {
+  Report(why);
+  TellHeadlessSysop(lines);
+  TellCallerNotSetUp();
   Console& con = services_.console;
   con.Write("\a");
   con.NewLine();
@@ -57,12 +91,19 @@ void Door::NoConfigurationFile() {
   DrawErrorBanner();
   con.PutText(20, 20, "No Configuration file has been specified!", Attr(15, 0));
   exitMessage_ = "No Configuration file has been specified!";
+  Report("no configuration file has been specified (the first word of the command line)");
+  TellHeadlessSysop({exitMessage_});
+  TellCallerNotSetUp();
   con.Present();
   Wait(3);
   throw DoorExit{2};
 }
 
 void Door::OpenDoor() {
+  startingUp_ = true;
+  // The game moves on to the board's directory; the error log stays where the BBS
+  // started the door.
+  errorLogPath_ = AbsoluteDosPath("TESSEL.ERR");
   CheckDosVersion();
 
   const LocalTime now = services_.clock.Now();
@@ -100,17 +141,24 @@ void Door::OpenDoor() {
   const Console& con = services_.console;
   state.CursorRow = std::clamp(con.cursorRow(), 1, 23);
   state.CursorCol = std::clamp(con.cursorCol(), 1, 80);
-  if (caller.IsLocal()) return;
-  OpenLine();
+  if (!caller.IsLocal()) OpenLine();
+  startingUp_ = false;
 }
 
 void Door::ReadConfigFile() {
   TextReader reader(ReadWholeFile(Trim(commandLine_.configPath()), 0));
   std::string dropPath = Trim(reader.ReadLine());
+  // One configuration for every node: the command line may name the node, or the drop
+  // file itself in place of line 1; either path may hold the tokens.
+  if (const auto named = commandLine_.switchValue("/DROPFILE:")) dropPath = Trim(*named);
+  if (const auto node = commandLine_.switchValue("/NODE:")) {
+    SubstituteToken(dropPath, "%NODE%", Trim(*node));
+  }
   SubstituteToken(dropPath, "%PCBDRIVE%", Env("PCBDRIVE"));
   SubstituteToken(dropPath, "%PCBDIR%", Env("PCBDIR"));
   SubstituteToken(dropPath, "%PCBNODE%", Env("PCBNODE"));
   SubstituteToken(dropPath, "%WCNODEID%", Env("WCNODEID"));
+  SubstituteEnvironment(dropPath, [this](const std::string& name) { return Env(name); });
   DropFilePath = dropPath;
   state.BbsProgramName = Trim(reader.ReadLine());
   state.SysopFirst = Trim(reader.ReadLine());
@@ -139,11 +187,16 @@ void Door::ReadDropFile() {
   if (format == nullptr) {
     StartupFailure({"Configuration error!  You must specify the path to one of the following:",
                     "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,",
-                    "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, or TRIBBS.SYS."});
+                    "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, or TRIBBS.SYS."},
+                   "configuration error in " + Trim(commandLine_.configPath()) +
+                       ": line 1 names the drop file \"" + DropFilePath +
+                       "\", which is of no kind the door reads (DOOR.SYS, DORINFOx.DEF, ...)");
   }
   dropFileType = format->type;
   if (format->read == nullptr) {
     SetErrorDetail(std::string(format->name) + " drop files are not supported yet.");
+    TellHeadlessSysop({errorDetail_});
+    SetErrorCause(DropFilePath + ": " + errorDetail_);
     ErrorTrap(error_code::kBadFileMode, format->place);
   }
   if (!DosFileExists(DropFilePath)) MissingDropFile(format->place);
@@ -161,13 +214,16 @@ void Door::ReadDropFile() {
   try {
     format->read(context);
   } catch (const DropFileRefusal& refusal) {
-    if (!refusal.message.empty()) StartupFailure({refusal.message}, refusal.waitSeconds);
+    if (!refusal.message.empty()) {
+      StartupFailure({refusal.message}, DropFilePath + ": " + refusal.message, refusal.waitSeconds);
+    }
     exitMessage_.clear();
     throw DoorExit{2};
   } catch (const BasicError& error) {
     // A drop file that comes with another (USERINFO.DAT with its DOOR.SYS) misses it.
     if (error.code != error_code::kFileNotFound) throw;
     SetErrorDetail(error.what());
+    SetErrorCause(error.what());
     MissingDropFile(error.place);
   }
   startupNotes_ = std::move(context.notes);
@@ -181,6 +237,8 @@ void Door::MissingDropFile(int place) {
   con.ClearWindow(Attr(7, 0));
   con.Write("\a");
   con.PutText(19, 20, "Error reading System File!!", Attr(12, 0));
+  TellHeadlessSysop({"Error reading System File!!"});
+  if (errorCause_.empty()) SetErrorCause(DropFilePath + ": " + std::strerror(ENOENT));
   con.Present();
   Wait(3);
   ErrorTrap(error_code::kFileNotFound, place);
@@ -217,8 +275,19 @@ void Door::OpenLine() {
       throw BasicError(error_code::kDeviceUnavailable, kDoor32SysPlace);
     }
   }
-  OpenedLine opened = services_.openLine(request);
+  OpenedLine opened;
+  try {
+    opened = services_.openLine(request);
+  } catch (const BasicError& e) {
+    // The sysop sees why on the screen as well as on standard error.
+    if (errorDetail_.empty()) SetErrorDetail(e.what());
+    throw;
+  }
   ownedLine_ = std::move(opened.line);
+  // A caller's terminal without a CP437 font gets UTF-8 both ways, over any line.
+  if (commandLine_.hasSwitch("/UTF8") && ownedLine_) {
+    ownedLine_ = std::make_unique<Utf8Line>(std::move(ownedLine_));
+  }
   line_ = ownedLine_.get();
   if (state.FossilMode != 0 && !opened.fossilSignature) ShowFossilMessage();
 }

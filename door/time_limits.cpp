@@ -59,6 +59,7 @@ void Door::PortRefresh() {
 }
 
 void Door::ShowFossilMessage() {
+  TellHeadlessSysop({"Fossil driver not initialized! (standard input or output is closed)"});
   ClearScreen(0);
   DoorPrint("Fossil driver not initialized!",
             {.fg = 12, .blink = true, .row = 10, .newLine = true, .centre = true});

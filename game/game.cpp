@@ -133,6 +133,7 @@ void Game::RefuseSecondPlayToday() {
 void Game::ReadSettings() {
   TextReader* config = door.config();
   TextReader local;
+  std::string configPath = config != nullptr ? Trim(door.commandLine().configPath()) : "";
   if (config == nullptr) {
     // No configuration was left open: the game's section is still read from the one
     // named on the command line when it is there, past the framework's four lines.
@@ -140,11 +141,24 @@ void Game::ReadSettings() {
     if (!path.empty() && UpperCase(path) != "LOCAL" && DosFileExists(path)) {
       local = TextReader(ReadWholeFile(path, 0));
       for (int i = 0; i < 4; ++i) local.ReadLine();
+      configPath = path;
     }
     config = &local;
   }
   settings = ReadGameSettings(*config, door.caller.AllowsColour());
   door.CloseConfig();
+  if (!configPath.empty()) EnterBoardDirectory(configPath);
+}
+
+// The board's files (roster, bulletins, questions, help, title screens, log) are named
+// relative to the configuration file, wherever the BBS starts its doors (some start
+// them at the board's own root). The drop file was named relative to where the door
+// started, and is written back there.
+void Game::EnterBoardDirectory(const std::string& configPath) {
+  const std::string dir = DirectoryOf(configPath);
+  if (dir.empty()) return;
+  if (!door.DropFilePath.empty()) door.DropFilePath = AbsoluteDosPath(door.DropFilePath);
+  EnterDirectory(dir, 0);
 }
 
 void Game::ChooseBoard() {

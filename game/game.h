@@ -76,6 +76,7 @@ class Game {
  private:
   // start-up
   void ReadSettings();
+  void EnterBoardDirectory(const std::string& configPath);
   void OfferToLeaveWithoutAnsi();
   void SetCallerNames();
   void ChooseBoard();

@@ -13,6 +13,7 @@
 
 #include "door/command_line.h"
 #include "door/door.h"
+#include "door/usage.h"
 #include "game/game.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -96,6 +97,11 @@ void RunShell(const std::string& terminalPath) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (WantsUsage(args)) {
+    const std::string usage = UsageText();
+    [[maybe_unused]] auto written = ::write(STDERR_FILENO, usage.data(), usage.size());
+    return 2;
+  }
 
   SignalWatch hangup;
   RealClock clock;

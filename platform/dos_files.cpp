@@ -172,6 +172,28 @@ std::string ResolveDosPath(std::string_view dosPath) {
   return resolved;
 }
 
+std::string AbsoluteDosPath(std::string_view dosPath) {
+  const std::string path = ResolveDosPath(dosPath);
+  if (path.empty() || path[0] == '/') return path;
+  char here[PATH_MAX];
+  if (::getcwd(here, sizeof here) == nullptr) return path;
+  return std::string(here) + "/" + path;
+}
+
+void EnterDirectory(const std::string& dir, int place) {
+  const std::string path = ResolveDosPath(dir);
+  if (::chdir(path.c_str()) != 0) ThrowErrno(errno, place, path);
+}
+
+std::string DirectoryOf(std::string_view path) {
+  std::string written(path);
+  std::replace(written.begin(), written.end(), '\\', '/');
+  const auto slash = written.rfind('/');
+  if (slash == std::string::npos) return {};
+  if (slash == 0) return "/";
+  return written.substr(0, slash);
+}
+
 bool DosFileExists(std::string_view dosPath) {
   struct stat st;
   return ::stat(ResolveDosPath(dosPath).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);

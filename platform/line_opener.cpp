@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "platform/errors.h"
@@ -51,16 +52,27 @@ OpenedPort HandedOverLine(int inFd, int outFd, TelnetMode mode, bool signature) 
   return WithTelnet(std::move(line), mode == TelnetMode::kTelnet, signature);
 }
 
+// Boards on Linux hand most callers over on standard input/output and write a port
+// that is none (COM0, COM0:STDIO): the sysop is told which switch says so.
+constexpr const char* kTryFd =
+    "; if the BBS hands the caller over on standard input/output, add /FD";
+
 OpenedPort SerialPort(int comPort, const EnvLookup& getenv) {
   std::string device = CallerDevicePath(comPort, getenv);
-  if (device.empty()) Unavailable("no device for COM" + std::to_string(comPort));
+  if (device.empty()) {
+    Unavailable("the drop file names COM" + std::to_string(comPort) +
+                ", which is no serial port (TRIVARCH_COM" + std::to_string(comPort) +
+                " is not set)" + kTryFd);
+  }
   try {
     return {std::make_unique<SerialLine>(device), false};
   } catch (const std::system_error& e) {
     int err = e.code().value();
     int code =
         (err == EACCES || err == EPERM) ? ErrorCodeFromErrno(err) : error_code::kDeviceUnavailable;
-    throw BasicError(code, 0, e.what());
+    throw BasicError(code, 0,
+                     "cannot open the serial port " + device + " (COM" + std::to_string(comPort) +
+                         "): " + std::strerror(err) + kTryFd);
   }
 }
 

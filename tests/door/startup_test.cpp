@@ -2,6 +2,7 @@
 // choice of drop file, and every start-up failure ending as it should.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "tests/support/temp_dir.h"
@@ -22,6 +23,19 @@ const char* kDoorSys =
     "Sysop Name\r\nJS\r\n02:00\r\nY\r\nY\r\nN\r\n7\r\n0\r\n12/01/93\r\n09:45\r\n09:00\r\n10\r\n"
     "1\r\n100\r\n200\r\nA comment\r\n3\r\n4\r\n";
 
+// The door's handle on a FakeLine the test keeps, so what was sent can be read after
+// the door has let its line go.
+struct KeptLine : Line {
+  explicit KeptLine(FakeLine& fake) : fake(fake) {}
+  void Send(std::string_view bytes) override { fake.Send(bytes); }
+  int ReadChar() override { return fake.ReadChar(); }
+  bool CharsWaiting() override { return fake.CharsWaiting(); }
+  void Purge() override { fake.Purge(); }
+  bool CarrierLost() override { return fake.CarrierLost(); }
+  int WaitFd() const override { return -1; }
+  FakeLine& fake;
+};
+
 // A start-up over fakes, in a fresh directory; the line the door opens is a FakeLine.
 struct Startup {
   explicit Startup(std::vector<std::string> args, std::map<std::string, std::string> env = {})
@@ -32,16 +46,17 @@ struct Startup {
               .openLine =
                   [this](const LineRequest& r) {
                     request = r;
-                    auto fake = std::make_unique<FakeLine>();
-                    line = fake.get();
-                    if (answerAnsi) fake->Type("\x1b[1;1R");
-                    return OpenedLine{std::move(fake), fossilSignature};
+                    lines.push_back(std::make_unique<FakeLine>());
+                    line = lines.back().get();
+                    if (answerAnsi) line->Type("\x1b[1;1R");
+                    return OpenedLine{std::make_unique<KeptLine>(*line), fossilSignature};
                   },
               .getenv = [env](const std::string& name) -> std::optional<std::string> {
                 auto it = env.find(name);
                 if (it == env.end()) return std::nullopt;
                 return it->second;
-              }},
+              },
+              .report = [this](const std::string& text) { reports.push_back(text); }},
              {"Trivarch ", "TRVA", "8.20 "}, std::move(args)) {}
 
   int Run() {
@@ -54,10 +69,12 @@ struct Startup {
   ManualClock clock;
   Console console;
   FakeKeyboard keyboard;
-  FakeLine* line = nullptr;
+  std::vector<std::unique_ptr<FakeLine>> lines;
+  FakeLine* line = nullptr;  // the last line opened
   LineRequest request;
   bool answerAnsi = true;
   bool fossilSignature = true;
+  std::vector<std::string> reports;  // the lines for standard error
   Door door;
 };
 
@@ -108,6 +125,45 @@ TEST(StartupTest, TokensAreReplacedExactly) {
   EXPECT_EQ(s.door.DropFilePath, "/bbs/node7/door.sys");
   EXPECT_EQ(s.door.dropFileType, DropFileType::kDoorSys);
   EXPECT_NE(s.dir.Read("TESSEL.ERR").find("ERROR #  53  in Line 30 "), std::string::npos);
+}
+
+// One configuration for every node: the node and the drop file come from the command
+// line, and any environment variable may name part of the path.
+TEST(StartupTest, DropFilePathFromNodeEnvironmentAndCommandLine) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* line1;
+    const char* path;
+  };
+  const std::map<std::string, std::string> env = {
+      {"BBS", "/srv/wwiv"}, {"WWIV_INSTANCE", "2"}, {"PCBDIR", "/pcb"}, {"NODE", "9"}};
+  const Case cases[] = {
+      {{"door.cfg", "/NODE:3"}, "%BBS%/e/%NODE%/temp/door.sys", "/srv/wwiv/e/3/temp/door.sys"},
+      {{"door.cfg"}, "%bbs%/e/%WWIV_INSTANCE%/door.sys", "/srv/wwiv/e/2/door.sys"},
+      {{"door.cfg"}, "/n%NODE%/%UNSET%door.sys", "/n9/door.sys"},
+      {{"door.cfg"}, "/pcb/100%/door.sys", "/pcb/100%/door.sys"},
+      {{"door.cfg", "-dropfile:/tmp/Node1/DOOR.SYS"}, "%BBS%/door.sys", "/tmp/Node1/DOOR.SYS"},
+  };
+  for (const Case& c : cases) {
+    Startup s(c.args, env);
+    s.dir.Write("door.cfg", std::string(c.line1) + "\r\nBBS\r\nA\r\nB\r\n");
+    EXPECT_EQ(s.Run(), 1);  // no such drop file here
+    EXPECT_EQ(s.door.DropFilePath, c.path) << c.line1;
+  }
+}
+
+TEST(StartupTest, Utf8SwitchTranslatesTheLineBothWays) {
+  Startup s({"door.cfg", "-utf8"});
+  s.dir.Write("door.cfg", "DOOR.SYS\r\nBBS\r\nA\r\nB\r\n");
+  s.dir.Write("DOOR.SYS", kDoorSys);
+  s.answerAnsi = false;
+  EXPECT_EQ(s.Run(), -1);
+  ASSERT_NE(s.line, nullptr);
+  s.line->ClearSent();
+  s.door.SendRemote("\xC9\xCD\xBB\r\n");
+  EXPECT_EQ(s.line->sent(), "╔═╗\r\n");
+  s.line->Type("é");
+  EXPECT_EQ(s.door.line()->ReadChar(), 0x82);
 }
 
 TEST(StartupTest, UnknownDropFileKindEndsWithTheConfigurationError) {
@@ -258,6 +314,106 @@ TEST(StartupTest, AnsiAnswerInPiecesIsReadToItsEnd) {
   t.door.DetectGraphics();
   EXPECT_NE(t.door.caller.AnsiInUse, 0);
   EXPECT_EQ(t.door.GetInput({.autoReturn = true, .echo = true}), "F");
+}
+
+// Every start-up failure names the file and the reason on standard error; with no
+// sysop's screen (the fakes have none) the screen's own message goes there too.
+struct ReportCase {
+  const char* name;
+  const char* config;  // trivarch.cfg's text; null: no configuration file
+  int exitCode;
+  std::vector<std::string> reports;
+  friend void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class StartupReports : public ::testing::TestWithParam<ReportCase> {};
+
+TEST_P(StartupReports, NameTheFileAndTheReason) {
+  const ReportCase& c = GetParam();
+  Startup s({"trivarch.cfg"});
+  if (c.config != nullptr) s.dir.Write("trivarch.cfg", c.config);
+  EXPECT_EQ(s.Run(), c.exitCode);
+  EXPECT_EQ(s.reports, c.reports);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartupReports,
+    ::testing::Values(
+        ReportCase{"MissingConfiguration",
+                   nullptr,
+                   1,
+                   {"trivarch: error 53 (File not found) at place 0: trivarch.cfg: No such file "
+                    "or directory"}},
+        ReportCase{"MissingDropFile",
+                   "node1/DOOR.SYS\r\nBBS\r\nA\r\nB\r\n",
+                   1,
+                   {"trivarch: Error reading System File!!",
+                    "trivarch: error 53 (File not found) at place 30: node1/DOOR.SYS: No such "
+                    "file or directory"}},
+        ReportCase{"UnknownKind",
+                   "/bbs/CHAIN.TXT\r\nBBS\r\nA\r\nB\r\n",
+                   2,
+                   {"trivarch: configuration error in trivarch.cfg: line 1 names the drop file "
+                    "\"/bbs/CHAIN.TXT\", which is of no kind the door reads (DOOR.SYS, "
+                    "DORINFOx.DEF, ...)",
+                    "trivarch: Configuration error!  You must specify the path to one of the "
+                    "following:",
+                    "trivarch: USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,",
+                    "trivarch: DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, or TRIBBS.SYS."}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StartupReports, ACallerHandedOverHearsThatTheDoorIsNotSetUp) {
+  Startup s({"trivarch.cfg", "-fd"});
+  s.dir.Write("trivarch.cfg", "DOOR.SYS\r\nBBS\r\nA\r\nB\r\n");
+  EXPECT_EQ(s.Run(), 1);
+  ASSERT_NE(s.line, nullptr);
+  EXPECT_TRUE(s.request.fossil);
+  EXPECT_EQ(s.line->sent(), "\r\nThis door is not set up correctly. Please tell the sysop.\r\n");
+}
+
+TEST(StartupReports, NoLineNoSentenceAndAFaultLaterIsNoSetUpFault) {
+  Startup s({"trivarch.cfg"});
+  s.dir.Write("trivarch.cfg", "DOOR.SYS\r\nBBS\r\nA\r\nB\r\n");
+  s.dir.Write("DOOR.SYS", kDoorSys);
+  EXPECT_EQ(s.Run(), -1);
+  ASSERT_NE(s.line, nullptr);
+  s.line->ClearSent();
+  EXPECT_EQ(s.door.RunToExit([&] { throw BasicError(61, 7, "ROSTER.DAT: No space left"); }), 1);
+  EXPECT_EQ(s.line->sent(), "");
+  EXPECT_EQ(s.reports.back(),
+            "trivarch: error 61 (Disk Full) at place 7: ROSTER.DAT: No space left");
+}
+
+TEST(StartupReports, AnUnwritableErrorLogGoesToStandardError) {
+  Startup s({"trivarch.cfg"});
+  std::filesystem::create_directory(s.dir / "TESSEL.ERR");  // no line can be appended to it
+  EXPECT_EQ(s.Run(), 1);
+  ASSERT_EQ(s.reports.size(), 2u) << ::testing::PrintToString(s.reports);
+  EXPECT_NE(s.reports[1].find("trivarch: cannot write the error log: " + (s.dir / "TESSEL.ERR")),
+            std::string::npos)
+      << s.reports[1];
+  EXPECT_NE(s.reports[1].find("the error was: Tessel: ERROR #  53  in Line 0  ON 12-22-2026 AT "),
+            std::string::npos)
+      << s.reports[1];
+}
+
+TEST(StartupReports, ASerialPortThatCannotOpenNamesTheDeviceAndSuggestsFd) {
+  Startup s({"trivarch.cfg"});
+  s.dir.Write("trivarch.cfg", "DOOR.SYS\r\nBBS\r\nA\r\nB\r\n");
+  s.dir.Write("DOOR.SYS", kDoorSys);
+  DoorServices services{.clock = s.clock,
+                        .console = s.console,
+                        .keyboard = s.keyboard,
+                        .openLine = [](const LineRequest&) -> OpenedLine {
+                          throw BasicError(68, 0, "cannot open the serial port /dev/ttyS0");
+                        },
+                        .report = [&](const std::string& text) { s.reports.push_back(text); }};
+  Door door(services, {"Trivarch ", "TRVA", "8.20 "}, {"trivarch.cfg"});
+  EXPECT_EQ(door.RunToExit([&] { door.OpenDoor(); }), 1);
+  EXPECT_EQ(s.reports.back(),
+            "trivarch: error 68 (Device unavailable) at place 0: cannot open the serial port "
+            "/dev/ttyS0");
+  EXPECT_TRUE(s.Shows("cannot open the serial port /dev/ttyS0"));
 }
 
 }  // namespace

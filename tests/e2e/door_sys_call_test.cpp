@@ -207,3 +207,36 @@ TEST(DoorSysCall, FdOnACookedPtyRunsRawAndGivesTheModeBack) {
 
 }  // namespace
 }  // namespace trivarch::testing
+
+namespace trivarch::testing {
+namespace {
+
+// A board that starts its doors at its own root with one configuration for every node:
+// the game's files are found beside the configuration, the drop file where the
+// command line says, relative to where the door was started.
+TEST(DoorSysCall, BoardFilesBesideTheConfigurationFromAnotherDirectory) {
+  TempDir board;
+  SetUpBoard(board, "COM0:STDIO");
+  TempDir root;
+  std::filesystem::create_directory(root / "node1");
+  root.Write("node1/DOOR.SYS", JoinLines(CallerDoorSys("COM0:STDIO"), "\n"));
+  DoorLaunch launch = CallOn(LineKind::kFdPipes);
+  launch.args = {board / "trivarch.cfg", "-fd", "/DROPFILE:node%NODE%/DOOR.SYS"};
+  launch.env.emplace_back("NODE", "1");
+  DoorProcess door;
+  ASSERT_TRUE(door.Start(root, launch)) << door.Report();
+
+  ASSERT_TRUE(WalkToMenu(door)) << door.Report();
+  ASSERT_TRUE(door.Send("Q\r")) << door.Report();
+  EXPECT_EQ(door.WaitExit(), 0) << door.Report();
+
+  EXPECT_FALSE(Contains(door.Received(), "File not found")) << Printable(door.Received());
+  EXPECT_TRUE(board.Exists("PLAYERS.DAT"));
+  EXPECT_TRUE(Contains(board.Read("trva.log"), "User: JANE TESTER into door on "));
+  EXPECT_FALSE(root.Exists("PLAYERS.DAT"));
+  EXPECT_FALSE(root.Exists("trva.log"));
+  EXPECT_TRUE(Contains(root.Read("node1/DOOR.SYS"), "JANE TESTER"));
+}
+
+}  // namespace
+}  // namespace trivarch::testing

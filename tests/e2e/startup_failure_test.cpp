@@ -20,7 +20,8 @@ struct StartupFailureCase {
   const char* configPath;    // run with this path on the command line
   const char* dropFilePath;  // line 1 of trivarch.cfg, written when the path is that file
   int exitCode;
-  const char* errorLog;  // a regular expression for TESSEL.ERR, empty for none
+  const char* errorLog;    // a regular expression for TESSEL.ERR, empty for none
+  const char* stderrLine;  // the line standard error must hold
   friend void PrintTo(const StartupFailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -45,6 +46,33 @@ TEST_P(StartupFailure, EndsWithTheExpectedCodeAndLog) {
   }
   // An error trap never writes a drop file back.
   EXPECT_FALSE(dir.Exists("DOOR.SYS"));
+  // The sysop has no screen here: standard error says what, where and why, and the
+  // caller is not left in silence.
+  const std::string errors = dir.Read("door-stderr.txt");
+  EXPECT_NE(errors.find(std::string(c.stderrLine) + "\n"), std::string::npos) << errors;
+  EXPECT_NE(door.Received().find("This door is not set up correctly. Please tell the sysop.\r\n"),
+            std::string::npos)
+      << Printable(door.Received());
+}
+
+TEST(Usage, NoArgumentsOrHelpPrintTheUsageOnStandardError) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"--help"}, {"-h"}, {"trivarch.cfg", "--help"}}) {
+    TempDir dir;
+    DoorLaunch launch = CallOn(LineKind::kFdPipes);
+    launch.args = args;
+    DoorProcess door;
+    ASSERT_TRUE(door.Start(dir, launch)) << door.Report();
+    EXPECT_EQ(door.WaitExit(), 2);
+    const std::string usage = dir.Read("door-stderr.txt");
+    EXPECT_EQ(usage.find("usage: trivarch CONFIG [LOCAL] [/FD]"), 0u) << usage;
+    for (const char* item : {"/DROPFILE:PATH", "/NODE:N", "/UTF8", "/NS", "/ALIAS", "/NA",
+                             "TRIVARCH_CONSOLE", "man 6 trivarch"}) {
+      EXPECT_NE(usage.find(item), std::string::npos) << item;
+    }
+    EXPECT_EQ(door.Received(), "");
+    EXPECT_FALSE(dir.Exists("TESSEL.ERR"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -52,11 +80,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StartupFailureCase{
             "MissingConfigFile", "absent.cfg", "DOOR.SYS", 1,
-            R"(Tessel: ERROR #  53  in Line( \d+|-\d+)  ON \d\d-\d\d-\d{4} AT \d\d:\d\d:\d\d\r\n)"},
-        StartupFailureCase{"DropFileOfNoKnownKind", "trivarch.cfg", "CHAIN.TXT", 2, ""},
+            R"(Tessel: ERROR #  53  in Line( \d+|-\d+)  ON \d\d-\d\d-\d{4} AT \d\d:\d\d:\d\d\r\n)",
+            "trivarch: error 53 (File not found) at place 0: absent.cfg: No such file or "
+            "directory"},
+        StartupFailureCase{"DropFileOfNoKnownKind", "trivarch.cfg", "CHAIN.TXT", 2, "",
+                           "trivarch: Configuration error!  You must specify the path to one of "
+                           "the following:"},
         StartupFailureCase{
             "MissingDoorSys", "trivarch.cfg", "DOOR.SYS", 1,
-            R"(Tessel: ERROR #  53  in Line 30  ON \d\d-\d\d-\d{4} AT \d\d:\d\d:\d\d\r\n)"}),
+            R"(Tessel: ERROR #  53  in Line 30  ON \d\d-\d\d-\d{4} AT \d\d:\d\d:\d\d\r\n)",
+            "trivarch: error 53 (File not found) at place 30: DOOR.SYS: No such file or "
+            "directory"}),
     CaseName());
 
 }  // namespace

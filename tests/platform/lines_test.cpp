@@ -347,13 +347,20 @@ TEST_F(PtyFixture, OpenCallerLineOpensTheNamedDevice) {
   EXPECT_EQ(ReadBytes(master_, 2), "hi");
 }
 
+// A port that is none (COM0 of a stdio board) or a device that is missing fails at
+// once, naming the device and the switch the sysop most likely forgot.
 TEST(OpenCallerLine, MissingDeviceIsDeviceUnavailable) {
-  for (int comPort : {0, 1}) {
+  const std::pair<int, const char*> cases[] = {
+      {0, "the drop file names COM0, which is no serial port"},
+      {1, "cannot open the serial port /nonexistent/ttyS0 (COM1): No such file or directory"}};
+  for (const auto& [comPort, message] : cases) {
     try {
       OpenCallerLine(comPort, false, FakeEnv({{"TRIVARCH_COM1", "/nonexistent/ttyS0"}}));
       ADD_FAILURE() << "COM" << comPort << " opened";
     } catch (const BasicError& e) {
       EXPECT_EQ(e.code, error_code::kDeviceUnavailable) << "COM" << comPort;
+      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("add /FD"), std::string::npos) << e.what();
     }
   }
 }

@@ -1,0 +1,73 @@
+// How a door that cannot go on tells the people concerned: the sysop on standard error
+// (what failed, where and why, even with no screen to show it on) and the caller on the
+// line with one plain sentence instead of silence.
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "door/door.h"
+#include "platform/dos_files.h"
+
+namespace trivarch {
+
+namespace {
+
+constexpr std::string_view kNotSetUp = "This door is not set up correctly. Please tell the sysop.";
+
+void WriteToStandardError(const std::string& line) {
+  const std::string text = line + "\n";
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+void Door::Report(const std::string& line) {
+  const std::string text = "trivarch: " + line;
+  if (services_.report) {
+    services_.report(text);
+  } else {
+    WriteToStandardError(text);
+  }
+}
+
+void Door::TellHeadlessSysop(const std::vector<std::string>& lines) {
+  if (services_.console.renderer() != nullptr) return;
+  for (const std::string& line : lines) Report(line);
+}
+
+void Door::TellCallerNotSetUp() {
+  if (!startingUp_) return;
+  startingUp_ = false;
+  // Before the drop file is read the line is not open yet; the one handed over on
+  // standard input/output is there all the same.
+  std::unique_ptr<Line> handedOver;
+  Line* line = line_;
+  if (line == nullptr && state.FossilMode != 0 && services_.openLine) {
+    try {
+      handedOver = services_.openLine({.comPort = 0, .fossil = true, .irq = 0}).line;
+    } catch (const std::exception&) {
+      return;
+    }
+    line = handedOver.get();
+  }
+  if (line == nullptr) return;
+  line->Send(std::string("\r\n") + std::string(kNotSetUp) + "\r\n");
+  line->Drain();
+}
+
+void Door::WriteErrorLog(const std::string& line) {
+  try {
+    AppendTextLine(errorLogPath_, line, 0);
+  } catch (const BasicError& e) {
+    Report(std::string("cannot write the error log: ") + e.what() + "; the error was: " + line);
+  }
+}
+
+}  // namespace trivarch
