@@ -1,6 +1,6 @@
 // The outcome of a challenge: a win exchanges places (pyramid mode) or adds the stake
 // (points mode), a failure rewards the defender in points mode and may show the
-// answer; then the bulletins are rebuilt and the question pointer moves on.
+// answer; then the bulletins are rebuilt, and a missed question that is kept goes back.
 #include <string>
 
 #include "game/game.h"
@@ -17,7 +17,9 @@ void Game::SettleOutcome(const Challenge& challenge) {
   } else if (challenge.MissedOnce) {
     SettleFailure(challenge);
   }
-  if (!settings.KeepMissedQuestion) bank.AdvanceQuestionPointer();
+  // The question was claimed (the pointer moved on) when it was shown; a missed one
+  // that is to be asked again is handed back.
+  if (settings.KeepMissedQuestion) bank.ReturnQuestion();
 }
 
 std::string Game::DefenderName(const Challenge& challenge) const {
@@ -49,10 +51,16 @@ void Game::SettleCorrectAnswer(const Challenge& challenge) {
     door.DoorPrint("You now have " + NumberText(points) + " points",
                    {.fg = 10, .row = 11, .centre = true});
     roster.SavePointsResult(challenge.Defender, true);
-  } else {
+  } else if (roster.ExchangePlaces(challenge.Defender)) {
     door.DoorPrint("You have just exchanged places with }" + DefenderName(challenge) + "}",
                    {.fg = 10, .row = 11, .centre = true, .markup = true});
-    roster.ExchangePlaces(challenge.Defender);
+  } else {
+    // Another node's challenge moved the defender while this caller was answering.
+    door.DoorPrint("But }" + DefenderName(challenge) + "} has moved meanwhile,",
+                   {.fg = 10, .row = 11, .centre = true, .markup = true});
+    door.DoorPrint("so no places could be exchanged this time.",
+                   {.fg = 10, .row = 12, .centre = true});
+    log.LogLine("Exchange refused: the defender had moved");
   }
   door.PressEnter();
   log.LogLine("User answered correctly");

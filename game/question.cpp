@@ -29,6 +29,9 @@ bool JudgeGuess(std::string& guess, CurrentQuestion& question) {
 
 void Game::AskQuestion(Challenge& challenge) {
   ShowRules(challenge);
+  // Drawn before the selection to know there is a question; claimed only now, when
+  // the caller sees it, as the question the pointer names at this moment.
+  bank.ClaimQuestion();
   ShowQuestionBox();
   const int secondsPerGuess = settings.MinutesPerGuess * 60;
   challenge.GuessNumber = 0;

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -226,6 +227,10 @@ std::string ReadFileBytes(const std::string& path, int place) {
 std::vector<std::string> ReadTextLines(std::string_view dosPath, int place) {
   std::string content = ReadWholeFile(dosPath, place);
   while (!content.empty() && content.back() == kDosEndOfFile) content.pop_back();
+  // Some boards end every line with CR alone; a CR inside a line of a file that has LF
+  // line ends stays part of that line.
+  if (content.find('\n') == std::string::npos)
+    std::replace(content.begin(), content.end(), '\r', '\n');
 
   const std::vector<std::string_view> lines = SplitLines(content);
   return std::vector<std::string>(lines.begin(), lines.end());
@@ -307,6 +312,79 @@ void AppendTextLine(std::string_view dosPath, std::string_view line, int place) 
     throw;
   }
   if (::close(fd) != 0) ThrowErrno(errno, place, path);
+}
+
+namespace {
+
+// ".NAME.pid.N.tmp" of `base`: the pid, or 0 when the entry is not such a temporary.
+pid_t ReplacementOwner(std::string_view entry, const std::string& base) {
+  const std::string prefix = "." + base + ".";
+  if (!entry.starts_with(prefix) || !entry.ends_with(".tmp")) return 0;
+  std::string_view rest = entry.substr(prefix.size(), entry.size() - prefix.size() - 4);
+  const std::size_t dot = rest.find('.');
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == rest.size()) return 0;
+  const std::string_view pid = rest.substr(0, dot);
+  const std::string_view serial = rest.substr(dot + 1);
+  auto digits = [](std::string_view s) {
+    return s.size() <= 20 &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(pid) || !digits(serial) || pid.size() > 9) return 0;
+  return static_cast<pid_t>(std::stol(std::string(pid)));
+}
+
+bool ProcessRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
+
+}  // namespace
+
+int RemoveStaleReplacements(std::string_view dosPath) {
+  const std::string target = ReplacementTarget(ResolveDosPath(dosPath));
+  const std::string directory = DirectoryOf(target);
+  const std::string base = BaseNameOf(target);
+  if (base.empty()) return 0;
+  std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(directory.c_str()), ::closedir);
+  if (!handle) return 0;
+  std::vector<std::string> stale;
+  while (const dirent* entry = ::readdir(handle.get())) {
+    const pid_t owner = ReplacementOwner(entry->d_name, base);
+    if (owner > 0 && !ProcessRuns(owner)) stale.emplace_back(entry->d_name);
+  }
+  int removed = 0;
+  for (const std::string& name : stale)
+    if (::unlink((directory + "/" + name).c_str()) == 0) ++removed;
+  return removed;
+}
+
+SharedTextFile::SharedTextFile(std::string_view dosPath, int place)
+    : place_(place), path_(ResolveDosPath(dosPath)) {
+  fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kNewFileMode);
+  if (fd_ < 0) ThrowErrno(errno, place_, path_);
+}
+
+SharedTextFile::~SharedTextFile() { CloseQuietly(fd_); }
+
+std::string SharedTextFile::ReadAll() const {
+  std::string content;
+  char buffer[4096];
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(fd_, buffer, sizeof buffer, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ThrowErrno(errno, place_, path_);
+    if (n == 0) return content;
+    content.append(buffer, static_cast<std::size_t>(n));
+    at += n;
+  }
+}
+
+void SharedTextFile::Replace(std::string_view content) {
+  for (std::size_t done = 0; done < content.size();) {
+    const ssize_t n =
+        ::pwrite(fd_, content.data() + done, content.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ThrowErrno(errno, place_, path_);
+    done += static_cast<std::size_t>(n);
+  }
+  if (::ftruncate(fd_, static_cast<off_t>(content.size())) != 0) ThrowErrno(errno, place_, path_);
 }
 
 RecordFile::RecordFile(std::string_view dosPath, std::size_t recordSize, Mode mode, int place)

@@ -46,6 +46,34 @@ void WriteTextLinesFrom(std::string_view dosPath,
 // Appends one line and CR LF, creating the file when missing; the file is closed again.
 void AppendTextLine(std::string_view dosPath, std::string_view line, int place);
 
+// Removes the temporaries that replacements of this file left behind when their process
+// was killed before the rename (".NAME.pid.N.tmp" beside it, of a pid no longer
+// running). Nothing else is touched. Returns how many were removed.
+int RemoveStaleReplacements(std::string_view dosPath);
+
+// A small text file that nodes share and change in place under a record lock (a
+// replacement by rename would leave the other nodes locking the old file): opened for
+// reading and writing, created empty when missing, kept open while the object lives.
+class SharedTextFile {
+ public:
+  SharedTextFile(std::string_view dosPath, int place);
+  ~SharedTextFile();
+  SharedTextFile(const SharedTextFile&) = delete;
+  SharedTextFile& operator=(const SharedTextFile&) = delete;
+
+  int fd() const { return fd_; }
+  const std::string& path() const { return path_; }
+  std::string ReadAll() const;
+  // The new content is written over the old before the file is cut to its length, so
+  // a reader that takes no lock still finds a whole first line.
+  void Replace(std::string_view content);
+
+ private:
+  int fd_ = -1;
+  int place_;
+  std::string path_;
+};
+
 // A file of fixed-size records, numbered from 1, kept open while the object lives.
 class RecordFile {
  public:
@@ -66,6 +94,8 @@ class RecordFile {
   // end extends the file.
   void Write(std::int64_t n, std::string_view bytes);
   void Sync();
+  // The open descriptor, for record locks on the file.
+  int fd() const { return fd_; }
 
  private:
   int fd_ = -1;

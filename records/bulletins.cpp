@@ -156,7 +156,15 @@ PyramidLabels LabelsOf(const Roster& roster) {
   return labels;
 }
 
+// The roster stays locked for reading from the load to the last bulletin, so the
+// bulletins show the roster as it stands: no node's update falls in between. Each file
+// goes out through a temporary renamed over the old one, so a reader never finds half
+// a bulletin.
 void BuildBulletins(Door& door, Roster& roster, GameSettings& settings) {
+  roster.WhileUnchanged([&] { RebuildBulletins(door, roster, settings); });
+}
+
+void RebuildBulletins(Door& door, Roster& roster, GameSettings& settings) {
   roster.state.rosterCreated = false;
   roster.LoadRoster();
   door.ClearScreen();

@@ -6,6 +6,7 @@
 #include "platform/errors.h"
 #include "platform/text.h"
 #include "records/question_record.h"
+#include "records/shared_file_lock.h"
 
 namespace trivarch {
 
@@ -46,14 +47,27 @@ std::string AnswerMask(std::string_view answer) {
 QuestionBank::QuestionBank(Door& door, GameSettings& settings, CallState& call)
     : door_(door), settings_(settings), call_(call) {}
 
-long QuestionBank::ReadPointer() {
-  if (!DosFileExists(call_.QuestionPointerFile)) WritePointer(kFirstQuestionRecord);
-  const std::vector<std::string> lines = ReadTextLines(call_.QuestionPointerFile, kPlacePointer);
-  return lines.empty() ? 0 : RoundHalfEven(TextToNumber(lines.front()));
+// The pointer file is changed in place under its lock (a missing one is created
+// holding 2); what another node wrote a moment ago is always what is read.
+long QuestionBank::ReadPointer(SharedTextFile& file) {
+  const std::string content = file.ReadAll();
+  if (content.empty()) {
+    WritePointer(file, kFirstQuestionRecord);
+    return kFirstQuestionRecord;
+  }
+  return RoundHalfEven(TextToNumber(content.substr(0, content.find_first_of("\r\n"))));
 }
 
-void QuestionBank::WritePointer(long value) {
-  WriteTextLines(call_.QuestionPointerFile, {std::to_string(value)}, kPlacePointer);
+void QuestionBank::WritePointer(SharedTextFile& file, long value) {
+  file.Replace(std::to_string(value) + "\r\n");
+}
+
+void QuestionBank::WithPointer(std::string_view operation,
+                               const std::function<void(SharedTextFile&)>& work) {
+  SharedTextFile file(call_.QuestionPointerFile, kPlacePointer);
+  SharedFileLock lock(door_, file.fd(), LockKind::kExclusive, locks, kPlacePointer, file.path(),
+                      operation);
+  work(file);
 }
 
 bool QuestionBank::NoQuestion(int errorCode) {
@@ -71,17 +85,41 @@ bool QuestionBank::DrawQuestion() {
   // Opened read-only, so a missing bank is reported rather than created empty.
   if (!DosFileExists(settings_.QuestionFile)) return NoQuestion(error_code::kFileNotFound);
   RecordFile file(settings_.QuestionFile, kQuestionRecordSize, RecordFile::Mode::kRead, kPlaceDraw);
-  const std::int64_t records = file.Count();
-  if (records < kFirstQuestionRecord) return NoQuestion(error_code::kInputPastEnd);
-  const std::int64_t lastQuestion = DecodeQuestionHeader(file.Read(1));
+  if (file.Count() < kFirstQuestionRecord) return NoQuestion(error_code::kInputPastEnd);
+  WithPointer("draw", [&](SharedTextFile& pointer) { TakeQuestion(file, pointer); });
+  return true;
+}
 
-  long pointer = ReadPointer();
+bool QuestionBank::ClaimQuestion() {
+  if (!DosFileExists(settings_.QuestionFile)) return false;
+  RecordFile file(settings_.QuestionFile, kQuestionRecordSize, RecordFile::Mode::kRead, kPlaceDraw);
+  if (file.Count() < kFirstQuestionRecord) return false;
+  WithPointer("claim", [&](SharedTextFile& pointer) {
+    TakeQuestion(file, pointer);
+    WritePointer(pointer, current.questionNumber + 1);
+  });
+  claimed_ = current.questionNumber;
+  return true;
+}
+
+void QuestionBank::ReturnQuestion() {
+  if (claimed_ == 0) return;
+  WithPointer("return", [&](SharedTextFile& pointer) {
+    if (ReadPointer(pointer) == claimed_ + 1) WritePointer(pointer, claimed_);
+  });
+  claimed_ = 0;
+}
+
+void QuestionBank::TakeQuestion(const RecordFile& file, SharedTextFile& pointerFile) {
+  const std::int64_t records = file.Count();
+  const std::int64_t lastQuestion = DecodeQuestionHeader(file.Read(1));
+  long pointer = ReadPointer(pointerFile);
   if (pointer < kFirstQuestionRecord) pointer = kFirstQuestionRecord;
   // Past the header's last question, or past the records a short file really has:
   // back to the first question.
   if (pointer > lastQuestion || pointer > records) {
     pointer = kFirstQuestionRecord;
-    WritePointer(pointer);
+    WritePointer(pointerFile, pointer);
   }
   const QuestionRecord record = DecodeQuestionRecord(file.Read(pointer));
 
@@ -90,10 +128,12 @@ bool QuestionBank::DrawQuestion() {
   current.answer = Trim(record.answerText);
   current.enteredBy = record.enteredBy == kPreviousRelease ? std::string() : record.enteredBy;
   current.mask = AnswerMask(current.answer);
-  return true;
 }
 
-void QuestionBank::AdvanceQuestionPointer() { WritePointer(ReadPointer() + 1); }
+void QuestionBank::AdvanceQuestionPointer() {
+  WithPointer("advance",
+              [&](SharedTextFile& pointer) { WritePointer(pointer, ReadPointer(pointer) + 1); });
+}
 
 std::vector<std::string> QuestionBank::ReadCategories() const {
   TextReader reader(ReadWholeFile(kCategoryList, kPlaceCategories));

@@ -4,11 +4,14 @@
 // run. Files are opened and closed within each operation: other nodes share them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "door/door.h"
+#include "platform/dos_files.h"
+#include "records/shared_file_lock.h"
 #include "settings/settings.h"
 
 namespace trivarch {
@@ -36,6 +39,13 @@ class QuestionBank {
   // category menu (quietly), or a question file that is missing or holds no questions
   // (the caller is told, the fault goes to the sysop's error log, nothing is created).
   bool DrawQuestion();
+  // Takes the question the pointer names now and moves the pointer on, under its lock:
+  // two nodes never ask the same question at once, and a question shown counts as
+  // asked even when the caller hangs up. False (nothing changed) when the bank is gone.
+  bool ClaimQuestion();
+  // A missed question that is to be asked again: the pointer goes back to it, unless
+  // another node has claimed a question since (then it comes round with the bank).
+  void ReturnQuestion();
   // Moves the pointer file on by one from the value it holds now (another node may
   // have moved it); DrawQuestion wraps it round.
   void AdvanceQuestionPointer();
@@ -44,12 +54,16 @@ class QuestionBank {
   bool ChooseCategory();
 
   CurrentQuestion current;
+  // How long the pointer file's lock is waited for, and the tests' hook inside it.
+  SharedLockOptions locks;
   // The directory of the category files, kept from the last "qpath" for the run.
   std::string categoryDirectory;
 
  private:
-  long ReadPointer();
-  void WritePointer(long value);
+  long ReadPointer(SharedTextFile& file);
+  void WritePointer(SharedTextFile& file, long value);
+  void WithPointer(std::string_view operation, const std::function<void(SharedTextFile&)>& work);
+  void TakeQuestion(const RecordFile& file, SharedTextFile& pointerFile);
   bool NoQuestion(int errorCode);
   std::vector<std::string> ReadCategories() const;
   void ShowCategoryMenu(const std::vector<std::string>& categories);
@@ -57,6 +71,7 @@ class QuestionBank {
   Door& door_;
   GameSettings& settings_;
   CallState& call_;
+  int claimed_ = 0;  // the question this call claimed, 0 = none
 };
 
 }  // namespace trivarch

@@ -5,8 +5,10 @@
 #include <cstdint>
 
 #include "platform/dos_files.h"
+#include "platform/errors.h"
 #include "platform/text.h"
 #include "records/pyramid_label.h"
+#include "records/shared_file_lock.h"
 
 namespace trivarch {
 
@@ -16,6 +18,8 @@ namespace {
 constexpr int kPlaceLoad = 410;
 constexpr int kPlaceCreate = 411;
 constexpr int kPlaceUpdate = 413;
+// A record whose stored number was not its position, repaired by an update.
+constexpr int kPlaceRepair = 414;
 
 // Records are addressed by their position in the file; the stored number repeats it
 // (in its 16 bits), so memory takes the position.
@@ -29,9 +33,14 @@ PlayerRecord ReadRecord(const RecordFile& file, int32 n) { return RecordAt(file.
 
 // Reads record n fresh from the file, lets `change` alter it and writes it back, so
 // every field the change leaves alone keeps what another node may just have stored.
+// The write stores the record's position as its number: a damaged number is repaired,
+// and the sysop finds a line about it in the error log.
 template <typename Change>
-void UpdateRecord(RecordFile& file, int32 n, Change change) {
-  PlayerRecord record = ReadRecord(file, n);
+void UpdateRecord(Door& door, RecordFile& file, int32 n, Change change) {
+  const std::string bytes = file.Read(n);
+  PlayerRecord record = RecordAt(bytes, n);
+  if (DecodePlayerRecord(bytes).recordNumber != (n & kMaxStoredNumber))
+    door.LogError(error_code::kBadRecordNumber, kPlaceRepair);
   change(record);
   file.Write(n, EncodePlayerRecord(record));
 }
@@ -72,10 +81,18 @@ std::string Roster::CallerKey() const {
   return TrimRight(FixedField(door_.caller.UserName, kFullNameWidth), kSpaces);
 }
 
+// Another node may be creating it at the same moment: whoever gets the lock first
+// fills it, the other finds the records there and leaves them.
 void Roster::CreateRosterFile() {
   RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWriteCreate,
                   kPlaceCreate);
+  SharedFileLock lock(door_, file.fd(), LockKind::kExclusive, locks, kPlaceCreate,
+                      settings_.RosterFile, "create");
+  if (file.Count() > 0) return;
+  door_.DoorPrint("Creating new Users File",
+                  {.fg = 15, .col = 1, .newLine = true, .centre = true, .markup = true});
   for (int n = 1; n <= kRosterBlock; ++n) file.Write(n, EncodePlayerRecord(FreePlayerRecord(n)));
+  state.rosterCreated = true;
 }
 
 void Roster::LoadRoster() {
@@ -100,18 +117,34 @@ void Roster::LoadRoster() {
       DosFileExists(settings_.RosterFile) &&
       RecordFile(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kRead, kPlaceLoad)
               .Count() > 0;
-  if (!holdsRecords) {
-    door_.DoorPrint("Creating new Users File",
-                    {.fg = 15, .col = 1, .newLine = true, .centre = true, .markup = true});
-    CreateRosterFile();
-    state.rosterCreated = true;
-  }
+  if (!holdsRecords) CreateRosterFile();
 
+  // Shared: the load never sees an update half done (an exchange between its two
+  // records), while other nodes may load at the same time.
   RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kRead, kPlaceLoad);
+  SharedFileLock lock(door_, file.fd(), LockKind::kShared, locks, kPlaceLoad, settings_.RosterFile,
+                      "load");
   if (settings_.PointsMode)
     LoadPointsMode(file);
   else
     LoadPyramidMode(file);
+  RememberStoredPoints();
+}
+
+void Roster::WhileUnchanged(const std::function<void()>& work) {
+  if (!DosFileExists(settings_.RosterFile)) return work();
+  RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kRead, kPlaceLoad);
+  // A file without records is made anew by the load, under a lock of its own.
+  if (file.Count() == 0) return work();
+  SharedFileLock lock(door_, file.fd(), LockKind::kShared, locks, kPlaceLoad, settings_.RosterFile,
+                      "read");
+  work();
+}
+
+void Roster::RememberStoredPoints() {
+  pointsAsStored_.resize(ranking.size());
+  for (std::size_t i = 0; i < ranking.size(); ++i) pointsAsStored_[i] = ranking[i].points;
+  callerPointsAsStored_ = CurrentPlayer.points;
 }
 
 void Roster::LoadPyramidMode(const RecordFile& file) {
@@ -246,8 +279,12 @@ bool Roster::RegisterNewPlayer() {
   if (UpperCase(call_.CallerLastName) == "SYSOP" && !door_.state.SysopLast.empty())
     call_.CallerLastName = UpperCase(door_.state.SysopLast);
 
+  // The free record is found and claimed under one lock: two callers registering at
+  // the same moment get two records.
   RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite,
                   kPlaceRegister);
+  SharedFileLock lock(door_, file.fd(), LockKind::kExclusive, locks, kPlaceRegister,
+                      settings_.RosterFile, "register");
   const int32 freeRecord =
       FindFreeRecord(file, state.firstFreeRecord == 0 ? 1 : state.firstFreeRecord);
   if (freeRecord == 0) return false;
@@ -270,6 +307,7 @@ bool Roster::RegisterNewPlayer() {
   record.place = freeRecord;
   if (freeRecord < static_cast<int32>(ranking.size())) ranking[freeRecord] = record;
   CurrentPlayer = record;
+  RememberStoredPoints();
   return true;
 }
 
@@ -277,60 +315,88 @@ std::string Roster::PyramidLabel(int place) const {
   return CellLabel(Entry(place), call_.UseAlias);
 }
 
+RecordFile Roster::OpenForUpdate() const {
+  return RecordFile(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite,
+                    kPlaceUpdate);
+}
+
 void Roster::MarkPlayedToday() {
-  RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite,
-                  kPlaceUpdate);
-  UpdateRecord(file, CurrentPlayer.recordNumber,
+  RecordFile file = OpenForUpdate();
+  SharedFileLock lock(door_, file.fd(), LockKind::kExclusive, locks, kPlaceUpdate,
+                      settings_.RosterFile, "mark played");
+  UpdateRecord(door_, file, CurrentPlayer.recordNumber,
                [&](PlayerRecord& stored) { stored.lastPlayed = call_.TodayStamp; });
 }
 
 void Roster::RecordFailedChallenge(int defenderPlace) {
-  RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite,
-                  kPlaceUpdate);
+  RecordFile file = OpenForUpdate();
+  SharedFileLock lock(door_, file.fd(), LockKind::kExclusive, locks, kPlaceUpdate,
+                      settings_.RosterFile, "failed challenge");
   if (defenderPlace > 0)
-    UpdateRecord(file, Entry(defenderPlace).recordNumber,
+    UpdateRecord(door_, file, Entry(defenderPlace).recordNumber,
                  [](PlayerRecord& stored) { ++stored.timesChallenged; });
-  UpdateRecord(file, CurrentPlayer.recordNumber,
+  UpdateRecord(door_, file, CurrentPlayer.recordNumber,
                [&](PlayerRecord& stored) { stored.lastPlayed = call_.TodayStamp; });
 }
 
-void Roster::ExchangePlaces(int defenderPlace) {
-  if (defenderPlace <= 0 || defenderPlace >= static_cast<int>(ranking.size())) return;
+// Both records are read again under the lock. The defender must still stand where the
+// caller challenged them; the caller gives up the place the file holds for them now (a
+// node may have moved them down meanwhile), so no place is ever held twice.
+bool Roster::ExchangePlaces(int defenderPlace) {
+  if (defenderPlace <= 0 || defenderPlace >= static_cast<int>(ranking.size())) return true;
   PlayerRecord& defender = ranking[defenderPlace];
-  std::swap(CurrentPlayer.place, defender.place);
+  if (defender.recordNumber <= 0) return false;
 
-  RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite,
-                  kPlaceUpdate);
-  UpdateRecord(file, defender.recordNumber, [&](PlayerRecord& stored) {
-    stored.place = defender.place;
+  RecordFile file = OpenForUpdate();
+  SharedFileLock lock(door_, file.fd(), LockKind::kExclusive, locks, kPlaceUpdate,
+                      settings_.RosterFile, "exchange");
+  const int32 defenderNow = ReadRecord(file, defender.recordNumber).place;
+  const int32 callerNow = ReadRecord(file, CurrentPlayer.recordNumber).place;
+  if (defenderNow != defenderPlace || callerNow <= defenderPlace) {
+    defender.place = defenderNow;
+    CurrentPlayer.place = callerNow;
+    return false;
+  }
+  UpdateRecord(door_, file, defender.recordNumber, [&](PlayerRecord& stored) {
+    stored.place = callerNow;
     ++stored.timesChallenged;
     ++stored.timesLost;
   });
-  UpdateRecord(file, CurrentPlayer.recordNumber, [&](PlayerRecord& stored) {
-    stored.place = CurrentPlayer.place;
+  UpdateRecord(door_, file, CurrentPlayer.recordNumber, [&](PlayerRecord& stored) {
+    stored.place = defenderPlace;
     if (settings_.ResetCountsOnSave) stored.timesChallenged = stored.timesLost = 0;
     stored.lastPlayed = call_.TodayStamp;
   });
+  defender.place = callerNow;
+  CurrentPlayer.place = defenderPlace;
+  return true;
 }
 
+// Points are added, not set: what the play flow added in memory since the load goes
+// onto what the file holds now, so points another node gave either player meanwhile stay.
 void Roster::SavePointsResult(int defenderPlace, bool answeredCorrectly) {
-  RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite,
-                  kPlaceUpdate);
-  if (defenderPlace > 0) {
-    const PlayerRecord& defender = Entry(defenderPlace);
-    UpdateRecord(file, defender.recordNumber, [&](PlayerRecord& stored) {
-      stored.points = defender.points;
+  RecordFile file = OpenForUpdate();
+  SharedFileLock lock(door_, file.fd(), LockKind::kExclusive, locks, kPlaceUpdate,
+                      settings_.RosterFile, "points");
+  if (defenderPlace > 0 && defenderPlace < static_cast<int>(ranking.size())) {
+    const PlayerRecord& defender = ranking[defenderPlace];
+    const int32 gained = defender.points - pointsAsStored_[defenderPlace];
+    UpdateRecord(door_, file, defender.recordNumber, [&](PlayerRecord& stored) {
+      stored.points += gained;
       if (answeredCorrectly) {
         ++stored.timesChallenged;
         ++stored.timesLost;
       }
     });
+    pointsAsStored_[defenderPlace] = defender.points;
   }
-  UpdateRecord(file, CurrentPlayer.recordNumber, [&](PlayerRecord& stored) {
+  const int32 gained = CurrentPlayer.points - callerPointsAsStored_;
+  UpdateRecord(door_, file, CurrentPlayer.recordNumber, [&](PlayerRecord& stored) {
     if (settings_.ResetCountsOnSave) stored.timesChallenged = stored.timesLost = 0;
-    stored.points = CurrentPlayer.points;
+    stored.points += gained;
     stored.lastPlayed = call_.TodayStamp;
   });
+  callerPointsAsStored_ = CurrentPlayer.points;
 }
 
 }  // namespace trivarch

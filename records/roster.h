@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "door/door.h"
 #include "records/player_record.h"
 #include "records/points_sort.h"
+#include "records/shared_file_lock.h"
 #include "settings/settings.h"
 
 namespace trivarch {
@@ -72,10 +74,17 @@ class Roster {
 
   void MarkPlayedToday();
   // The updates after a challenge of `defenderPlace` (0 = the bonus game, no defender),
-  // each re-reading a record just before it writes it back.
+  // each under the roster lock, re-reading the records it changes. ExchangePlaces is
+  // false, with nothing exchanged, when the defender has left the place meanwhile.
   void RecordFailedChallenge(int defenderPlace);
-  void ExchangePlaces(int defenderPlace);
+  bool ExchangePlaces(int defenderPlace);
   void SavePointsResult(int defenderPlace, bool answeredCorrectly);
+
+  // How long the roster's lock is waited for, and the tests' hook inside it.
+  SharedLockOptions locks;
+  // Runs `work` with the roster locked for reading throughout (loads inside it see the
+  // same file, and no node's update falls between them); without a roster yet, unlocked.
+  void WhileUnchanged(const std::function<void()>& work);
 
   // The caller's name as a roster fullName holds it (cut to the field, trailing blanks
   // dropped), so a long drop-file name still finds the record it registered.
@@ -92,6 +101,8 @@ class Roster {
   void ArrangeNamesByRank();
   std::string_view NameAtRank(int32 rank) const;
   int32 FindFreeRecord(RecordFile& file, int32 from);
+  RecordFile OpenForUpdate() const;
+  void RememberStoredPoints();
 
   Door& door_;
   GameSettings& settings_;
@@ -101,6 +112,10 @@ class Roster {
   // rest of a record only for the table's players.
   std::string names_;
   std::vector<std::uint32_t> nameEnds_;  // entry n: where the n-th name ends
+  // The points of the ranking's entries and of the caller as the file held them at the
+  // last load or save: a save adds what memory gained since.
+  std::vector<int32> pointsAsStored_;
+  int32 callerPointsAsStored_ = 0;
 };
 
 }  // namespace trivarch

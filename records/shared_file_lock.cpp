@@ -1,0 +1,25 @@
+#include "records/shared_file_lock.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/errors.h"
+
+namespace trivarch {
+
+SharedFileLock::SharedFileLock(Door& door, int fd, LockKind kind, const SharedLockOptions& options,
+                               int place, std::string_view path, std::string_view operation)
+    : lock_(fd, kind, kRosterLockRange, options.wait) {
+  if (!lock_.locked()) {
+    const std::string why = lock_.result() == LockResult::kBusy
+                                ? "held by another node"
+                                : std::string("cannot be locked: ") + std::strerror(errno);
+    door.NewLines(1);
+    door.DoorPrint(kBusyLine, {.fg = 14, .col = 1, .newLine = true});
+    door.SetErrorDetail(std::string(path) + ": " + why + " (" + std::string(operation) + ")");
+    door.ErrorTrap(error_code::kPermissionDenied, place);
+  }
+  if (options.insideLock) options.insideLock(operation);
+}
+
+}  // namespace trivarch
