@@ -224,6 +224,11 @@ class Door {
   // --- exit ---
   [[noreturn]] void CloseDoor(DoorClose how);
   [[noreturn]] void ErrorTrap(int errorCode, int errorPlace);
+  // An expected start-up failure: the lines on the local screen (and repeated on the
+  // sysop's terminal at exit), a pause, exit code 2.
+  // `why` goes to the sysop's report.
+  [[noreturn]] void StartupFailure(const std::vector<std::string>& lines, const std::string& why,
+                                   int waitSeconds = 3);
   // A line the next ErrorTrap shows under the error text (what exactly went wrong).
   void SetErrorDetail(std::string detail) { errorDetail_ = std::move(detail); }
   // What the next ErrorTrap names on standard error after the place: the file and the
@@ -275,14 +280,13 @@ class Door {
   void ReadLocalConfigFile();
   void ReadDropFile();
   void ReadGtuserPortLines();
-  [[noreturn]] void MissingDropFile(int place);
+  // "Error reading System File!!", a pause, then the error trap (53 for a missing file).
+  [[noreturn]] void MissingDropFile(int place, int errorCode = 53);
   struct Interruption;
   void Chat();
   void ShellToDos();
   void SwitchLocalDisplay();
   void LocalPrint(int row, int col, std::string_view text, std::uint8_t attr);
-  [[noreturn]] void StartupFailure(const std::vector<std::string>& lines, const std::string& why,
-                                   int waitSeconds = 3);
   // Start-up messages reach standard error too when no sysop's screen shows them.
   void TellHeadlessSysop(const std::vector<std::string>& lines);
   // A door that cannot start says so on the caller's line, when there is one.

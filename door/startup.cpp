@@ -9,6 +9,7 @@
 
 #include "door/door.h"
 #include "dropfile/caller_defaults.h"
+#include "dropfile/control_characters.h"
 #include "dropfile/door32_sys.h"
 #include "dropfile/formats.h"
 #include "platform/dos_files.h"
@@ -230,9 +231,15 @@ void Door::ReadDropFile() {
   state.SysopName = context.sysopName;
   state.SysopFirst = context.sysopFirst;
   state.SysopLast = context.sysopLast;
+  // An empty file (a board that crashed while writing it) or one without the caller's
+  // name tells nothing about who is calling: it is not played, nor ever written back.
+  if (Trim(BlankControlCharacters(caller.UserName)).empty()) {
+    SetErrorDetail(DropFilePath + " holds no caller's name.");
+    MissingDropFile(format->place, error_code::kInputPastEnd);
+  }
 }
 
-void Door::MissingDropFile(int place) {
+void Door::MissingDropFile(int place, int errorCode) {
   Console& con = services_.console;
   con.ClearWindow(Attr(7, 0));
   con.Write("\a");
@@ -241,7 +248,7 @@ void Door::MissingDropFile(int place) {
   if (errorCause_.empty()) SetErrorCause(DropFilePath + ": " + std::strerror(ENOENT));
   con.Present();
   Wait(3);
-  ErrorTrap(error_code::kFileNotFound, place);
+  ErrorTrap(errorCode, place);
 }
 
 // A GTUSER.BBS names neither the port nor the node: configuration lines 5 and 6 do,

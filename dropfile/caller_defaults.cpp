@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "dropfile/control_characters.h"
+
 namespace trivarch {
 
 void SetLocalProfile(CallerRecord& caller, const LocalTime& now) {
@@ -26,6 +28,7 @@ void SetLocalProfile(CallerRecord& caller, const LocalTime& now) {
 }
 
 void NormaliseCaller(CallerRecord& caller) {
+  BlankControlCharacters(caller);
   if (caller.FirstName.empty()) {
     std::size_t blank = caller.UserName.find(' ');
     if (blank != std::string::npos) caller.FirstName = caller.UserName.substr(0, blank);

@@ -14,7 +14,8 @@ namespace trivarch {
 // The caller record of a local call: "SysOp" with 999 minutes.
 void SetLocalProfile(CallerRecord& caller, const LocalTime& now);
 
-// After any reader: FirstName from UserName when missing, and LocalMode from BaudRate.
+// After any reader: control characters blanked in every text field, FirstName from
+// UserName when missing, and LocalMode from BaudRate.
 void NormaliseCaller(CallerRecord& caller);
 
 }  // namespace trivarch

@@ -9,6 +9,7 @@
 #include "platform/dos_files.h"
 #include "platform/text.h"
 #include "records/bulletins.h"
+#include "settings/config_audit.h"
 
 namespace trivarch {
 
@@ -39,6 +40,8 @@ void Game::StartUp() {
 
   ReadSettings();
   call.QuestionPointerFile = "nextques.dat";
+  RefuseConfusedFiles();
+  RemoveLeftoverTemporaries();
   SetCallerNames();
 
   call.PointsAtStake = 0;
@@ -67,6 +70,34 @@ void Game::StartUp() {
   }
   if (roster.state.isNewPlayer && !roster.RegisterNewPlayer()) RefuseNewPlayer();
   if (roster.CurrentPlayer.lastPlayed == call.TodayStamp) RefuseSecondPlayToday();
+}
+
+// A file the door writes that is also another file it keeps (a shifted configuration
+// naming the roster as a bulletin) would be overwritten: refused before anything is.
+void Game::RefuseConfusedFiles() {
+  const int frameworkLines = door.dropFileType == DropFileType::kGtuserBbs ? 6 : 4;
+  std::vector<NamedFile> files = FilesOfSettings(settings, door.DropFilePath, frameworkLines);
+  // Outside points mode the standings are never opened.
+  if (!settings.PointsMode) {
+    std::erase_if(files, [&](const NamedFile& file) {
+      return file.setting == "StandingsBulletin" || file.setting == "StandingsBulletinAnsi";
+    });
+  }
+  for (NamedFile& fixed : FixedFiles()) files.push_back(std::move(fixed));
+  const std::vector<FileClash> clashes = FindFileClashes(files, "");
+  if (clashes.empty()) return;
+  door.StartupFailure(
+      {"Configuration error!  Two settings name the same file:", DescribeFileClash(clashes.front()),
+       "Nothing has been written; please correct the configuration."},
+      DescribeFileClash(clashes.front()));
+}
+
+// A door killed while it replaced a file leaves its temporary beside it.
+void Game::RemoveLeftoverTemporaries() {
+  for (const std::string* file :
+       {&door.DropFilePath, &settings.PyramidBulletin, &settings.PyramidBulletinAnsi,
+        &settings.StandingsBulletin, &settings.StandingsBulletinAnsi})
+    if (!file->empty()) RemoveStaleReplacements(*file);
 }
 
 void Game::OfferToLeaveWithoutAnsi() {

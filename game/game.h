@@ -77,6 +77,8 @@ class Game {
   // start-up
   void ReadSettings();
   void EnterBoardDirectory(const std::string& configPath);
+  void RefuseConfusedFiles();
+  void RemoveLeftoverTemporaries();
   void OfferToLeaveWithoutAnsi();
   void SetCallerNames();
   void ChooseBoard();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dropfile/control_characters.h"
 #include "platform/dos_files.h"
 #include "platform/text.h"
 
@@ -68,6 +69,8 @@ void StandingsLine(const Standing& player, std::string_view nameColour,
   line.assign(nameColour);
   const std::size_t nameAt = line.size();
   line += TrimRightView(player.fullName, kSpaces);
+  for (std::size_t i = nameAt; i < line.size(); ++i)
+    if (IsControlCharacter(line[i])) line[i] = ' ';
   line += ' ';
   line.resize(nameAt + kNameColumns, '.');
   line += pointsColour;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "dropfile/control_characters.h"
 #include "platform/text.h"
 
 namespace trivarch {
@@ -31,8 +32,10 @@ std::uint32_t GetLittleEndian(std::string_view in, std::size_t at, int bytes) {
   return value;
 }
 
+// The roster never carries a control character, in either direction: not from a name
+// stored before names were filtered, nor into the file.
 void PutText(std::string& out, std::size_t at, std::string_view text, std::size_t width) {
-  out.replace(at, width, FixedField(text, width));
+  out.replace(at, width, FixedField(BlankControlCharacters(text), width));
 }
 
 std::string_view TextView(std::string_view in, std::size_t at, std::size_t width) {
@@ -40,7 +43,7 @@ std::string_view TextView(std::string_view in, std::size_t at, std::size_t width
 }
 
 std::string GetText(std::string_view in, std::size_t at, std::size_t width) {
-  return std::string(TextView(in, at, width));
+  return TrimRight(BlankControlCharacters(in.substr(at, width)), kSpaces);
 }
 
 }  // namespace

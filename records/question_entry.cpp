@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "dropfile/control_characters.h"
 #include "platform/dos_files.h"
 #include "platform/text.h"
 
@@ -16,6 +17,7 @@ constexpr char kBarBlock = '\xB2';  // CP437 dark shade
 // The sysop's file is comma-separated without quoting: commas and quotes in what the
 // caller typed become blanks, so every line keeps exactly three fields.
 std::string FieldSafe(std::string text) {
+  BlankControlCharactersInPlace(text);
   std::replace(text.begin(), text.end(), ',', ' ');
   std::replace(text.begin(), text.end(), '"', ' ');
   return text;

@@ -1,0 +1,23 @@
+// Names are data, never terminal commands. A drop file can carry anything a caller
+// managed to put into their name on the board (ESC sequences that clear or recolour
+// every screen showing the pyramid, a bare CR that forges a line in the activity log),
+// so at the caller record's edge every control character (below 32, and 127) in a
+// text field becomes a blank. Bytes from 128 up are CP437 letters and drawing
+// characters and are kept.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "dropfile/caller_record.h"
+
+namespace trivarch {
+
+bool IsControlCharacter(char c);
+// `text` with each control character turned into a blank.
+std::string BlankControlCharacters(std::string_view text);
+void BlankControlCharactersInPlace(std::string& text);
+// Every text field of the record, as every reader's result passes through it.
+void BlankControlCharacters(CallerRecord& caller);
+
+}  // namespace trivarch
