@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -62,6 +64,32 @@ TEST_F(DosFilesTest, ReadsLinesEndedByCrLfOrLf) {
   EXPECT_EQ(ReadTextLines(dir / "b.txt", 7), (std::vector<std::string>{"one", "two"}));
   dir.Write("c.txt", "");
   EXPECT_TRUE(ReadTextLines(dir / "c.txt", 7).empty());
+}
+
+TEST_F(DosFilesTest, CrAloneEndsLinesOnlyInAFileWithoutLf) {
+  dir.Write("cr.txt", "COM1:\r38400\rJANE TESTER\r");
+  EXPECT_EQ(ReadTextLines(dir / "cr.txt", 7),
+            (std::vector<std::string>{"COM1:", "38400", "JANE TESTER"}));
+  dir.Write("mixed.txt", "A\rB\nC\r\n");
+  EXPECT_EQ(ReadTextLines(dir / "mixed.txt", 7), (std::vector<std::string>{"A\rB", "C"}));
+}
+
+TEST_F(DosFilesTest, TemporariesOfDeadProcessesAreRemovedAndNothingElse) {
+  pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ::waitpid(dead, nullptr, 0);
+  const std::string deadTmp = ".PYRAMID.TXT." + std::to_string(dead) + ".12345.tmp";
+  const std::string liveTmp = ".PYRAMID.TXT." + std::to_string(::getpid()) + ".9.tmp";
+  for (const std::string& name :
+       {std::string("PYRAMID.TXT"), deadTmp, liveTmp, std::string(".OTHER.TXT.1.2.tmp"),
+        std::string("PYRAMID.TXT.LCK"), std::string(".PYRAMID.TXT.x.1.tmp")})
+    dir.Write(name, "x");
+  EXPECT_EQ(RemoveStaleReplacements(dir / "pyramid.txt"), 1);
+  EXPECT_FALSE(dir.Exists(deadTmp));
+  for (const char* kept :
+       {"PYRAMID.TXT", ".OTHER.TXT.1.2.tmp", "PYRAMID.TXT.LCK", ".PYRAMID.TXT.x.1.tmp"})
+    EXPECT_TRUE(dir.Exists(kept)) << kept;
+  EXPECT_TRUE(dir.Exists(liveTmp));
 }
 
 TEST_F(DosFilesTest, ReadFailuresCarryTheBasicCodeAndPlace) {

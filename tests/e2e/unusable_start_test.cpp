@@ -1,0 +1,70 @@
+// Start-ups the door refuses rather than play a wrong call or overwrite a file: a
+// DOOR.SYS that is empty or holds no caller's name (never played, never written back),
+// and a configuration whose lines name the roster twice (nothing written at all).
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "tests/support/board.h"
+#include "tests/support/case_names.h"
+#include "tests/support/config.h"
+#include "tests/support/door_process.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/text.h"
+
+namespace trivarch::testing {
+namespace {
+
+struct UnusableStartCase {
+  const char* name;
+  std::string doorSys;  // DOOR.SYS as the board left it
+  ConfigItems settings;
+  int exitCode;
+  const char* errorLog;  // a regular expression for TESSEL.ERR, empty for none
+  friend void PrintTo(const UnusableStartCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class UnusableStart : public ::testing::TestWithParam<UnusableStartCase> {};
+
+TEST_P(UnusableStart, EndsWithNothingWritten) {
+  const UnusableStartCase& c = GetParam();
+  TempDir dir;
+  WriteConfig(dir, c.settings);
+  dir.Write("DOOR.SYS", c.doorSys);
+  DoorProcess door;
+  ASSERT_TRUE(door.Start(dir, CallOn(LineKind::kFdPipes))) << door.Report();
+
+  EXPECT_EQ(door.WaitExit(), c.exitCode) << door.Report();
+  const std::string log = dir.Exists("TESSEL.ERR") ? dir.Read("TESSEL.ERR") : "";
+  if (*c.errorLog == '\0') {
+    EXPECT_EQ(log, "");
+  } else {
+    EXPECT_TRUE(std::regex_match(log, std::regex(c.errorLog))) << Printable(log);
+  }
+  EXPECT_EQ(dir.Read("DOOR.SYS"), c.doorSys);
+  EXPECT_FALSE(dir.Exists("PLAYERS.DAT"));
+}
+
+constexpr const char* kNoCallerLog =
+    R"(Tessel: ERROR #  62  in Line 30  ON \d\d-\d\d-\d{4} AT \d\d:\d\d:\d\d\r\n)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnusableStart,
+    ::testing::Values(
+        // A board that crashed while writing it.
+        UnusableStartCase{"EmptyDoorSys", "", {}, 1, kNoCallerLog},
+        UnusableStartCase{
+            "DoorSysWithoutAName", "COM1:\n38400\n8\n1\n38400\nY\nN\nY\nY\n \x1b\r\n", {}, 1,
+            kNoCallerLog},
+        // Lines shifted by one: the pyramid bulletin names the roster, which the first
+        // bulletin build would overwrite.
+        UnusableStartCase{"ShiftedConfigurationNamesTheRosterTwice",
+                          JoinLines(CallerDoorSys(), "\r\n"),
+                          {{3, "PLAYERS.DAT"}},
+                          2,
+                          ""}),
+    CaseName());
+
+}  // namespace
+}  // namespace trivarch::testing
