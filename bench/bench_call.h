@@ -3,6 +3,11 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "tests/support/board.h"
 #include "tests/support/door_process.h"
@@ -24,6 +29,25 @@ inline bool CallReachesMenu(benchmark::State& state, TempDir& dir, DoorProcess& 
   if (door.Start(dir, CallOn(line)) && WalkToMenu(door)) return true;
   state.SkipWithError(door.Report().c_str());
   return false;
+}
+
+inline std::string ProcFile(pid_t pid, const char* name) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/" + name);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// utime + stime from /proc/<pid>/stat, in milliseconds (the kernel counts clock ticks).
+inline double CpuMs(pid_t pid) {
+  const std::string stat = ProcFile(pid, "stat");
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string skip;
+  for (int field = 3; field < 14; ++field) fields >> skip;  // state .. cmajflt
+  long utime = 0;
+  long stime = 0;
+  fields >> utime >> stime;
+  return 1000.0 * static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
 }  // namespace trivarch::testing

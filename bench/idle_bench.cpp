@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -14,25 +13,6 @@ namespace trivarch::testing {
 namespace {
 
 constexpr std::chrono::seconds kThinkingTime{10};
-
-std::string ProcFile(pid_t pid, const char* name) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/" + name);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// utime + stime from /proc/<pid>/stat, in milliseconds (the kernel counts clock ticks).
-double CpuMs(pid_t pid) {
-  const std::string stat = ProcFile(pid, "stat");
-  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-  std::string skip;
-  for (int field = 3; field < 14; ++field) fields >> skip;  // state .. cmajflt
-  long utime = 0;
-  long stime = 0;
-  fields >> utime >> stime;
-  return 1000.0 * static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
 
 // A value such as "VmHWM:  1234 kB" or "voluntary_ctxt_switches: 7" from /proc/<pid>/status.
 long StatusValue(pid_t pid, const std::string& key) {

@@ -187,6 +187,8 @@ class Door {
   void ClearToEol(int row, int col, int bg);
   // Bytes to the caller (not the local screen); a lost carrier ends the call.
   void SendRemote(std::string_view bytes);
+  // Sends what the input loop held back while it took a burst of typing.
+  void SendHeldOutput();
 
   // --- input and time ---
   // Reads a line (or, with autoReturn, maxLen keys) and returns it; it is left in
@@ -258,6 +260,8 @@ class Door {
 
  private:
   bool CarrierGone();
+  void Transmit(std::string_view bytes);
+  bool TypingWaiting();
   bool HangupRaised();
   void WaitSecondsUnless(int seconds, int fd, const std::function<bool()>& done);
   struct StatusRefresh;
@@ -305,6 +309,14 @@ class Door {
   std::string errorDetail_;
   CursorReportFilter cursorReports_;  // takes late cursor reports out of the typing
   std::deque<char> remoteTyped_;      // the caller's typing the filter has let through
+  // While the input loop takes keys that are already waiting, their echoes (and bells)
+  // are collected and sent together, in order, before anything else is sent and before
+  // the loop waits: a burst of typing costs one write, not one per key.
+  bool hangupLookDue_ = true;  // a wait has ended since the last look at the signals
+  bool hangupSeen_ = false;
+  int looksSkipped_ = 0;
+  bool holdingOutput_ = false;
+  std::string heldOutput_;
   std::vector<std::string> startupNotes_;
   std::string errorCause_;
   std::string errorLogPath_ = "TESSEL.ERR";

@@ -10,6 +10,11 @@
 
 namespace trivarch {
 
+namespace {
+// Held-back echoes go out at least this often during a long burst of typing.
+constexpr std::size_t kHeldOutputLimit = 4096;
+}  // namespace
+
 // The status line is redrawn at every multiple of 30 seconds; a pass that wakes a
 // moment late still draws the one it missed.
 struct Door::StatusRefresh {
@@ -49,7 +54,17 @@ std::string Door::GetInput(const InputOptions& options) {
   for (;;) {
     const int32 now = WatchTheCall(refresh);
     const TypedKeys keys = ReadTypedKeys();
-    if (editor.Take(keys, now)) return state.LastInput;
+    holdingOutput_ = true;
+    bool ended = false;
+    try {
+      ended = editor.Take(keys, now);
+    } catch (...) {
+      holdingOutput_ = false;
+      throw;
+    }
+    holdingOutput_ = false;
+    if (ended || heldOutput_.size() >= kHeldOutputLimit || !TypingWaiting()) SendHeldOutput();
+    if (ended) return state.LastInput;
     if (!keys.local.empty()) {
       state.LastKeyTime = now;
       if (state.ChatActive && keys.local == "\x1b") {
@@ -62,7 +77,10 @@ std::string Door::GetInput(const InputOptions& options) {
       state.LastInput = "-1";
       return state.LastInput;
     }
-    if (!keys.remoteRead && keys.local.empty()) WaitForActivity(MsUntilDue(start, limit));
+    // Typing already taken into the line's buffer does not wake a wait on its
+    // descriptor: wait only when nothing is left to read.
+    if (!keys.remoteRead && keys.local.empty() && !TypingWaiting())
+      WaitForActivity(MsUntilDue(start, limit));
   }
 }
 
@@ -71,7 +89,7 @@ std::string Door::GetInput(const InputOptions& options) {
 int32 Door::WatchTheCall(StatusRefresh& refresh) {
   CheckTimeLimits(state.LastKeyTime);
   if (refresh.Due(SecondsOfDay())) StatusLine();
-  if ((!caller.IsLocal() && CarrierGone()) || HangupRaised()) CarrierLost();
+  if (caller.IsLocal() ? HangupRaised() : CarrierGone()) CarrierLost();
   return MonotonicSeconds();
 }
 
@@ -89,6 +107,10 @@ TypedKeys Door::ReadTypedKeys() {
     keys.localCode = 0;
   }
   return keys;
+}
+
+bool Door::TypingWaiting() {
+  return !remoteTyped_.empty() || (!caller.IsLocal() && line_ && line_->CharsWaiting());
 }
 
 // The caller's next typed byte, or -1; a cursor-position report is no typing. `read`
@@ -136,9 +158,21 @@ void Door::WaitForActivity(int timeoutMs) {
   if (services_.hangup && services_.hangup->WaitFd() >= 0)
     fds.push_back(services_.hangup->WaitFd());
   services_.clock.WaitForInput(fds, timeoutMs);
+  hangupLookDue_ = true;
 }
 
-bool Door::HangupRaised() { return services_.hangup && services_.hangup->Raised(); }
+// Looking for the board's hang-up signals costs a system call. A signal ends any wait,
+// so the first look after a wait always reads them; a burst of typing that never waits
+// reads them every 64th look, which is still within microseconds.
+bool Door::HangupRaised() {
+  if (!services_.hangup) return false;
+  if (hangupSeen_) return true;
+  if (!hangupLookDue_ && ++looksSkipped_ < 64) return false;
+  hangupLookDue_ = false;
+  looksSkipped_ = 0;
+  hangupSeen_ = services_.hangup->Raised();
+  return hangupSeen_;
+}
 
 bool Door::CarrierGone() {
   if (carrierGone_ || HangupRaised()) return true;
@@ -157,6 +191,7 @@ void Door::WaitSecondsUnless(int seconds, int fd, const std::function<bool()>& d
     std::vector<int> fds;
     if (fd >= 0) fds.push_back(fd);
     services_.clock.WaitForInput(fds, static_cast<int>(left));
+    hangupLookDue_ = true;
   }
 }
 

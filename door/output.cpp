@@ -22,6 +22,22 @@ std::pair<std::string, std::string> Door::AnsiColour(int fg, int bg) const {
 
 void Door::SendRemote(std::string_view bytes) {
   if (carrierGone_ || !line_ || bytes.empty()) return;
+  if (holdingOutput_) {
+    heldOutput_.append(bytes);
+    return;
+  }
+  SendHeldOutput();
+  Transmit(bytes);
+}
+
+void Door::SendHeldOutput() {
+  if (heldOutput_.empty()) return;
+  std::string held;
+  held.swap(heldOutput_);
+  if (!carrierGone_ && line_) Transmit(held);
+}
+
+void Door::Transmit(std::string_view bytes) {
   line_->Send(bytes);
   if (line_->CarrierLost()) {
     if (closing_) {

@@ -347,6 +347,7 @@ bool Door::AwaitCursorReport() {
     if (services_.hangup && services_.hangup->WaitFd() >= 0)
       fds.push_back(services_.hangup->WaitFd());
     services_.clock.WaitForInput(fds, static_cast<int>(left));
+    hangupLookDue_ = true;
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_door.h"
+#include "tests/support/text.h"
 
 namespace trivarch {
 namespace {
@@ -69,10 +70,18 @@ TEST_F(ExitTest, GoodbyeWithAnsiAndTheReloadLine) {
   EXPECT_NE(t.line->sent().find(" reloads."), std::string::npos);
 }
 
+// The caller is gone, but the board still gets its drop file back with the time left.
 TEST_F(ExitTest, CarrierLossClosesWithoutGoodbye) {
   TestDoor t;
-  t.ExpectExit([&] { t.door.CloseDoor(DoorClose::kSilent); });
+  t.door.dropFileType = DropFileType::kDoorSys;
+  t.door.DropFilePath = "DOOR.SYS";
+  dir.Write("DOOR.SYS", "COM1:\r\n");
+  t.door.caller.MinutesLeft = 42;
+  EXPECT_EQ(t.ExpectExit([&] { t.door.CloseDoor(DoorClose::kSilent); }), 0);
   EXPECT_EQ(t.line->sent().find("Thank you"), std::string::npos);
+  const std::vector<std::string> lines = testing::SplitLines(dir.Read("DOOR.SYS"), "\r\n");
+  ASSERT_GE(lines.size(), 19u);
+  EXPECT_EQ(lines[18], "42");
 }
 
 TEST_F(ExitTest, UnknownDropFileTypeShowsTheWriteErrorForFourSeconds) {

@@ -68,6 +68,18 @@ TEST_F(InputTest, OverflowRingsTheBellAndKeepsFiveCharacters) {
   EXPECT_NE(t.line->sent().find('\a'), std::string::npos);
 }
 
+// Keys that are already waiting are echoed together: one send for the burst, in order.
+TEST_F(InputTest, ABurstOfTypingIsEchoedInOneSend) {
+  Type("abc\r");
+  t.line->ClearSent();
+  door.GetInput({.echo = true});
+  ASSERT_EQ(t.line->sends().size(), 2u);  // the prompt's position, then the burst
+  const std::string& sent = t.line->sends().back();
+  EXPECT_LT(sent.find('a'), sent.find('b'));
+  EXPECT_LT(sent.find('b'), sent.find('c'));
+  EXPECT_EQ(sent.substr(sent.size() - 2), "\r\n");
+}
+
 TEST_F(InputTest, CodesAboveAsciiAreIgnored) {
   Type(std::string("a") + "\x80\xff" + "\x1b[A\r");
   door.GetInput({.echo = true});

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "tests/support/text.h"
@@ -236,6 +237,27 @@ bool DoorProcess::Send(const std::string& bytes) {
   while (done < bytes.size()) {
     const ssize_t n = ::write(toDoor_, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Fail("send failed: " + std::string(std::strerror(errno)));
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool DoorProcess::SendReading(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    pollfd fds[2] = {{toDoor_, POLLOUT, 0}, {fromDoor_, POLLIN, 0}};
+    const nfds_t count = toDoor_ == fromDoor_ ? 1 : 2;
+    if (count == 1) fds[0].events |= POLLIN;
+    const int ready = ::poll(fds, count, static_cast<int>(kStepBound.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return Fail("the door takes no more input");
+    if ((fds[0].revents | (count == 2 ? fds[1].revents : 0)) & POLLIN) ReadAvailable();
+    if (!(fds[0].revents & POLLOUT)) continue;
+    // A pipe that polls writable takes PIPE_BUF bytes without blocking.
+    const std::size_t piece = std::min<std::size_t>(bytes.size() - done, PIPE_BUF);
+    const ssize_t n = ::write(toDoor_, bytes.data() + done, piece);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) return Fail("send failed: " + std::string(std::strerror(errno)));
     done += static_cast<std::size_t>(n);
   }

@@ -76,6 +76,9 @@ class DoorProcess {
 
   // Types bytes on the caller's side.
   bool Send(const std::string& bytes);
+  // Types a flood of bytes, reading the line meanwhile, so that a door echoing them
+  // never waits for us while we wait for it.
+  bool SendReading(const std::string& bytes);
 
   // The caller drops the line: the pty master or the socket is closed, or the door's
   // standard input reaches its end (its output is still read, to see what it says on
