@@ -1,0 +1,265 @@
+// Many nodes on one board: N doors at once (8 and 32, and 1 for the baseline), each
+// caller playing a challenge per round for M rounds over /FD pipes, all on one roster,
+// one question pointer and one log. Afterwards the board is checked: one player on each
+// filled place, every pointer advance a question asked, every new caller registered,
+// the challenge and points totals equal to the outcomes, the pyramid bulletin equal to
+// the roster. The counters print the violations (goal 0) and the time per challenge.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <regex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/dos_files.h"
+#include "records/bulletins.h"
+#include "records/player_record.h"
+#include "records/pyramid_label.h"
+#include "records/question_record.h"
+#include "tests/support/board.h"
+#include "tests/support/config.h"
+#include "tests/support/door_process.h"
+#include "tests/support/text.h"
+
+namespace trivarch::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kQuestions = 5000;  // never wraps within a run
+// The board's players before the first call: a full pyramid, so that every caller
+// (registered below it) has someone to challenge.
+constexpr int kSeededPlayers = 28;
+
+struct Outcome {
+  bool played = false;  // a challenge took place (the top player has nobody to challenge)
+  bool correct = false;
+  int stake = 0;
+  double challengeMs = 0;  // the challenge screen to the menu again, less reading the rules
+  double settleMs = 0;     // the answer to the menu again: the outcome, the bulletins
+};
+
+std::string WithoutEscapes(const std::string& text) {
+  static const std::regex kEscape("\x1b\\[[0-9;]*[A-Za-z]");
+  return std::regex_replace(text, kEscape, "");
+}
+
+void SetUpNodesBoard(const TempDir& dir, int nodes, bool pointsMode) {
+  SetUpBoard(dir);
+  WriteConfig(dir, {{9, pointsMode ? "Y" : "N"},
+                    {12, "N"},
+                    {13, "N"},
+                    {17, "N"},
+                    {22, "Y"}});  // the sysop plays as often as they like: every caller is one
+  std::string bank = EncodeQuestionHeader(kQuestions + 1);
+  for (int q = 2; q <= kQuestions + 1; ++q)
+    bank += EncodeQuestionRecord({"QUESTION " + std::to_string(q), "YES", "PREVIOUS RELEASE"});
+  dir.Write("QUESTION.DAT", bank);
+  std::string roster;
+  for (int n = 1; n <= kSeededPlayers + 500; ++n) {
+    PlayerRecord r = FreePlayerRecord(n);
+    if (n <= kSeededPlayers) {
+      r.firstName = "SEED";
+      r.lastName = "N" + std::to_string(n);
+      r.fullName = r.firstName + " " + r.lastName;
+      r.place = n;
+      r.sex = "M";
+    }
+    roster += EncodePlayerRecord(r);
+  }
+  dir.Write("PLAYERS.DAT", roster);
+  for (int n = 1; n <= nodes; ++n) {
+    std::vector<std::string> lines = CallerDoorSysNamed("NODE" + std::to_string(n) + " CALLER");
+    lines[25] = "1";  // user record 1: the sysop, unlimited plays a day
+    std::filesystem::create_directories(dir / ("node" + std::to_string(n)));
+    dir.Write("node" + std::to_string(n) + "/DOOR.SYS", JoinLines(lines, "\n") + "\n");
+  }
+}
+
+// One call: to the menu, one challenge (answered right or wrong), and quit.
+bool PlayOneCall(const TempDir& dir, int node, bool firstCall, bool answerRight, Outcome& out,
+                 std::string& why) {
+  DoorLaunch launch = CallOn(LineKind::kFdPipes);
+  launch.args.push_back("/DROPFILE:node" + std::to_string(node) + "/DOOR.SYS");
+  DoorProcess door;
+  auto fail = [&](const char* step) {
+    why = std::string(step) + ": " + door.Report();
+    return false;
+  };
+  if (!door.Start(dir, launch)) return fail("start");
+  if (firstCall && !(door.Expect("Are you Male or Female (M/F) ") && door.Send("M\r")))
+    return fail("board");
+  if (!(door.Expect("Press any key to continue") && door.Send(" ") && door.Expect(kMenuPrompt)))
+    return fail("menu");
+
+  // Timed from the challenge screen: a caller challenged before first reads how often,
+  // for the three seconds the game shows it.
+  if (!(door.Send("P\r") && door.Expect("You are in position"))) return fail("play");
+  const Clock::time_point start = Clock::now();
+  if (!door.Expect("\n")) return fail("position");
+  std::smatch m;
+  const std::string seen = WithoutEscapes(door.Received().substr(door.MatchEnd() - 200));
+  std::regex_search(seen, m, std::regex("You are in position\\s+(\\d+)"));
+  const int place = m.empty() ? 0 : std::stoi(m[1]);
+  if (place <= 1) {  // nobody above: the call ends as a quit
+    if (!(door.Expect("Press (") && door.Send("\r"))) return fail("top");
+    door.WaitExit();
+    return true;
+  }
+  // The lowest place listed: the one above, or 28 from below the pyramid.
+  const int choice = std::min(place - 1, 28);
+  const int first = std::clamp(place - 3, 1, 26), second = std::clamp(place - 2, 2, 27);
+  if (!(door.Expect("to quit -> ") && door.Send(std::to_string(choice) + "\r") &&
+        door.Expect("G O O D")))
+    return fail("choose");
+  const Clock::time_point rulesShown = Clock::now();
+  if (!(door.Expect("Press (") && door.Send("\r") && door.Expect("Your Answer: ")))
+    return fail("rules");
+  const Clock::time_point asked = Clock::now();
+  out.played = true;
+  out.correct = answerRight;
+  out.stake = choice == first ? 2500 : (choice == second ? 2000 : 1500);
+  if (!door.Send(answerRight ? "YES\r" : "NO\r")) return fail("answer");
+  if (!answerRight && !(door.Expect("try again? (Y/n) ") && door.Send("N\r"))) return fail("retry");
+  // Enter through the result's pause (there is none after a miss in pyramid mode: the
+  // Enter then only shows the menu again) until the menu is back.
+  if (!(door.Send("\r") && door.Expect(kMenuPrompt))) return fail("outcome");
+  const Clock::time_point menuAgain = Clock::now();
+  out.challengeMs =
+      std::chrono::duration<double, std::milli>((rulesShown - start) + (menuAgain - asked)).count();
+  out.settleMs = std::chrono::duration<double, std::milli>(menuAgain - asked).count();
+  if (!(door.Send("Q\r"))) return fail("quit");
+  door.WaitExit();
+  return true;
+}
+
+struct BoardCheck {
+  int placeViolations = 0;
+  int pointerAdvances = 0;
+  int questionsAsked = 0;
+  int players = 0;
+  int challengedTotal = 0, lostTotal = 0;
+  long pointsTotal = 0;
+  bool bulletinMatches = false;
+  int refused = 0;
+};
+
+BoardCheck CheckBoard(const TempDir& dir, bool pointsMode) {
+  BoardCheck check;
+  RecordFile file(dir / "PLAYERS.DAT", kPlayerRecordSize, RecordFile::Mode::kRead, 0);
+  std::map<int, int> onPlace;
+  std::array<PlayerRecord, 29> atPlace{};
+  for (int p = 0; p <= 28; ++p) atPlace[p] = EmptyTableEntry();
+  for (std::int64_t n = 1; n <= file.Count(); ++n) {
+    const PlayerRecord r = DecodePlayerRecord(file.Read(n));
+    if (r.isFree()) break;
+    ++check.players;
+    ++onPlace[r.place];
+    if (r.place >= 1 && r.place <= 28) atPlace[r.place] = r;
+    check.challengedTotal += r.timesChallenged;
+    check.lostTotal += r.timesLost;
+    check.pointsTotal += r.points;
+  }
+  if (!pointsMode) {
+    for (int p = 1; p <= check.players; ++p)
+      if (onPlace[p] != 1) ++check.placeViolations;
+    PyramidLabels labels;
+    for (int p = 1; p <= 28; ++p) labels[p] = CellLabel(atPlace[p], false);
+    const std::vector<std::string> expected = PlainPyramidLines(labels, atPlace[1].sex == "F");
+    check.bulletinMatches = ReadTextLines(dir / "PYRAMID.TXT", 0) == expected;
+  }
+  const std::string pointer = dir.Read("nextques.dat");
+  check.pointerAdvances = std::stoi(pointer) - kFirstQuestionRecord;
+  const std::string log = dir.Read("trva.log");
+  for (std::size_t at = 0; (at = log.find("\r\nQuestion: ", at)) != std::string::npos; ++at)
+    ++check.questionsAsked;
+  for (std::size_t at = 0; (at = log.find("Exchange refused", at)) != std::string::npos; ++at)
+    ++check.refused;
+  return check;
+}
+
+void BM_NodesOnOneBoard(benchmark::State& state) {
+  const int nodes = static_cast<int>(state.range(0));
+  const int rounds = static_cast<int>(state.range(1));
+  const bool pointsMode = state.range(2) != 0;
+  for (auto _ : state) {
+    TempDir dir;
+    SetUpNodesBoard(dir, nodes, pointsMode);
+    std::vector<Outcome> outcomes;
+    std::mutex guard;
+    std::string failure;
+    for (int round = 0; round < rounds && failure.empty(); ++round) {
+      std::vector<std::thread> callers;
+      for (int node = 1; node <= nodes; ++node) {
+        callers.emplace_back([&, node, round] {
+          Outcome out;
+          std::string why;
+          const bool right = (node + round) % 3 != 0;
+          const bool ok = PlayOneCall(dir, node, round == 0, right, out, why);
+          std::lock_guard<std::mutex> lock(guard);
+          if (!ok && failure.empty()) failure = why;
+          outcomes.push_back(out);
+        });
+      }
+      for (std::thread& t : callers) t.join();
+    }
+    if (!failure.empty()) {
+      state.SkipWithError(failure.c_str());
+      return;
+    }
+    const BoardCheck check = CheckBoard(dir, pointsMode);
+    int challenges = 0, correct = 0, expectedPoints = 0;
+    double totalMs = 0, settleMs = 0;
+    for (const Outcome& o : outcomes) {
+      if (!o.played) continue;
+      ++challenges;
+      totalMs += o.challengeMs;
+      settleMs += o.settleMs;
+      if (o.correct) {
+        ++correct;
+        expectedPoints += o.stake;
+      } else {
+        expectedPoints += 500;
+      }
+    }
+    const int lostAdvances = check.questionsAsked - check.pointerAdvances;
+    const int badRegistrations = nodes - (check.players - kSeededPlayers);
+    const int badChallenges = pointsMode ? check.challengedTotal - challenges
+                                         : check.challengedTotal - (challenges - check.refused);
+    const int badLosses =
+        pointsMode ? check.lostTotal - correct : check.lostTotal - (correct - check.refused);
+    const long badPoints = pointsMode ? check.pointsTotal - expectedPoints : 0;
+    state.counters["challenges"] = challenges;
+    state.counters["ms_per_challenge"] = challenges ? totalMs / challenges : 0;
+    state.counters["ms_to_settle"] = challenges ? settleMs / challenges : 0;
+    state.counters["refused_exchanges"] = check.refused;
+    state.counters["place_violations"] = check.placeViolations;
+    state.counters["lost_pointer_advances"] = lostAdvances;
+    state.counters["registration_violations"] = badRegistrations;
+    state.counters["challenge_count_violations"] = badChallenges;
+    state.counters["loss_count_violations"] = badLosses;
+    state.counters["points_violations"] = static_cast<double>(badPoints);
+    state.counters["bulletin_mismatch"] = pointsMode ? 0 : (check.bulletinMatches ? 0 : 1);
+    state.counters["violations"] = check.placeViolations + std::abs(lostAdvances) +
+                                   std::abs(badRegistrations) + std::abs(badChallenges) +
+                                   std::abs(badLosses) + static_cast<double>(std::labs(badPoints)) +
+                                   (pointsMode || check.bulletinMatches ? 0 : 1);
+  }
+}
+BENCHMARK(BM_NodesOnOneBoard)
+    ->ArgNames({"nodes", "rounds", "points"})
+    ->Args({1, 8, 0})
+    ->Args({8, 3, 0})
+    ->Args({32, 3, 0})
+    ->Args({32, 3, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace trivarch::testing
