@@ -174,7 +174,7 @@ std::string ResolveDosPath(std::string_view dosPath) {
 }
 
 std::string AbsoluteDosPath(std::string_view dosPath) {
-  const std::string path = ResolveDosPath(dosPath);
+  std::string path = ResolveDosPath(dosPath);
   if (path.empty() || path[0] == '/') return path;
   char here[PATH_MAX];
   if (::getcwd(here, sizeof here) == nullptr) return path;
