@@ -350,8 +350,12 @@ int RemoveStaleReplacements(std::string_view dosPath) {
     if (owner > 0 && !ProcessRuns(owner)) stale.emplace_back(entry->d_name);
   }
   int removed = 0;
-  for (const std::string& name : stale)
-    if (::unlink((directory + "/" + name).c_str()) == 0) ++removed;
+  for (const std::string& name : stale) {
+    std::string path = directory;
+    path += '/';
+    path += name;
+    if (::unlink(path.c_str()) == 0) ++removed;
+  }
   return removed;
 }
 
