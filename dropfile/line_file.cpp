@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "dropfile/overloaded.h"
 #include "platform/dos_files.h"
 #include "platform/text.h"
 
@@ -11,15 +12,6 @@ namespace {
 // Writing has no place number of its own; the reader's would make the error trap treat
 // a failed write-back as a failed start-up.
 constexpr int kWritePlace = 0;
-
-// Overload set for std::visit over the three kinds of field.
-template <typename... Handlers>
-struct ByFieldKind : Handlers... {
-  using Handlers::operator()...;
-};
-// Spelled out for compilers that do not yet deduce an aggregate's arguments.
-template <typename... Handlers>
-ByFieldKind(Handlers...) -> ByFieldKind<Handlers...>;
 
 }  // namespace
 
@@ -37,7 +29,7 @@ std::string YesForOne(long long value) { return value == 1 ? "Y" : "N"; }
 
 void LineDescriptor::Read(std::string_view text, DropFileContext& context) const {
   CallerRecord& caller = context.caller;
-  std::visit(ByFieldKind{
+  std::visit(Overloaded{
                  [&](TextField field) { caller.*field = text_.in(text); },
                  [&](Int16Field field) { caller.*field = NumberToInt16(number_.in(text)); },
                  [&](Int32Field field) { caller.*field = NumberToInt32(number_.in(text)); },
@@ -47,7 +39,7 @@ void LineDescriptor::Read(std::string_view text, DropFileContext& context) const
 }
 
 std::string LineDescriptor::Write(const CallerRecord& caller) const {
-  return std::visit(ByFieldKind{
+  return std::visit(Overloaded{
                         [&](TextField field) { return text_.out(caller.*field); },
                         [&](Int16Field field) { return number_.out(caller.*field); },
                         [&](Int32Field field) { return number_.out(caller.*field); },

@@ -3,18 +3,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "dropfile/overloaded.h"
 #include "platform/text.h"
 
 namespace trivarch {
 namespace {
-
-template <typename... Handlers>
-struct Overloaded : Handlers... {
-  using Handlers::operator()...;
-};
-// Spelled out for compilers that do not yet deduce an aggregate's arguments.
-template <typename... Handlers>
-Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 template <typename Int>
 Int Saturated(long long value) {

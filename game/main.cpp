@@ -119,12 +119,12 @@ int main(int argc, char** argv) {
       .keyboard = keyboard,
       .openLine =
           [](const LineRequest& request) {
-            const LineSpec spec{.comPort = request.comPort,
-                                .fossil = request.fossil,
-                                .handle = request.handle,
-                                .connect = request.connect,
-                                .telnet = request.telnet};
-            OpenedPort port = OpenCallerLine(spec, nullptr);
+            const LineChoice choice{.comPort = request.comPort,
+                                    .fossil = request.fossil,
+                                    .handle = request.handle,
+                                    .connect = request.connect,
+                                    .telnet = request.telnet};
+            OpenedPort port = OpenCallerLine(choice, nullptr);
             return OpenedLine{std::move(port.line), port.fossilSignature};
           },
       .hangup = &hangup,

@@ -28,9 +28,9 @@ OpenedPort WithTelnet(std::unique_ptr<LineType> line, bool telnet, bool signatur
   return {std::move(line), signature};
 }
 
-OpenedPort ConnectToBoard(const LineSpec& spec) {
-  const std::optional<TcpTarget> target = ParseTcpTarget(spec.connect);
-  if (!target) Unavailable("/CONNECT:" + spec.connect + " is not PORT or HOST:PORT");
+OpenedPort ConnectToBoard(const LineChoice& choice) {
+  const std::optional<TcpTarget> target = ParseTcpTarget(choice.connect);
+  if (!target) Unavailable("/CONNECT:" + choice.connect + " is not PORT or HOST:PORT");
   int fd = -1;
   try {
     fd = ConnectTcp(*target, kConnectLimit);
@@ -38,7 +38,7 @@ OpenedPort ConnectToBoard(const LineSpec& spec) {
     Unavailable(e.what());
   }
   auto line = std::make_unique<SocketLine>(fd, SocketLine::Ownership::kOwned);
-  return WithTelnet(std::move(line), spec.telnet == TelnetMode::kTelnet, true);
+  return WithTelnet(std::move(line), choice.telnet == TelnetMode::kTelnet, true);
 }
 
 // A descriptor handed over: a socket carries telnet unless the board says it is raw;
@@ -91,18 +91,18 @@ std::string CallerDevicePath(int comPort, const EnvLookup& getenv) {
   return "/dev/ttyS" + std::to_string(comPort - 1);
 }
 
-OpenedPort OpenCallerLine(const LineSpec& spec, const EnvLookup& getenv) {
-  if (!spec.connect.empty()) return ConnectToBoard(spec);
-  if (spec.fossil) return HandedOverLine(0, 1, spec.telnet, StdioLine::HandedOver());
-  if (spec.handle >= 0) return HandedOverLine(spec.handle, spec.handle, spec.telnet, true);
-  return SerialPort(spec.comPort, getenv);
+OpenedPort OpenCallerLine(const LineChoice& choice, const EnvLookup& getenv) {
+  if (!choice.connect.empty()) return ConnectToBoard(choice);
+  if (choice.fossil) return HandedOverLine(0, 1, choice.telnet, StdioLine::HandedOver());
+  if (choice.handle >= 0) return HandedOverLine(choice.handle, choice.handle, choice.telnet, true);
+  return SerialPort(choice.comPort, getenv);
 }
 
 OpenedPort OpenCallerLine(int comPort, bool fossil, const EnvLookup& getenv) {
-  LineSpec spec;
-  spec.comPort = comPort;
-  spec.fossil = fossil;
-  return OpenCallerLine(spec, getenv);
+  LineChoice choice;
+  choice.comPort = comPort;
+  choice.fossil = fossil;
+  return OpenCallerLine(choice, getenv);
 }
 
 }  // namespace trivarch

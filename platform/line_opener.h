@@ -21,7 +21,7 @@ enum class TelnetMode {
   kTelnet,  // "/TELNET": raw telnet on a pipe, pty or connection
 };
 
-struct LineSpec {
+struct LineChoice {
   int comPort = 0;
   bool fossil = false;  // "/FD": standard input/output
   int handle = -1;      // a descriptor the drop file names; -1: none
@@ -43,7 +43,7 @@ std::string CallerDevicePath(int comPort, const EnvLookup& getenv);
 // `fossil` (as a socket line when fd 0 is a socket); the drop file's `handle`; the
 // device of COM `comPort`. Throws BasicError (68 "Device unavailable", or 70 when access
 // is denied) when the line cannot be opened.
-OpenedPort OpenCallerLine(const LineSpec& spec, const EnvLookup& getenv);
+OpenedPort OpenCallerLine(const LineChoice& choice, const EnvLookup& getenv);
 // A serial port, or with `fossil` standard input/output.
 OpenedPort OpenCallerLine(int comPort, bool fossil, const EnvLookup& getenv);
 

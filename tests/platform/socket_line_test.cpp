@@ -157,9 +157,9 @@ class Listener : public ::testing::Test {
 };
 
 TEST_F(Listener, ConnectSwitchMakesTheConnectionARawLine) {
-  LineSpec spec;
-  spec.connect = std::to_string(port_);
-  OpenedPort port = OpenCallerLine(spec, nullptr);
+  LineChoice choice;
+  choice.connect = std::to_string(port_);
+  OpenedPort port = OpenCallerLine(choice, nullptr);
   const int board = Accept();
   ASSERT_GE(board, 0);
   Write(board,
@@ -193,10 +193,10 @@ TEST_F(Listener, ConnectionResetIsALostCarrier) {
 TEST_F(Listener, NobodyListeningIsDeviceUnavailable) {
   ::close(fd_);
   fd_ = -1;
-  LineSpec spec;
-  spec.connect = "127.0.0.1:" + std::to_string(port_);
+  LineChoice choice;
+  choice.connect = "127.0.0.1:" + std::to_string(port_);
   try {
-    OpenCallerLine(spec, nullptr);
+    OpenCallerLine(choice, nullptr);
     FAIL() << "connected to a closed port";
   } catch (const BasicError& e) {
     EXPECT_EQ(e.code, error_code::kDeviceUnavailable);
@@ -249,10 +249,10 @@ TEST(OpenCallerLine, HandedOverDescriptorSpeaksTelnetOnASocket) {
       caller = fds[0];
     }
     {
-      LineSpec spec;
-      spec.handle = door;
-      spec.telnet = c.mode;
-      OpenedPort port = OpenCallerLine(spec, nullptr);
+      LineChoice choice;
+      choice.handle = door;
+      choice.telnet = c.mode;
+      OpenedPort port = OpenCallerLine(choice, nullptr);
       port.line->Send("x");
       EXPECT_EQ(ReadBytes(caller, c.offer ? 7 : 1), c.offer ? kOffer + "x" : "x")
           << "socket " << c.socket << " mode " << static_cast<int>(c.mode);
