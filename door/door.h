@@ -81,7 +81,7 @@ struct InputOptions {
   int32 timeLimit = 0;
   int echoFg = 0, echoBg = 0;
   bool autoReturn = false;
-  std::string prompt;
+  std::string prompt{};
   int promptFg = 0, promptBg = 0, row = 0, col = 0;
   bool echo = false;
 };
@@ -90,7 +90,7 @@ struct InputOptions {
 struct BoxOptions {
   int top = 0, left = 0, bottom = 0, right = 0, style = 0, frameFg = 0, frameBg = 0, fillFg = 0,
       fillBg = 0, fillChar = 0, shadowBg = -1;
-  std::string title;
+  std::string title{};
   int titleFg = 0, titleBg = 0;
 };
 

@@ -25,9 +25,7 @@ void Game::GameMain() {
 
 void Game::StartUp() {
   door.ClearScreen(0);
-  if (door.commandLine().hasSwitch("/NS")) call.ShowAnswerLocally = false;
-  if (door.commandLine().hasSwitch("/ALIAS")) call.UseAlias = true;
-  const bool forceAnsi = door.commandLine().hasSwitch("/NA");
+  const bool forceAnsi = ReadGameSwitches();
 
   door.DetectGraphics();
   if (forceAnsi) {
@@ -70,6 +68,12 @@ void Game::StartUp() {
   }
   if (roster.state.isNewPlayer && !roster.RegisterNewPlayer()) RefuseNewPlayer();
   if (roster.CurrentPlayer.lastPlayed == call.TodayStamp) RefuseSecondPlayToday();
+}
+
+bool Game::ReadGameSwitches() {
+  if (door.commandLine().hasSwitch("/NS")) call.ShowAnswerLocally = false;
+  if (door.commandLine().hasSwitch("/ALIAS")) call.UseAlias = true;
+  return door.commandLine().hasSwitch("/NA");
 }
 
 // A file the door writes that is also another file it keeps (a shifted configuration

@@ -55,6 +55,8 @@ class Game {
 
   // --- start-up and the menu (game.cpp, menu.cpp) ---
   void StartUp();
+  // The game's own switches after the configuration: /NS, /ALIAS; true for /NA.
+  bool ReadGameSwitches();
   [[noreturn]] void MainMenu();
   [[noreturn]] void QuitGame();
   void ShowHelp();

@@ -27,6 +27,7 @@ constexpr std::size_t kRecordSize = 81;
 constexpr int kRosterCapacity = 500;
 const std::string kAsterisks(40, '*');
 const std::string kFreeName = "XXXXXXXXXXXXXXX";
+constexpr std::size_t kDoorSysAliasLine = 36;
 
 // The board's questions; the first line becomes record 2, the first one asked.
 constexpr const char* kQuestionsCsv =
@@ -183,9 +184,15 @@ const ConfigItems kPointsMode = {{9, "Y"}, {17, "Y"}, {18, "100"}};
 // One call of a caller on COM1.
 class Call {
  public:
-  Call(const TempDir& dir, const std::string& name) {
-    dir.Write("DOOR.SYS", JoinLines(CallerDoorSysNamed(name), "\n"));
-    started_ = door_.Start(dir, CallOn(LineKind::kComPty));
+  // `alias` goes to the drop file's alias line; `switches` follow the configuration.
+  Call(const TempDir& dir, const std::string& name, const std::string& alias = "JT",
+       const std::vector<std::string>& switches = {}) {
+    std::vector<std::string> doorSys = CallerDoorSysNamed(name);
+    doorSys[kDoorSysAliasLine - 1] = alias;
+    dir.Write("DOOR.SYS", JoinLines(doorSys, "\n"));
+    DoorLaunch launch = CallOn(LineKind::kComPty);
+    launch.args.insert(launch.args.end(), switches.begin(), switches.end());
+    started_ = door_.Start(dir, launch);
   }
   bool Started() const { return started_; }
   DoorProcess& door() { return door_; }
@@ -530,6 +537,56 @@ TEST(Game, SecondCallTheSameDayCannotPlay) {
   ASSERT_EQ(players.size(), 2u);
   EXPECT_EQ(players[1].lastPlayed, today);
   EXPECT_EQ(dir.Read("nextques.dat"), "3\r\n");
+}
+
+// With /ALIAS the drop file's alias is the player's name everywhere: the roster's three
+// names, the log, the challenge, the bulletin's label (no initial); a second call under
+// the same alias finds the same player.
+TEST(Game, AliasSwitchPlaysUnderTheDropFilesAlias) {
+  TempDir dir;
+  SetUpGameBoard(dir, {});
+  const std::string today = TodayStamp();
+  RegisterAndQuit(dir, "Alice Able");
+  if (HasFatalFailure()) return;
+  {
+    Call call(dir, "Jane Tester", "Zorro", {"/ALIAS"});
+    ASSERT_TRUE(call.Started()) << call.Report();
+    ASSERT_TRUE(call.ReachMenu(true)) << call.Report();
+    ASSERT_TRUE(call.Challenge(1)) << call.Report();
+    ASSERT_TRUE(call.door().Send("paris\r")) << call.Report();
+    ASSERT_TRUE(call.door().Expect("You have just exchanged places with ")) << call.Report();
+    ASSERT_TRUE(call.PressEnter()) << call.Report();
+    ASSERT_TRUE(call.QuitAtMenu()) << call.Report();
+  }
+  if (TodayStamp() != today) GTEST_SKIP() << "the call crossed midnight";
+  {
+    const auto players = ReadRoster(dir);
+    ASSERT_EQ(players.size(), 2u);
+    const Player& zorro = players[1];
+    EXPECT_EQ(zorro.fullName, "ZORRO");
+    EXPECT_EQ(zorro.firstName, "ZORRO");
+    EXPECT_EQ(zorro.lastName, "ZORRO");
+    EXPECT_EQ(zorro.place, 1);
+    EXPECT_FALSE(Contains(dir.Read("PLAYERS.DAT"), "JANE")) << "the real name is never stored";
+    const auto log = LastCallLog(dir);
+    ASSERT_GE(log.size(), 4u) << Joined(LogLines(dir));
+    EXPECT_EQ(log[1].rfind("User: ZORRO into door on ", 0), 0u) << log[1];
+    EXPECT_EQ(log[3], "User challenged " + Padded30("ALICE ABLE"));
+    const auto plain = SplitLines(dir.Read("PYRAMID.TXT"), "\r\n");
+    ASSERT_GT(plain.size(), 4u) << Printable(dir.Read("PYRAMID.TXT"));
+    EXPECT_EQ(plain[4], std::string(35, ' ') + "  ZORRO   ");
+  }
+
+  // Same alias, another day's real name: still Zorro, no new registration.
+  Call again(dir, "Jane Changed", "Zorro", {"/ALIAS"});
+  ASSERT_TRUE(again.Started()) << again.Report();
+  ASSERT_TRUE(again.PassTitle(false)) << again.Report();
+  ASSERT_TRUE(again.door().Expect("Sorry but you have had your chance to play today"))
+      << again.Report();
+  ASSERT_TRUE(again.PressEnter()) << again.Report();
+  ASSERT_TRUE(again.QuitAtMenu()) << again.Report();
+  EXPECT_FALSE(Contains(again.door().Received(), "Are you Male or Female")) << again.Report();
+  EXPECT_EQ(ReadRoster(dir).size(), 2u);
 }
 
 // A player's question lands, cleaned of commas and quotes, in the new-question file.

@@ -181,15 +181,28 @@ TEST_F(QuestionTest, TheAnswerBoxAndWhatOnlyTheSysopSees) {
   EXPECT_EQ(Seen().find("PARIS"), std::string::npos);
 }
 
-TEST_F(QuestionTest, WithNsTheSysopDoesNotSeeTheAnswerEither) {
-  game.call.ShowAnswerLocally = false;
+// /NS, written either way a sysop might, keeps the answer off the sysop's screen too.
+class NoAnswerSwitchTest : public GameTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  NoAnswerSwitchTest() : GameTest(TestDoor::Call::kRemote, {"trivarch.cfg", GetParam()}) {
+    WriteBank();
+    WriteRoster(2, 4);
+  }
+};
+
+TEST_P(NoAnswerSwitchTest, TheSysopDoesNotSeeTheAnswerEither) {
+  EXPECT_FALSE(game.ReadGameSwitches());
   Load();
   std::string screen;
   t.line->Type(kToTheFirstGuess);
   AtFirstWait("paris\r\r", &screen);
   EXPECT_EQ(t.ExpectExit([&] { played = game.PlayGame(); }), -1);
+  EXPECT_TRUE(played.AnsweredCorrectly);
   EXPECT_EQ(screen.find("Correct answer is"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Spellings, NoAnswerSwitchTest, ::testing::Values("/NS", "-ns"),
+                         [](const auto& info) { return info.index == 0 ? "Slash" : "DashLower"; });
 
 class LocalQuestionTest : public QuestionTest {
  protected:
