@@ -75,7 +75,7 @@ constexpr std::array kTextFields = {
 
 bool IsControlCharacter(char c) {
   const auto byte = static_cast<unsigned char>(c);
-  return byte < 32 || byte == 127;
+  return byte < 32 || byte == 127 || byte == 255;
 }
 
 void BlankControlCharactersInPlace(std::string& text) {

@@ -2,8 +2,10 @@
 // managed to put into their name on the board (ESC sequences that clear or recolour
 // every screen showing the pyramid, a bare CR that forges a line in the activity log),
 // so at the caller record's edge every control character (below 32, and 127) in a
-// text field becomes a blank. Bytes from 128 up are CP437 letters and drawing
-// characters and are kept.
+// text field becomes a blank. So does 255: it is telnet's command byte, which a board
+// relaying the door's output as it is would hand the caller's client as a command
+// (eating the byte after it), and in CP437 it is only a non-breaking blank. The other
+// bytes from 128 up are CP437 letters and drawing characters and are kept.
 #pragma once
 
 #include <string>

@@ -88,6 +88,7 @@ void Game::RefuseConfusedFiles() {
     });
   }
   for (NamedFile& fixed : FixedFiles()) files.push_back(std::move(fixed));
+  for (NamedFile& category : CategoryFiles("")) files.push_back(std::move(category));
   const std::vector<FileClash> clashes = FindFileClashes(files, "");
   if (clashes.empty()) return;
   door.StartupFailure(

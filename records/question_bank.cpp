@@ -30,7 +30,48 @@ int CategoryChoice(std::string_view reply) {
   return std::stoi(digits);
 }
 
+std::string InBoard(const std::string& boardDir, std::string_view name) {
+  return boardDir.empty() ? std::string(name) : boardDir + "/" + std::string(name);
+}
+
+std::vector<std::string> ReadCategoryList(const std::string& path) {
+  TextReader reader(ReadWholeFile(path, kPlaceCategories));
+  std::vector<std::string> categories;
+  while (!reader.AtEnd() && categories.size() < static_cast<std::size_t>(kMaxCategories)) {
+    categories.push_back(reader.ReadItem());
+  }
+  return categories;
+}
+
+// The category files' directory as "qpath" gives it, with its closing "/"; empty when
+// there is no qpath (the files are the board's own).
+std::string ReadCategoryDirectory(const std::string& path) {
+  if (!DosFileExists(path)) return {};
+  TextReader reader(ReadWholeFile(path, kPlaceCategories));
+  std::string directory = reader.ReadItem();
+  if (!directory.empty() && directory.back() != '/') directory += '/';
+  return directory;
+}
+
 }  // namespace
+
+std::vector<NamedFile> CategoryFiles(const std::string& boardDir) {
+  const std::string list = InBoard(boardDir, kCategoryList);
+  if (!DosFileExists(list)) return {};
+  const std::string directory = ReadCategoryDirectory(InBoard(boardDir, kCategoryPath));
+  std::vector<NamedFile> files = {{0, "the category list", std::string(kCategoryList), false},
+                                  {0, "the category path", std::string(kCategoryPath), false}};
+  const std::size_t count = ReadCategoryList(list).size();
+  for (std::size_t n = 1; n <= count; ++n) {
+    const std::string number = std::to_string(n);
+    const std::string category = "category " + number + "'s ";
+    files.push_back({0, category + "questions", directory + "cat" + number + ".dat", false});
+    files.push_back({0, category + "question pointer", "nextq" + number + ".dat", true});
+    files.push_back(
+        {0, category + "new questions", directory + "newq" + number + ".dat", true, true});
+  }
+  return files;
+}
 
 std::string AnswerMask(std::string_view answer) {
   std::string mask(answer);
@@ -135,15 +176,6 @@ void QuestionBank::AdvanceQuestionPointer() {
               [&](SharedTextFile& pointer) { WritePointer(pointer, ReadPointer(pointer) + 1); });
 }
 
-std::vector<std::string> QuestionBank::ReadCategories() const {
-  TextReader reader(ReadWholeFile(kCategoryList, kPlaceCategories));
-  std::vector<std::string> categories;
-  while (!reader.AtEnd() && categories.size() < static_cast<std::size_t>(kMaxCategories)) {
-    categories.push_back(reader.ReadItem());
-  }
-  return categories;
-}
-
 void QuestionBank::ShowCategoryMenu(const std::vector<std::string>& categories) {
   door_.ClearScreen();
   door_.DoorPrint("I have detected that this game is configured for Catagories",
@@ -159,7 +191,7 @@ void QuestionBank::ShowCategoryMenu(const std::vector<std::string>& categories) 
 }
 
 bool QuestionBank::ChooseCategory() {
-  const std::vector<std::string> categories = ReadCategories();
+  const std::vector<std::string> categories = ReadCategoryList(std::string(kCategoryList));
   const int count = static_cast<int>(categories.size());
   int choice = 0;
   for (;;) {
@@ -174,11 +206,8 @@ bool QuestionBank::ChooseCategory() {
     if (choice >= 1 && choice <= count) break;
   }
 
-  if (DosFileExists(kCategoryPath)) {
-    TextReader reader(ReadWholeFile(kCategoryPath, kPlaceCategories));
-    categoryDirectory = reader.ReadItem();
-    if (!categoryDirectory.empty() && categoryDirectory.back() != '/') categoryDirectory += '/';
-  }
+  if (DosFileExists(kCategoryPath))
+    categoryDirectory = ReadCategoryDirectory(std::string(kCategoryPath));
   const std::string number = std::to_string(choice);
   settings_.QuestionFile = categoryDirectory + "cat" + number + ".dat";
   call_.QuestionPointerFile = "nextq" + number + ".dat";

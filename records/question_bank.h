@@ -12,6 +12,7 @@
 #include "door/door.h"
 #include "platform/dos_files.h"
 #include "records/shared_file_lock.h"
+#include "settings/config_audit.h"
 #include "settings/settings.h"
 
 namespace trivarch {
@@ -29,6 +30,12 @@ std::string AnswerMask(std::string_view answer);
 
 // At most this many categories are offered; further descriptions are ignored.
 inline constexpr int kMaxCategories = 10;
+
+// The files the category menu can switch the bank to, for the check that no file the
+// door writes is another file it keeps: "catdesc.dat" and "qpath" themselves, and each
+// category's questions, pointer and new-question file, named as the game opens them
+// (from `boardDir`, empty for the working directory). Empty without "catdesc.dat".
+std::vector<NamedFile> CategoryFiles(const std::string& boardDir);
 
 class QuestionBank {
  public:
@@ -65,7 +72,6 @@ class QuestionBank {
   void WithPointer(std::string_view operation, const std::function<void(SharedTextFile&)>& work);
   void TakeQuestion(const RecordFile& file, SharedTextFile& pointerFile);
   bool NoQuestion(int errorCode);
-  std::vector<std::string> ReadCategories() const;
   void ShowCategoryMenu(const std::vector<std::string>& categories);
 
   Door& door_;

@@ -103,7 +103,7 @@ std::vector<NamedFile> FilesOfSettings(const GameSettings& s, const std::string&
       {line(5), "StandingsBulletin", s.StandingsBulletin, true},
       {line(6), "StandingsBulletinAnsi", s.StandingsBulletinAnsi, true},
       {line(20), "QuestionFile", s.QuestionFile, false},
-      {line(21), "NewQuestionFile", s.NewQuestionFile, true},
+      {line(21), "NewQuestionFile", s.NewQuestionFile, true, true},
   };
 }
 
@@ -145,6 +145,7 @@ std::vector<FileClash> FindFileClashes(const std::vector<NamedFile>& files,
       const Resolved& a = resolved[i];
       const Resolved& b = resolved[j];
       if (!a.file->written && !b.file->written) continue;
+      if (a.file->newQuestions && b.file->newQuestions) continue;
       const bool sameInode =
           a.exists && b.exists && a.st.st_dev == b.st.st_dev && a.st.st_ino == b.st.st_ino;
       if (sameInode || a.key == b.key) clashes.push_back({*a.file, *b.file});

@@ -32,6 +32,9 @@ struct NamedFile {
   std::string setting;
   std::string path;      // as configured
   bool written = false;  // the door writes it (a clash of two files it only reads is harmless)
+  // A new-question file: the door only appends entries to it, so two of them that are
+  // one file just collect the entries together.
+  bool newQuestions = false;
 };
 
 // The files the settings name, with their lines (one setting per line, as the door

@@ -12,6 +12,7 @@
 #include "platform/dos_files.h"
 #include "platform/text.h"
 #include "records/player_record.h"
+#include "records/question_bank.h"
 #include "settings/config_audit.h"
 #include "settings/config_lines.h"
 #include "tools/question_csv.h"
@@ -226,11 +227,12 @@ std::vector<std::string> WholeFileProblems(const ConfigValues& read, const Board
   for (const ConfigValue& v : read.values) {
     const SettingKind kind = v.info->kind;
     if (kind == SettingKind::kFile || kind == SettingKind::kDropFile) {
-      const bool onlyRead = std::string(v.info->name) == "QuestionFile";
-      files.push_back({v.line, v.info->name, v.value, !onlyRead});
+      const std::string name = v.info->name;
+      files.push_back({v.line, name, v.value, name != "QuestionFile", name == "NewQuestionFile"});
     }
   }
   for (const NamedFile& fixed : FixedFiles()) files.push_back(fixed);
+  for (const NamedFile& category : CategoryFiles(board.dir)) files.push_back(category);
   for (const FileClash& clash : FindFileClashes(files, board.dir))
     problems.push_back(DescribeFileClash(clash));
   for (const NamedFile& fixed : FixedFiles()) {

@@ -19,7 +19,10 @@ TEST(ControlCharactersTest, BecomeBlanksAndEverythingElseIsKept) {
       {std::string("A\nB\0C", 5), "A B C"},
       {"DEL\x7f", "DEL "},
       {"TAB\tBED", "TAB BED"},
-      {"\x80\x9a\xe1\xff\xb0", "\x80\x9a\xe1\xff\xb0"},  // CP437 letters and shades stay
+      {"\x80\x9a\xe1\xfe\xb0", "\x80\x9a\xe1\xfe\xb0"},  // CP437 letters and shades stay
+      {"NO\xff"
+       "BREAK\xff\xfa",
+       "NO BREAK \xfa"},  // telnet's command byte
       {"Plain Name 123 ~!", "Plain Name 123 ~!"},
   };
   for (const Case& c : cases) EXPECT_EQ(BlankControlCharacters(c.in), c.out) << c.out;

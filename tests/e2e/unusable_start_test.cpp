@@ -1,10 +1,13 @@
 // Start-ups the door refuses rather than play a wrong call or overwrite a file: a
 // DOOR.SYS that is empty or holds no caller's name (never played, never written back),
-// and a configuration whose lines name the roster twice (nothing written at all).
+// and a configuration whose lines name the roster twice, or as a category's file
+// (nothing written at all).
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/board.h"
 #include "tests/support/case_names.h"
@@ -20,6 +23,7 @@ struct UnusableStartCase {
   const char* name;
   std::string doorSys;  // DOOR.SYS as the board left it
   ConfigItems settings;
+  std::vector<std::pair<std::string, std::string>> boardFiles;  // name, content
   int exitCode;
   const char* errorLog;  // a regular expression for TESSEL.ERR, empty for none
   friend void PrintTo(const UnusableStartCase& c, std::ostream* os) { *os << c.name; }
@@ -32,6 +36,7 @@ TEST_P(UnusableStart, EndsWithNothingWritten) {
   TempDir dir;
   WriteConfig(dir, c.settings);
   dir.Write("DOOR.SYS", c.doorSys);
+  for (const auto& [name, content] : c.boardFiles) dir.Write(name, content);
   DoorProcess door;
   ASSERT_TRUE(door.Start(dir, CallOn(LineKind::kFdPipes))) << door.Report();
 
@@ -49,22 +54,32 @@ TEST_P(UnusableStart, EndsWithNothingWritten) {
 constexpr const char* kNoCallerLog =
     R"(Tessel: ERROR #  62  in Line 30  ON \d\d-\d\d-\d{4} AT \d\d:\d\d:\d\d\r\n)";
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, UnusableStart,
-    ::testing::Values(
-        // A board that crashed while writing it.
-        UnusableStartCase{"EmptyDoorSys", "", {}, 1, kNoCallerLog},
-        UnusableStartCase{
-            "DoorSysWithoutAName", "COM1:\n38400\n8\n1\n38400\nY\nN\nY\nY\n \x1b\r\n", {}, 1,
-            kNoCallerLog},
-        // Lines shifted by one: the pyramid bulletin names the roster, which the first
-        // bulletin build would overwrite.
-        UnusableStartCase{"ShiftedConfigurationNamesTheRosterTwice",
-                          JoinLines(CallerDoorSys(), "\r\n"),
-                          {{3, "PLAYERS.DAT"}},
-                          2,
-                          ""}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Table, UnusableStart,
+                         ::testing::Values(
+                             // A board that crashed while writing it.
+                             UnusableStartCase{"EmptyDoorSys", "", {}, {}, 1, kNoCallerLog},
+                             UnusableStartCase{"DoorSysWithoutAName",
+                                               "COM1:\n38400\n8\n1\n38400\nY\nN\nY\nY\n \x1b\r\n",
+                                               {},
+                                               {},
+                                               1,
+                                               kNoCallerLog},
+                             // Lines shifted by one: the pyramid bulletin names the roster, which
+                             // the first bulletin build would overwrite.
+                             UnusableStartCase{"ShiftedConfigurationNamesTheRosterTwice",
+                                               JoinLines(CallerDoorSys(), "\r\n"),
+                                               {{3, "PLAYERS.DAT"}},
+                                               {},
+                                               2,
+                                               ""},
+                             // The roster named as the file where category 2's pointer is kept.
+                             UnusableStartCase{"RosterIsACategoryPointer",
+                                               JoinLines(CallerDoorSys(), "\r\n"),
+                                               {{2, "NEXTQ2.DAT"}},
+                                               {{"catdesc.dat", "History\r\nScience\r\n"}},
+                                               2,
+                                               ""}),
+                         CaseName());
 
 }  // namespace
 }  // namespace trivarch::testing

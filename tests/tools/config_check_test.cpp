@@ -143,5 +143,22 @@ TEST_F(ConfigCheckTest, ChecksTheFilesBesideTheConfiguration) {
   EXPECT_EQ(RunTool({"check", dir_ / "missing.cfg"}).exitCode, kConfigToolProblems);
 }
 
+// With categories on, the files a category switches to count too; two new-question files
+// that are one file only collect entries together.
+TEST_F(ConfigCheckTest, ChecksTheCategoriesFilesToo) {
+  dir_.Write("board/catdesc.dat", "History\r\nScience\r\n");
+  dir_.Write("board/qpath", "cats\r\n");
+  std::string config = WithLine(good_, 6, "cats/NEWQ2.DAT");
+  config = WithLine(config, 25, "cats/newq1.dat");
+  const ToolRun run = Check(config);
+  EXPECT_EQ(run.exitCode, kConfigToolProblems);
+  EXPECT_NE(run.out.find("PROBLEM: line 6 (RosterFile) and category 2's new questions "
+                         "cats/newq2.dat name one file"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("line 25 (NewQuestionFile) and category 1's"), std::string::npos)
+      << run.out;
+}
+
 }  // namespace
 }  // namespace trivarch::testing
