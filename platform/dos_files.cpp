@@ -181,6 +181,30 @@ std::string AbsoluteDosPath(std::string_view dosPath) {
   return std::string(here) + "/" + path;
 }
 
+std::string LexicallyNormalPath(std::string_view path) {
+  const bool absolute = !path.empty() && path.front() == '/';
+  std::vector<std::string_view> kept;
+  std::size_t from = 0;
+  while (from <= path.size()) {
+    std::size_t to = path.find('/', from);
+    if (to == std::string_view::npos) to = path.size();
+    const std::string_view part = path.substr(from, to - from);
+    from = to + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == ".." && !kept.empty() && kept.back() != "..") {
+      kept.pop_back();
+    } else if (part != ".." || !absolute) {
+      kept.push_back(part);
+    }
+  }
+  std::string normal = absolute ? "/" : "";
+  for (const std::string_view part : kept) {
+    if (!normal.empty() && normal.back() != '/') normal += '/';
+    normal += part;
+  }
+  return normal.empty() ? "." : normal;
+}
+
 void EnterDirectory(const std::string& dir, int place) {
   const std::string path = ResolveDosPath(dir);
   if (::chdir(path.c_str()) != 0) ThrowErrno(errno, place, path);

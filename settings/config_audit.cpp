@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <filesystem>
-
 #include "platform/dos_files.h"
 #include "platform/text.h"
 
@@ -120,7 +118,7 @@ std::string ResolveSettingPath(const std::string& baseDir, const std::string& pa
   std::string p = path;
   for (char& c : p) c = c == '\\' ? '/' : c;
   if (!p.empty() && p.front() != '/' && !baseDir.empty()) p = baseDir + "/" + p;
-  return std::filesystem::absolute(ResolveDosPath(p)).lexically_normal().string();
+  return LexicallyNormalPath(AbsoluteDosPath(p.empty() ? "." : p));
 }
 
 std::vector<FileClash> FindFileClashes(const std::vector<NamedFile>& files,

@@ -56,6 +56,18 @@ TEST_F(DosFilesTest, ExactNameWinsOverCaseInsensitiveMatch) {
   EXPECT_EQ(ResolveDosPath(dir.path() + "/Boards/Node1/DOOR.SYS"), dir / "Boards/Node1/DOOR.SYS");
 }
 
+TEST(LexicallyNormalPathTest, DropsDotsAndRepeatedSlashesWithoutLookingAtTheDisk) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/board/./node1//DOOR.SYS", "/board/node1/DOOR.SYS"},
+      {"/board/gone/../node1/", "/board/node1"},
+      {"/../board/..", "/"},
+      {"a/../../b", "../b"},
+      {"./", "."},
+      {"", "."},
+  };
+  for (const auto& [path, normal] : cases) EXPECT_EQ(LexicallyNormalPath(path), normal) << path;
+}
+
 TEST_F(DosFilesTest, ReadsLinesEndedByCrLfOrLf) {
   dir.Write("a.txt", "one\r\ntwo\nthree\r\n\r\nlast");
   EXPECT_EQ(ReadTextLines(dir / "A.TXT", 7),
