@@ -113,7 +113,7 @@ struct LineRequest {
   bool fossil = false;
   int irq = 0;
   int handle = -1;
-  std::string connect;
+  std::string connect{};
   TelnetMode telnet = TelnetMode::kAuto;
 };
 struct OpenedLine {
