@@ -9,7 +9,7 @@ namespace trivarch {
 
 void Door::Chat() {
   const bool display = caller.ShowsLocally();
-  caller.SetLocalDisplay(true);
+  ShowLocalScreen(true);
   const Interruption interrupted(*this);
 
   ClearScreen(0);
@@ -34,8 +34,7 @@ void Door::Chat() {
   state.TimeAdjust -= DoorMinuteNow() - beganMinute;
   StatusLine();
   state.ChatActive = false;
-  caller.SetLocalDisplay(display);
-  if (!display) services_.console.ClearRows(1, 25, Attr(7, 0));
+  ShowLocalScreen(display);
   interrupted.Resume(*this);
 }
 

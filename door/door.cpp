@@ -8,7 +8,11 @@ Door::Door(DoorServices services, DoorIdentity identity, std::vector<std::string
     : identity(std::move(identity)),
       services_(std::move(services)),
       commandLine_(std::move(args)),
-      monotonicOriginMs_(services_.clock.MonotonicMs()) {}
+      monotonicOriginMs_(services_.clock.MonotonicMs()) {
+  // The call has rows 1 to 23 of the local screen and scrolls within them, as the
+  // caller's screen scrolls above its last row; 24 and 25 are the status line's.
+  services_.console.SetWindow(1, 23);
+}
 
 Door::~Door() = default;
 

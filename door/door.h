@@ -290,6 +290,9 @@ class Door {
   void Chat();
   void ShellToDos();
   void SwitchLocalDisplay();
+  // The local display on or off: the caller record's flag, and whether the sysop's
+  // terminal shows the screen (the screen itself follows the call either way).
+  void ShowLocalScreen(bool shown);
   void LocalPrint(int row, int col, std::string_view text, std::uint8_t attr);
   // Start-up messages reach standard error too when no sysop's screen shows them.
   void TellHeadlessSysop(const std::vector<std::string>& lines);

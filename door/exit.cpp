@@ -155,6 +155,9 @@ void Door::ErrorTrap(int code, int place) {
   }
   const std::string text = ErrorText(code);
   Console& con = services_.console;
+  // The banner is written straight into the screen, which the sysop sees even with the
+  // local display switched off.
+  con.SetShown(true);
   con.ClearRows(1, 25, Attr(7, 0));
   con.Write("\a");
   DrawErrorBanner();

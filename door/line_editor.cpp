@@ -46,19 +46,17 @@ void LineEditor::Backspace() {
 
 void LineEditor::EraseLastCharacter() {
   DoorState& state = door_.state;
-  if (door_.caller.ShowsLocally()) {
-    Console& console = door_.console();
-    int row = console.cursorRow(), col = console.cursorCol();
-    if (col > 1) {
-      --col;
-    } else if (row > 1) {
-      --row;
-      col = 80;
-    }
-    console.GotoRowCol(row, col);
-    console.Write(" ");
-    console.GotoRowCol(row, col);
+  Console& console = door_.console();
+  int row = console.cursorRow(), col = console.cursorCol();
+  if (col > 1) {
+    --col;
+  } else if (row > 1) {
+    --row;
+    col = 80;
   }
+  console.GotoRowCol(row, col);
+  console.Write(" ");
+  console.GotoRowCol(row, col);
   if (!door_.caller.IsLocal()) door_.SendRemote("\b \b");
   line_.pop_back();
   FollowInLastInput();

@@ -81,11 +81,12 @@ void Door::DoorPrint(std::string_view text, const PrintOptions& options) {
     out = marked.plain;
   }
 
-  if (caller.ShowsLocally()) {
-    Console& con = services_.console;
-    con.GotoRowCol(state.CursorRow, state.CursorCol);
-    con.Write(out);
-  }
+  // The local screen follows the call even while the sysop has it switched off (F9), so
+  // that switching it on again, or the screen a shell or chat puts back, shows what the
+  // caller sees.
+  Console& con = services_.console;
+  con.GotoRowCol(state.CursorRow, state.CursorCol);
+  con.Write(out);
   if (!caller.IsLocal()) {
     if (options.beep) out.push_back(7);
     // Without ANSI nothing places the text on its row: a text meant for a row below the
@@ -120,18 +121,16 @@ int Door::ClearScreen(int bg) {
   auto [fgPart, bgPart] = AnsiColour(15, bg);
   const std::string clear = fgPart + bgPart + std::string(1, kEsc) + "[2J";
   if (!caller.IsLocal()) SendRemote(caller.UsesAnsi() ? clear : std::string("\f"));
-  if (caller.ShowsLocally()) {
-    Console& con = services_.console;
-    con.GotoRowCol(1, 1);
-    // The local copy leaves out the line end DOS wrote after the sequence: it would
-    // move (or at row 23 scroll) the sysop's screen away from the caller's.
-    if (caller.UsesAnsi()) {
-      con.Write(clear);
-    } else {
-      con.ClearWindow(Attr(15, bg));
-    }
-    StatusLine();
+  Console& con = services_.console;
+  con.GotoRowCol(1, 1);
+  // The local copy leaves out the line end DOS wrote after the sequence: it would move
+  // (or at row 23 scroll) the sysop's screen away from the caller's.
+  if (caller.UsesAnsi()) {
+    con.Write(clear);
+  } else {
+    con.ClearWindow(Attr(15, bg));
   }
+  if (caller.ShowsLocally()) StatusLine();
   return bg;
 }
 
@@ -139,7 +138,7 @@ void Door::NewLines(int count) {
   if (count <= 0) return;
   for (int i = 0; i < count; ++i) {
     if (!caller.IsLocal()) SendRemote("\r\n");
-    if (caller.ShowsLocally()) services_.console.NewLine();
+    services_.console.NewLine();
     ++state.CursorRow;
     if (state.CursorRow > 23) {
       state.CursorRow = 23;
@@ -154,11 +153,9 @@ void Door::ClearToEol(int row, int col, int bg) {
   if (row < 1 || row > 23 || col < 1 || col > 80) return;
   auto [fgPart, bgPart] = AnsiColour(15, bg);
   const std::string clearToEol = fgPart + bgPart + std::string(1, kEsc) + "[0K";
-  if (caller.ShowsLocally()) {
-    Console& con = services_.console;
-    con.GotoRowCol(row, col);
-    con.Write(clearToEol);
-  }
+  Console& con = services_.console;
+  con.GotoRowCol(row, col);
+  con.Write(clearToEol);
   if (!caller.IsLocal()) {
     DoorPrint("", {.row = row, .col = col});
     SendRemote(clearToEol);

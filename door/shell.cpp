@@ -12,13 +12,14 @@ void Door::ShellToDos() {
   NewLines(1);
   DoorPrint("Sysop has exited to DOS ...", {.fg = 12, .newLine = true});
   NewLines(1);
+  // The shell starts on a blank terminal; the console keeps the caller's screen meanwhile.
   Console& con = services_.console;
-  con.ClearRows(1, 25, Attr(7, 0));
+  con.SetShown(false);
   con.Present();
   if (con.renderer()) con.renderer()->Suspend();
   services_.runShell();
   if (con.renderer()) con.renderer()->Resume();
-  con.ClearRows(1, 25, Attr(7, 0));
+  con.SetShown(caller.ShowsLocally());
   state.LastKeyTime = MonotonicSeconds();
   ClearScreen(0);
   NewLines(2);

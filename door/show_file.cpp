@@ -39,20 +39,16 @@ void Door::ShowFile(std::string_view fileName, ShowFileOptions options) {
   if (std::any_of(lines.begin(), lines.end(), IsAnimationLine)) {
     std::string text;
     for (const auto& line : lines) text += line;
-    if (caller.ShowsLocally()) {
-      con.Write(text);
-      con.NewLine();
-    }
+    con.Write(text);
+    con.NewLine();
     if (!caller.IsLocal()) SendRemote(text + std::string(1, '\0'));
     state.CursorRow = static_cast<int>(std::clamp<std::size_t>(lines.size(), 1, 23));
   } else {
     int shown = 0;
     for (const auto& line : lines) {
-      if (caller.ShowsLocally()) {
-        con.SetTextAttr(Attr(15, 0));
-        con.Write(line);
-        con.NewLine();
-      }
+      con.SetTextAttr(Attr(15, 0));
+      con.Write(line);
+      con.NewLine();
       if (!caller.IsLocal()) SendRemote(line + std::string(1, '\0') + "\r\n");
       state.CursorRow = std::min(23, state.CursorRow + 1);
       state.CursorCol = 1;

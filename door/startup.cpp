@@ -137,6 +137,7 @@ void Door::OpenDoor() {
   // never at our keyboard, whatever port the drop file names: only LOCAL makes a call
   // local.
   if (lineOnCommandLine() && !commandLine_.local()) caller.SetLocal(false);
+  ShowLocalScreen(caller.ShowsLocally());
 
   StatusLine();
   const Console& con = services_.console;

@@ -118,17 +118,18 @@ void Door::SysopHelp() {
   con.GotoRowCol(state.CursorRow, state.CursorCol);
 }
 
+void Door::ShowLocalScreen(bool shown) {
+  caller.SetLocalDisplay(shown);
+  services_.console.SetShown(shown);
+}
+
+// Off, the sysop's terminal goes blank; on again, it shows the caller's screen as it is
+// now (the console went on following the call) under a fresh status line.
 void Door::SwitchLocalDisplay() {
-  Console& con = services_.console;
   if (caller.ShowsLocally()) {
-    caller.SetLocalDisplay(false);
-    con.ClearRows(1, 25, Attr(7, 0));
-    con.SetCursorVisible(false);
+    ShowLocalScreen(false);
   } else {
-    caller.SetLocalDisplay(true);
-    con.ClearRows(24, 25, kBar);
-    con.SetWindow(1, 23);
-    con.GotoRowCol(1, 1);
+    ShowLocalScreen(true);
     StatusLine();
   }
 }

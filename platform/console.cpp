@@ -95,7 +95,16 @@ std::string Console::RowText(int row) const {
 
 void Console::Present() {
   if (renderer_ == nullptr || !dirty_) return;
-  renderer_->Present(*this);
+  static const Screen blank = [] {
+    Screen cells;
+    cells.fill(Cell{' ', Attr(7, 0)});
+    return cells;
+  }();
+  if (shown_) {
+    renderer_->Present(Frame{cells_, row_, col_, cursorVisible_});
+  } else {
+    renderer_->Present(Frame{blank, 1, 1, false});
+  }
   dirty_ = false;
 }
 

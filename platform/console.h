@@ -25,14 +25,24 @@ inline constexpr std::uint8_t Attr(int fg, int bg, bool blink = false) {
   return static_cast<std::uint8_t>(((bg & 7) << 4) | (fg & 15) | (blink ? 0x80 : 0));
 }
 
-class Console;
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenCols = 80;
+using ScreenCells = std::array<Cell, std::size_t{kScreenRows} * kScreenCols>;
+
+// What a renderer is given to show: the 80 x 25 cells and the cursor (1-based).
+struct Frame {
+  const ScreenCells& cells;
+  int cursorRow = 1, cursorCol = 1;
+  bool cursorVisible = true;
+  Cell At(int row, int col) const { return cells[(row - 1) * kScreenCols + (col - 1)]; }
+};
 
 // Shows the grid to a person. Present is called when the door is about to wait, so a
 // burst of output costs one repaint.
 class Renderer {
  public:
   virtual ~Renderer() = default;
-  virtual void Present(const Console& console) = 0;
+  virtual void Present(const Frame& frame) = 0;
   // Gives the terminal back (the sysop's shell) and takes it again.
   virtual void Suspend() {}
   virtual void Resume() {}
@@ -40,9 +50,9 @@ class Renderer {
 
 class Console : private AnsiHandler {
  public:
-  static constexpr int kRows = 25;
-  static constexpr int kCols = 80;
-  using Screen = std::array<Cell, std::size_t{kRows} * kCols>;
+  static constexpr int kRows = kScreenRows;
+  static constexpr int kCols = kScreenCols;
+  using Screen = ScreenCells;
 
   Console();
 
@@ -94,6 +104,15 @@ class Console : private AnsiHandler {
   // Hands the grid to the renderer if anything changed since the last time.
   void Present();
 
+  // The sysop's switch of the local display. While it is off the renderer shows a
+  // blank screen (7 on 0, no cursor), but the grid goes on following the call, so that
+  // switching it on again shows the caller's screen as it is now.
+  void SetShown(bool shown) {
+    if (shown != shown_) dirty_ = true;
+    shown_ = shown;
+  }
+  bool shown() const { return shown_; }
+
  private:
   // AnsiHandler
   void Print(unsigned char ch) override;
@@ -117,6 +136,7 @@ class Console : private AnsiHandler {
   std::uint8_t attr_ = 0x07;
   bool cursorVisible_ = true;
   bool dirty_ = true;
+  bool shown_ = true;
   Renderer* renderer_ = nullptr;
 };
 

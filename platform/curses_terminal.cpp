@@ -4,15 +4,19 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/epoll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 
 #include "platform/cp437.h"
 #include "platform/curses_keys.h"
+#include "platform/mirror_layout.h"
 
 namespace trivarch {
 namespace {
@@ -66,6 +70,59 @@ cchar_t CursesCell(Cell cell) {
   return out;
 }
 
+// The window-size signal writes a byte into this pipe, which is in every terminal's wait
+// set, so a resize wakes the door at once. The flag spares the input loop a system
+// call per key: the pipe is read only after a signal.
+int resizePipe[2] = {-1, -1};
+volatile std::sig_atomic_t resizePending = 0;
+
+void OnWindowSize(int /*signal*/) {
+  const int saved = errno;
+  resizePending = 1;
+  [[maybe_unused]] const auto written = ::write(resizePipe[1], "", 1);
+  errno = saved;
+}
+
+// Caught before ncurses starts, which then leaves the signal alone; the disposition goes
+// back to the default in the sysop's shell when it execs.
+void CatchWindowSizeOnce() {
+  static const bool caught = [] {
+    if (::pipe2(resizePipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+    struct sigaction action {};
+    action.sa_handler = OnWindowSize;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return ::sigaction(SIGWINCH, &action, nullptr) == 0;
+  }();
+  (void)caught;
+}
+
+bool TakeWindowSizeSignal() {
+  if (resizePending == 0) return false;
+  resizePending = 0;
+  char drained[64];
+  while (::read(resizePipe[0], drained, sizeof drained) > 0) {
+  }
+  return true;
+}
+
+// One descriptor for the door to wait on: readable for a key or a resize.
+int WaitSetOf(int ttyFd) {
+  const int set = ::epoll_create1(EPOLL_CLOEXEC);
+  if (set < 0) return -1;
+  for (const int fd : {ttyFd, resizePipe[0]}) {
+    if (fd < 0) continue;
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.fd = fd;
+    if (::epoll_ctl(set, EPOLL_CTL_ADD, fd, &event) != 0) {
+      ::close(set);
+      return -1;
+    }
+  }
+  return set;
+}
+
 }  // namespace
 
 std::unique_ptr<CursesTerminal> CursesTerminal::Open(const std::string& ttyPath) {
@@ -91,6 +148,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Open(const std::string& ttyPath)
   }
 
   UseUtf8CharactersOnce();
+  CatchWindowSizeOnce();
   SCREEN* screen = newterm(nullptr, out, in);
   if (screen == nullptr) {
     std::fclose(in);
@@ -113,35 +171,70 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Open(const std::string& ttyPath)
   nodelay(stdscr, TRUE);
   set_escdelay(kEscDelayMs);
   SetUpColours();
-  return std::unique_ptr<CursesTerminal>(new CursesTerminal(in, out, screen));
+  return std::unique_ptr<CursesTerminal>(
+      new CursesTerminal(in, out, screen, WaitSetOf(::fileno(in))));
 }
 
-CursesTerminal::CursesTerminal(std::FILE* in, std::FILE* out, ::screen* screen)
-    : in_(in), out_(out), screen_(screen) {}
+CursesTerminal::CursesTerminal(std::FILE* in, std::FILE* out, ::screen* screen, int waitFd)
+    : in_(in), out_(out), screen_(screen), waitFd_(waitFd) {
+  cells_.fill(Cell{' ', Attr(7, 0)});
+}
 
 CursesTerminal::~CursesTerminal() {
   set_term(screen_);
   if (!suspended_) endwin();
   delscreen(screen_);
+  if (waitFd_ >= 0) ::close(waitFd_);
   std::fclose(in_);
   std::fclose(out_);
 }
 
-void CursesTerminal::Present(const Console& console) {
+void CursesTerminal::Present(const Frame& frame) {
+  cells_ = frame.cells;
+  cursorRow_ = frame.cursorRow;
+  cursorCol_ = frame.cursorCol;
+  cursorVisible_ = frame.cursorVisible;
   if (suspended_) return;
   set_term(screen_);
-  const int rows = std::min(Console::kRows, LINES);
-  const int cols = std::min(Console::kCols, COLS);
-  for (int row = 0; row < rows; ++row) {
-    for (int col = 0; col < cols; ++col) {
-      const cchar_t cell = CursesCell(console.At(row + 1, col + 1));
-      mvwadd_wch(stdscr, row, col, &cell);
+  FollowWindowSize();
+  Draw();
+}
+
+// Lays the last picture out for the window as it is now (see mirror_layout.h).
+void CursesTerminal::Draw() {
+  const MirrorLayout layout = LayOutMirror(LINES, COLS, cursorRow_);
+  werase(stdscr);
+  if (layout.note) {
+    const std::string note = TooSmallNote(LINES, COLS);
+    for (int col = 0; col < static_cast<int>(note.size()) && layout.left + col < COLS; ++col) {
+      const cchar_t cell = CursesCell(Cell{static_cast<unsigned char>(note[col]), Attr(15, 4)});
+      mvwadd_wch(stdscr, layout.top, layout.left + col, &cell);
     }
   }
-  wmove(stdscr, std::min(console.cursorRow(), rows) - 1, std::min(console.cursorCol(), cols) - 1);
-  curs_set(console.cursorVisible() ? 1 : 0);
+  for (int row = 1; row <= kScreenRows; ++row) {
+    const int at = layout.TerminalRow(row);
+    if (at < 0) continue;
+    for (int col = 0; col < layout.cols; ++col) {
+      const cchar_t cell = CursesCell(cells_[(row - 1) * kScreenCols + col]);
+      mvwadd_wch(stdscr, at, layout.left + col, &cell);
+    }
+  }
+  const int cursorAt = layout.TerminalRow(cursorRow_);
+  const bool cursorShown = cursorVisible_ && cursorAt >= 0 && cursorCol_ <= layout.cols;
+  if (cursorShown) wmove(stdscr, cursorAt, layout.left + cursorCol_ - 1);
+  curs_set(cursorShown ? 1 : 0);
   wnoutrefresh(stdscr);
   doupdate();
+}
+
+// ncurses learns of a new window size here, not from its own signal handler.
+void CursesTerminal::FollowWindowSize() {
+  winsize size{};
+  if (::ioctl(::fileno(out_), TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+    return;
+  if (size.ws_row == LINES && size.ws_col == COLS) return;
+  resize_term(size.ws_row, size.ws_col);
+  clearok(curscr, TRUE);
 }
 
 void CursesTerminal::Suspend() {
@@ -154,20 +247,23 @@ void CursesTerminal::Suspend() {
 void CursesTerminal::Resume() {
   if (!suspended_) return;
   suspended_ = false;
+  TakeWindowSizeSignal();
   Repaint();
 }
 
+// After the shell (which has scribbled over the real screen, and may have left the
+// window another size) and after a resize: the whole picture again, every cell sent.
 void CursesTerminal::Repaint() {
   set_term(screen_);
-  // stdscr still holds the last picture; the shell has scribbled over the real screen.
+  FollowWindowSize();
   clearok(curscr, TRUE);
-  wnoutrefresh(stdscr);
-  doupdate();
+  Draw();
 }
 
 std::string CursesTerminal::ReadKey() {
   if (suspended_) return {};
   set_term(screen_);
+  if (TakeWindowSizeSignal()) Repaint();
   wint_t key = 0;
   const int status = wget_wch(stdscr, &key);
   if (status == ERR) {
@@ -218,6 +314,9 @@ void CursesTerminal::NoticeHangUp() {
   if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) hungUp_ = true;
 }
 
-int CursesTerminal::WaitFd() const { return hungUp_ ? -1 : ::fileno(in_); }
+int CursesTerminal::WaitFd() const {
+  if (hungUp_) return -1;
+  return waitFd_ >= 0 ? waitFd_ : ::fileno(in_);
+}
 
 }  // namespace trivarch

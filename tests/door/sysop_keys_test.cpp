@@ -1,12 +1,16 @@
 // The sysop's status line and keys, over a local keyboard and the console grid.
 #include <gtest/gtest.h>
 
+#include "tests/support/recording_renderer.h"
 #include "tests/support/test_door.h"
 
 namespace trivarch {
 namespace {
 
+using testing::RecordingRenderer;
 using testing::TestDoor;
+
+std::string Key(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
 
 struct SysopKeysTest : ::testing::Test {
   TestDoor t;
@@ -88,29 +92,61 @@ TEST_F(SysopKeysTest, PcboardKindsShowTheSysopFlagAndTheirKeyHelp) {
   EXPECT_NE(Row(24).find("\x18 = Add Time     \x19 = Subtract Time"), std::string::npos) << Row(24);
 }
 
-TEST_F(SysopKeysTest, LocalDisplaySwitchesOffAndBackToAFreshStatusLine) {
+// F9 blanks the sysop's terminal but not the screen behind it, which goes on following
+// the call: F9 again shows the caller's screen as it is now, under a fresh status line.
+TEST_F(SysopKeysTest, LocalDisplayBackOnShowsTheCallersScreenAsItIsNow) {
+  RecordingRenderer renderer;
+  t.console.AttachRenderer(&renderer);
   door.DoorPrint("hello", {.row = 3, .col = 1});
-  door.SysopKey(std::string{'\0', static_cast<char>(scan::kF9)});
+  door.SysopKey(Key(scan::kF9));
   EXPECT_EQ(door.caller.LocalDisplay, 0);
-  EXPECT_EQ(Row(3).substr(0, 5), "     ");
-  door.SysopKey(std::string{'\0', static_cast<char>(scan::kF9)});
+  t.console.Present();
+  EXPECT_TRUE(renderer.last().Blank());
+  EXPECT_FALSE(renderer.last().cursorVisible);
+
+  door.DoorPrint("while the display was off", {.row = 5, .col = 1});
+  door.NewLines(1);
+  t.clock.Advance(60 * 1000);
+  door.SysopKey(Key(scan::kF9));
   EXPECT_NE(door.caller.LocalDisplay, 0);
-  EXPECT_EQ(Row(25).substr(59, 9), "HOME=Help");
+  t.console.Present();
+  const testing::Picture& shown = renderer.last();
+  EXPECT_EQ(shown.RowText(3).substr(0, 5), "hello");
+  EXPECT_EQ(shown.RowText(5).substr(0, 25), "while the display was off");
+  EXPECT_EQ(shown.RowText(25).substr(59, 9), "HOME=Help");
+  EXPECT_EQ(shown.RowText(25).substr(74, 5), "10:01");
+  EXPECT_EQ(shown.cursorRow, 6);
+  EXPECT_EQ(shown.cursorCol, 1);
+  EXPECT_TRUE(shown.cursorVisible);
 }
 
+// The shell gets a blank terminal; afterwards the caller's screen is put back on both
+// sides, with what the caller was shown while the local display was off.
 TEST_F(SysopKeysTest, ShellSuspendsTheScreenAndPutsTheCallBack) {
   ManualClock clock(testing::TestTime());
   Console console;
+  RecordingRenderer renderer;
+  console.AttachRenderer(&renderer);
   FakeKeyboard keyboard;
   FakeLine line;
   int shells = 0;
-  Door door(
-      {.clock = clock, .console = console, .keyboard = keyboard, .runShell = [&] { ++shells; }},
-      {"Trivarch ", "TRVA", "8.20 "}, {"trivarch.cfg"});
+  bool blankForTheShell = false;
+  Door door({.clock = clock,
+             .console = console,
+             .keyboard = keyboard,
+             .runShell =
+                 [&] {
+                   ++shells;
+                   blankForTheShell = renderer.suspends == 1 && renderer.last().Blank();
+                 }},
+            {"Trivarch ", "TRVA", "8.20 "}, {"trivarch.cfg"});
   door.caller = t.door.caller;
   door.state = t.door.state;
   door.AttachLine(line);
   door.DoorPrint("before the shell", {.fg = 14, .row = 4, .col = 3});
+  door.SysopKey(Key(scan::kF9));
+  door.DoorPrint("while the display was off", {.row = 6, .col = 1});
+  door.SysopKey(Key(scan::kF9));
   keyboard.PressExtended(scan::kF5);
   clock.After(1000, [&] { line.Type("\r"); });    // the pause after "I'm back"
   clock.After(2000, [&] { line.Type("ok\r"); });  // the input the shell interrupted
@@ -121,6 +157,13 @@ TEST_F(SysopKeysTest, ShellSuspendsTheScreenAndPutsTheCallBack) {
   EXPECT_NE(line.sent().find("I'm back. Thanks for waiting!"), std::string::npos);
   EXPECT_EQ(console.RowText(4).substr(2, 16), "before the shell");
   EXPECT_EQ(console.At(4, 3).attr, Attr(14, 0));
+  EXPECT_TRUE(blankForTheShell);
+  EXPECT_EQ(renderer.resumes, 1);
+  EXPECT_EQ(renderer.last().RowText(4).substr(2, 16), "before the shell");
+  EXPECT_EQ(renderer.last().RowText(6).substr(0, 25), "while the display was off");
+  EXPECT_EQ(renderer.last().RowText(25).substr(59, 9), "HOME=Help");
+  const std::string sent = line.sent();
+  EXPECT_NE(sent.find("while the display was off", sent.find("I'm back")), std::string::npos);
 }
 
 // Without a sysop's terminal (a headless door) there is no shell to run, and F5 shows
@@ -149,6 +192,31 @@ TEST_F(SysopKeysTest, ChatGivesItsMinutesBack) {
   EXPECT_EQ(chat.door.caller.MinutesLeft, 60);  // what was left when the chat began
   EXPECT_NE(chat.line->sent().find("Sysop CHAT active at 10:58"), std::string::npos);
   EXPECT_NE(chat.line->sent().find("Sysop CHAT ended at 11:03"), std::string::npos);
+}
+
+// A chat opened with the local display off shows on the sysop's terminal; afterwards
+// the display is off again, and both the caller and (at the next F9) the sysop get the
+// caller's screen back as it was before the chat.
+TEST_F(SysopKeysTest, ChatWithTheDisplayOffPutsTheCallersScreenBack) {
+  RecordingRenderer renderer;
+  t.console.AttachRenderer(&renderer);
+  door.DoorPrint("before the chat", {.row = 4, .col = 1});
+  door.SysopKey(Key(scan::kF9));
+  t.keyboard.PressExtended(scan::kF10);
+  t.clock.After(1000, [&] { t.line->Type("hi sysop\r"); });
+  t.clock.After(2000, [&] { t.keyboard.Press("\x1b"); });
+  t.clock.After(2500, [&] { t.line->Type("\r"); });    // the chat's pause
+  t.clock.After(3000, [&] { t.line->Type("x\r"); });  // the outer input
+  door.GetInput({.echo = true});
+  EXPECT_EQ(door.caller.LocalDisplay, 0);
+  EXPECT_TRUE(renderer.EverShowed("hi sysop"));
+  EXPECT_TRUE(renderer.last().Blank());
+  const std::string sent = t.line->sent();
+  EXPECT_NE(sent.find("before the chat", sent.find("Sysop CHAT ended")), std::string::npos);
+
+  door.SysopKey(Key(scan::kF9));
+  t.console.Present();
+  EXPECT_EQ(renderer.last().RowText(4).substr(0, 15), "before the chat");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/game_fixture.h"
 #include "tests/support/case_names.h"
 #include "tests/support/config.h"
+#include "tests/support/recording_renderer.h"
 
 namespace trivarch {
 namespace {
@@ -170,12 +171,11 @@ class ForcedAnsiTest : public MenuTest {
 TEST_F(ForcedAnsiTest, NaForcesAnsiOnWithANoteForTheSysopOnly) {
   WriteRoster(4, 4);
   t.door.caller.AnsiInUse = 0;
-  // With the local copy switched off nothing clears the sysop's screen afterwards, so
-  // the note stays there to be read.
-  t.door.caller.LocalDisplay = 0;
+  testing::RecordingRenderer sysopsTerminal;
+  t.console.AttachRenderer(&sysopsTerminal);
   EXPECT_EQ(StartUp("x", /*answersAnsi=*/false), -1);
   EXPECT_NE(t.door.caller.AnsiInUse, 0);
-  EXPECT_EQ(Row(1).substr(0, 15), "ANSI forced on!");
+  EXPECT_TRUE(sysopsTerminal.EverShowed("ANSI forced on!"));
   EXPECT_EQ(Seen().find("ANSI forced on!"), std::string::npos);
   EXPECT_EQ(Seen().find("This DOOR utilizies ANSI graphics"), std::string::npos);
 }

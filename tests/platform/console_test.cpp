@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ansi_parser.h"
+#include "tests/support/recording_renderer.h"
 
 namespace trivarch {
 namespace {
@@ -248,7 +249,7 @@ TEST_F(ConsoleTest, SaveReturnsTheGrid) {
 
 struct CountingRenderer : Renderer {
   int presents = 0;
-  void Present(const Console&) override { ++presents; }
+  void Present(const Frame&) override { ++presents; }
 };
 
 TEST_F(ConsoleTest, PresentRepaintsOnlyAfterAChange) {
@@ -268,6 +269,33 @@ TEST_F(ConsoleTest, PresentRepaintsOnlyAfterAChange) {
   console.SetCursorVisible(false);
   console.Present();
   EXPECT_EQ(renderer.presents, 4);
+}
+
+// The sysop's F9: the terminal goes blank, the grid goes on following the call, and
+// switching back shows the grid as it is now.
+TEST_F(ConsoleTest, ASwitchedOffDisplayShowsBlankWhileTheGridFollows) {
+  testing::RecordingRenderer renderer;
+  console.AttachRenderer(&renderer);
+  console.Write("\x1b[3;1fbefore");
+  console.SetShown(false);
+  console.Write("\x1b[4;1fmeanwhile");
+  console.Present();
+  EXPECT_TRUE(renderer.last().Blank());
+  EXPECT_FALSE(renderer.last().cursorVisible);
+  EXPECT_EQ(console.RowText(4).substr(0, 9), "meanwhile");
+
+  console.SetShown(false);
+  console.Present();
+  EXPECT_EQ(renderer.pictures.size(), 1u);
+
+  console.SetShown(true);
+  console.Present();
+  ASSERT_EQ(renderer.pictures.size(), 2u);
+  EXPECT_EQ(renderer.last().RowText(3).substr(0, 6), "before");
+  EXPECT_EQ(renderer.last().RowText(4).substr(0, 9), "meanwhile");
+  EXPECT_EQ(renderer.last().cursorRow, 4);
+  EXPECT_EQ(renderer.last().cursorCol, 10);
+  EXPECT_TRUE(renderer.last().cursorVisible);
 }
 
 }  // namespace

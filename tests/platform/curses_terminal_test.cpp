@@ -1,14 +1,18 @@
-// The sysop's terminal over a pseudo-terminal: keys arrive as PC codes, and a terminal
-// that hangs up is no longer waited on (it would wake poll(2) for ever).
+// The sysop's terminal over a pseudo-terminal: keys arrive as PC codes, a terminal that
+// hangs up is no longer waited on (it would wake poll(2) for ever), and a resize wakes
+// the wait and repaints at once.
 #include "platform/curses_terminal.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <string>
 
 namespace trivarch {
 namespace {
@@ -34,6 +38,28 @@ struct CursesTerminalTest : ::testing::Test {
     }
     return {};
   }
+  void SetSize(int rows, int cols) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(cols);
+    ASSERT_EQ(::ioctl(master, TIOCSWINSZ, &size), 0);
+  }
+  // What the terminal has drawn since the last call.
+  std::string Drawn() {
+    std::string drawn;
+    char buf[4096];
+    pollfd p{master, POLLIN, 0};
+    while (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0) {
+      const ssize_t n = ::read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      drawn.append(buf, static_cast<std::size_t>(n));
+    }
+    return drawn;
+  }
+  static bool Woken(const CursesTerminal& terminal) {
+    pollfd p{terminal.WaitFd(), POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0;
+  }
   int master = -1, slave = -1;
   std::string path;
 };
@@ -55,6 +81,31 @@ TEST_F(CursesTerminalTest, AHungUpTerminalIsNoLongerWaitedOn) {
   master = -1;
   EXPECT_EQ(terminal->ReadKey(), "");
   EXPECT_EQ(terminal->WaitFd(), -1);
+}
+
+TEST_F(CursesTerminalTest, AResizeWakesTheWaitAndRepaintsForTheNewSize) {
+  SetSize(25, 80);
+  auto terminal = CursesTerminal::Open(path);
+  ASSERT_NE(terminal, nullptr);
+  ScreenCells cells;
+  cells.fill(Cell{' ', Attr(7, 0)});
+  for (int i = 0; i < 6; ++i) {
+    cells[i] = Cell{static_cast<unsigned char>("CALLER"[i]), Attr(7, 0)};
+    cells[23 * kScreenCols + i] = Cell{static_cast<unsigned char>("STATUS"[i]), Attr(0, 7)};
+  }
+  terminal->Present(Frame{cells, 1, 7, true});
+  Drawn();
+  EXPECT_FALSE(Woken(*terminal));
+
+  SetSize(24, 80);
+  ASSERT_EQ(::raise(SIGWINCH), 0);
+  EXPECT_TRUE(Woken(*terminal));
+  EXPECT_EQ(terminal->ReadKey(), "");
+  EXPECT_FALSE(Woken(*terminal));  // nothing left to wake for: no spinning
+  const std::string drawn = Drawn();
+  EXPECT_NE(drawn.find("Window too small (80x24): Trivarch needs 80x25"), std::string::npos);
+  EXPECT_NE(drawn.find("CALLER"), std::string::npos);
+  EXPECT_NE(drawn.find("STATUS"), std::string::npos);
 }
 
 TEST_F(CursesTerminalTest, NoTerminalNoRenderer) {
