@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -65,27 +67,44 @@ std::string SysopTerminalPath(const CommandLine& commandLine) {
   return ::isatty(STDIN_FILENO) || ::isatty(STDOUT_FILENO) ? "/dev/tty" : std::string();
 }
 
-// The shell's side of the fork: the sysop's terminal becomes its standard input, output
+[[noreturn]] void ExecShell(const char* shell) {
+  ::execl(shell, shell, static_cast<char*>(nullptr));
+  ::_exit(127);
+}
+
+// The shell's side of the fork. The sysop's terminal becomes its standard input, output
 // and error, and every other descriptor the door holds is closed, the caller's line
 // first of all (its socket, its pipes, a board's pty). A terminal other than the one
 // the door runs in gets a session of its own, so that not even /dev/tty leads back to
-// the caller's line.
-[[noreturn]] void ExecShellOn(const std::string& terminalPath, const char* shell) {
+// the caller's line. The leader of that session stays behind the shell: a session
+// leader that exits hangs up its controlling terminal for every process that has it
+// open, and on a real terminal (a virtual console, a serial line) that would be the
+// door's own mirror of the call. So it waits for the shell and gives the terminal up
+// before it ends.
+[[noreturn]] void RunShellChild(const std::string& terminalPath, const char* shell) {
   HangupSignals::ReleaseInChild();
   const int tty = ::open(terminalPath.c_str(), O_RDWR | O_NOCTTY);
   if (tty < 0) ::_exit(127);
-  if (terminalPath != "/dev/tty" && ::setsid() >= 0) ::ioctl(tty, TIOCSCTTY, 0);
   for (int fd = 0; fd <= 2; ++fd) ::dup2(tty, fd);
   ::close_range(3, ~0U, 0);
-  ::execl(shell, shell, static_cast<char*>(nullptr));
-  ::_exit(127);
+  if (terminalPath == "/dev/tty" || ::setsid() < 0 || ::ioctl(STDIN_FILENO, TIOCSCTTY, 0) != 0)
+    ExecShell(shell);
+  const pid_t pid = ::fork();
+  if (pid == 0) ExecShell(shell);
+  int status = 0;
+  while (pid > 0 && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  // Giving the terminal up sends SIGHUP to its foreground group: this process's own.
+  ::signal(SIGHUP, SIG_IGN);
+  ::ioctl(STDIN_FILENO, TIOCNOTTY);
+  ::_exit(0);
 }
 
 void RunShell(const std::string& terminalPath) {
   const char* shell = std::getenv("SHELL");
   if (shell == nullptr || *shell == '\0') shell = "/bin/sh";
   const pid_t pid = ::fork();
-  if (pid == 0) ExecShellOn(terminalPath, shell);
+  if (pid == 0) RunShellChild(terminalPath, shell);
   if (pid > 0) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {

@@ -75,8 +75,12 @@ cchar_t CursesCell(Cell cell) {
 // call per key: the pipe is read only after a signal.
 int resizePipe[2] = {-1, -1};
 volatile std::sig_atomic_t resizePending = 0;
+// A child forked for the sysop's shell shares the pipe until it execs; a byte written
+// there by it would go unread by the door, which would then wake for it for ever.
+pid_t pipeOwner = 0;
 
 void OnWindowSize(int /*signal*/) {
+  if (::getpid() != pipeOwner) return;
   const int saved = errno;
   resizePending = 1;
   [[maybe_unused]] const auto written = ::write(resizePipe[1], "", 1);
@@ -88,6 +92,7 @@ void OnWindowSize(int /*signal*/) {
 void CatchWindowSizeOnce() {
   static const bool caught = [] {
     if (::pipe2(resizePipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+    pipeOwner = ::getpid();
     struct sigaction action {};
     action.sa_handler = OnWindowSize;
     sigemptyset(&action.sa_mask);

@@ -205,7 +205,7 @@ TEST_F(SysopKeysTest, ChatWithTheDisplayOffPutsTheCallersScreenBack) {
   t.keyboard.PressExtended(scan::kF10);
   t.clock.After(1000, [&] { t.line->Type("hi sysop\r"); });
   t.clock.After(2000, [&] { t.keyboard.Press("\x1b"); });
-  t.clock.After(2500, [&] { t.line->Type("\r"); });    // the chat's pause
+  t.clock.After(2500, [&] { t.line->Type("\r"); });   // the chat's pause
   t.clock.After(3000, [&] { t.line->Type("x\r"); });  // the outer input
   door.GetInput({.echo = true});
   EXPECT_EQ(door.caller.LocalDisplay, 0);
