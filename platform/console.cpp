@@ -102,9 +102,10 @@ void Console::Present() {
   }();
   if (shown_) {
     renderer_->Present(Frame{cells_, row_, col_, cursorVisible_});
-  } else {
+  } else if (!blankPresented_) {
     renderer_->Present(Frame{blank, 1, 1, false});
   }
+  blankPresented_ = !shown_;
   dirty_ = false;
 }
 

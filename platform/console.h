@@ -98,6 +98,7 @@ class Console : private AnsiHandler {
 
   void AttachRenderer(Renderer* renderer) {
     renderer_ = renderer;
+    blankPresented_ = false;
     dirty_ = true;
   }
   Renderer* renderer() const { return renderer_; }
@@ -137,6 +138,7 @@ class Console : private AnsiHandler {
   bool cursorVisible_ = true;
   bool dirty_ = true;
   bool shown_ = true;
+  bool blankPresented_ = false;  // while not shown: the renderer has its blank screen
   Renderer* renderer_ = nullptr;
 };
 

@@ -285,16 +285,18 @@ TEST_F(ConsoleTest, ASwitchedOffDisplayShowsBlankWhileTheGridFollows) {
   EXPECT_EQ(console.RowText(4).substr(0, 9), "meanwhile");
 
   console.SetShown(false);
+  console.Write("\x1b[5;1fmore of the call");
   console.Present();
-  EXPECT_EQ(renderer.pictures.size(), 1u);
+  EXPECT_EQ(renderer.pictures.size(), 1u);  // still blank: nothing to repaint
 
   console.SetShown(true);
   console.Present();
   ASSERT_EQ(renderer.pictures.size(), 2u);
   EXPECT_EQ(renderer.last().RowText(3).substr(0, 6), "before");
   EXPECT_EQ(renderer.last().RowText(4).substr(0, 9), "meanwhile");
-  EXPECT_EQ(renderer.last().cursorRow, 4);
-  EXPECT_EQ(renderer.last().cursorCol, 10);
+  EXPECT_EQ(renderer.last().RowText(5).substr(0, 16), "more of the call");
+  EXPECT_EQ(renderer.last().cursorRow, 5);
+  EXPECT_EQ(renderer.last().cursorCol, 17);
   EXPECT_TRUE(renderer.last().cursorVisible);
 }
 
