@@ -3,7 +3,6 @@
 namespace trivarch {
 
 namespace {
-constexpr unsigned char kEsc = 27;
 bool IsDigit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
 }  // namespace
 

@@ -14,6 +14,9 @@ class CursorReportFilter {
   // held before it) is typing: nothing while a report may be under way, everything
   // held when it turns out to be none (an arrow key's ESC [ A gives "[A").
   std::string Take(unsigned char byte);
+  // True when Take would hand `byte` back alone, as it is, and stay out of any report:
+  // the caller's ordinary typing, which then needs no Take at all.
+  bool PassesStraight(unsigned char byte) const { return state_ == State::kTyping && byte != kEsc; }
 
   // The ANSI check saw the report's "[": what follows belongs to the report.
   void ReportStarted();
@@ -23,6 +26,7 @@ class CursorReportFilter {
   int reportsTaken() const { return reportsTaken_; }
 
  private:
+  static constexpr unsigned char kEsc = 27;
   enum class State { kTyping, kEscape, kRow, kCol };
   std::string Release(unsigned char byte);
 

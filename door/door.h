@@ -29,6 +29,9 @@
 
 namespace trivarch {
 
+class LineEditor;
+struct MarkedUpText;
+
 struct TypedKeys;
 
 // How the program ends: 0 CloseDoor, 1 ErrorTrap, 2 an expected start-up failure.
@@ -189,6 +192,8 @@ class Door {
   void SendRemote(std::string_view bytes);
   // Sends what the input loop held back while it took a burst of typing.
   void SendHeldOutput();
+  // The bell for a key refused at the end of a line (what DoorPrint's beep sends).
+  void RingBell();
 
   // --- input and time ---
   // Reads a line (or, with autoReturn, maxLen keys) and returns it; it is left in
@@ -260,13 +265,18 @@ class Door {
 
  private:
   bool CarrierGone();
+  void CheckTimeLimitsAt(int32& lastKeyTime, int32 now);
+  int32 MonotonicSecondsAt(std::int64_t monotonicMs) const;
   void Transmit(std::string_view bytes);
+  std::string PlacedAtCursor(const MarkedUpText& marked) const;
   bool TypingWaiting();
   bool HangupRaised();
   void WaitSecondsUnless(int seconds, int fd, const std::function<bool()>& done);
   struct StatusRefresh;
   int32 WatchTheCall(StatusRefresh& refresh);
   TypedKeys ReadTypedKeys();
+  void ReadRemoteKey(TypedKeys& keys);
+  bool TakeTyping(LineEditor& editor, const TypedKeys& keys, int32 now);
   int NextRemoteByte(bool& read);
   bool AwaitCursorReport();
   void WaitForActivity(int timeoutMs);
@@ -320,6 +330,14 @@ class Door {
   int looksSkipped_ = 0;
   bool holdingOutput_ = false;
   std::string heldOutput_;
+  // The bell's bytes depend on where the cursor is and what the caller's terminal takes.
+  struct BellPlace {
+    int row = 0, col = 0;
+    bool ansi = false, colour = false;
+    bool operator==(const BellPlace&) const = default;
+  };
+  BellPlace bellPlace_;
+  std::string bellBytes_;
   std::vector<std::string> startupNotes_;
   std::string errorCause_;
   std::string errorLogPath_ = "TESSEL.ERR";

@@ -13,15 +13,28 @@ namespace trivarch {
 namespace {
 // Held-back echoes go out at least this often during a long burst of typing.
 constexpr std::size_t kHeldOutputLimit = 4096;
+// At most this many of the caller's keys that the line has already delivered are taken
+// in one pass of the input loop: one look at the clock, the limits and the carrier
+// serves them all, and a flood of typing still passes those checks every few
+// microseconds.
+constexpr int kKeysPerPass = 256;
 }  // namespace
 
 // The status line is redrawn at every multiple of 30 seconds; a pass that wakes a
-// moment late still draws the one it missed.
+// moment late still draws the one it missed. Reading the time of day costs a local-time
+// conversion, so a pass looks at it only once the next multiple of 30 may have come:
+// until then the monotonic clock tells it that none has.
 struct Door::StatusRefresh {
   int32 passPeriod;
   int32 drawnPeriod = -1;
+  std::int64_t nextLookMs = 0;  // monotonic reading before which no multiple can come
 
-  bool Due(int32 now) {
+  bool Due(Door& door, std::int64_t nowMs) {
+    if (nowMs < nextLookMs) return false;
+    const int32 now = door.SecondsOfDay();
+    // Within second s of the day the next multiple of 30 is more than 29 - s % 30
+    // seconds away.
+    nextLookMs = nowMs + std::int64_t{29 - now % 30} * 1000;
     const int32 period = now / 30;
     const bool due = (now % 30 == 0 || period != passPeriod) && period != drawnPeriod;
     if (due) drawnPeriod = period;
@@ -33,8 +46,10 @@ struct Door::StatusRefresh {
 int32 Door::SecondsOfDay() { return services_.clock.Now().SecondsOfDay(); }
 
 // Counted from 1 at the door's start, so that a LastKeyTime of 0 still means "not set".
-int32 Door::MonotonicSeconds() {
-  return static_cast<int32>((services_.clock.MonotonicMs() - monotonicOriginMs_) / 1000) + 1;
+int32 Door::MonotonicSeconds() { return MonotonicSecondsAt(services_.clock.MonotonicMs()); }
+
+int32 Door::MonotonicSecondsAt(std::int64_t monotonicMs) const {
+  return static_cast<int32>((monotonicMs - monotonicOriginMs_) / 1000) + 1;
 }
 
 std::string Door::GetInput(const InputOptions& options) {
@@ -54,15 +69,7 @@ std::string Door::GetInput(const InputOptions& options) {
   for (;;) {
     const int32 now = WatchTheCall(refresh);
     const TypedKeys keys = ReadTypedKeys();
-    holdingOutput_ = true;
-    bool ended = false;
-    try {
-      ended = editor.Take(keys, now);
-    } catch (...) {
-      holdingOutput_ = false;
-      throw;
-    }
-    holdingOutput_ = false;
+    const bool ended = TakeTyping(editor, keys, now);
     if (ended || heldOutput_.size() >= kHeldOutputLimit || !TypingWaiting()) SendHeldOutput();
     if (ended) return state.LastInput;
     if (!keys.local.empty()) {
@@ -85,21 +92,45 @@ std::string Door::GetInput(const InputOptions& options) {
 }
 
 // What every pass of the input loop checks before it reads: the caller's limits, the
-// status line's refresh and the carrier. Returns the monotonic second the pass runs at.
+// status line's refresh and the carrier, all against one reading of the clock. Returns
+// the monotonic second the pass runs at.
 int32 Door::WatchTheCall(StatusRefresh& refresh) {
-  CheckTimeLimits(state.LastKeyTime);
-  if (refresh.Due(SecondsOfDay())) StatusLine();
+  const std::int64_t nowMs = services_.clock.MonotonicMs();
+  const int32 now = MonotonicSecondsAt(nowMs);
+  CheckTimeLimitsAt(state.LastKeyTime, now);
+  if (refresh.Due(*this, nowMs)) StatusLine();
   if (caller.IsLocal() ? HangupRaised() : CarrierGone()) CarrierLost();
-  return MonotonicSeconds();
+  return now;
+}
+
+// Takes the pass's keys as typing, then the caller's further keys that are already
+// waiting, unless the sysop pressed a key in this pass (that key is handled before any
+// later typing). Output is held meanwhile and goes out in one piece. True when the
+// input has ended.
+bool Door::TakeTyping(LineEditor& editor, const TypedKeys& keys, int32 now) {
+  holdingOutput_ = true;
+  bool ended = false;
+  try {
+    ended = editor.Take(keys, now);
+    const bool more = keys.remoteRead && keys.local.empty();
+    TypedKeys next;
+    for (int taken = 1; more && !ended && taken < kKeysPerPass; ++taken) {
+      if (heldOutput_.size() >= kHeldOutputLimit) break;
+      ReadRemoteKey(next);
+      if (!next.remoteRead) break;
+      ended = editor.Take(next, now);
+    }
+  } catch (...) {
+    holdingOutput_ = false;
+    throw;
+  }
+  holdingOutput_ = false;
+  return ended;
 }
 
 TypedKeys Door::ReadTypedKeys() {
   TypedKeys keys;
-  if (!caller.IsLocal() && line_) {
-    keys.remote = NextRemoteByte(keys.remoteRead);
-    // Over a FOSSIL driver a received "*" is thrown away.
-    if (state.FossilMode != 0 && keys.remote == '*') keys.remote = -1;
-  }
+  ReadRemoteKey(keys);
   keys.local = services_.keyboard.ReadKey();
   if (keys.local.size() == 1) {
     keys.localCode = static_cast<unsigned char>(keys.local[0]);
@@ -107,6 +138,15 @@ TypedKeys Door::ReadTypedKeys() {
     keys.localCode = 0;
   }
   return keys;
+}
+
+void Door::ReadRemoteKey(TypedKeys& keys) {
+  keys.remote = -1;
+  keys.remoteRead = false;
+  if (caller.IsLocal() || !line_) return;
+  keys.remote = NextRemoteByte(keys.remoteRead);
+  // Over a FOSSIL driver a received "*" is thrown away.
+  if (state.FossilMode != 0 && keys.remote == '*') keys.remote = -1;
 }
 
 bool Door::TypingWaiting() {
@@ -118,6 +158,7 @@ bool Door::TypingWaiting() {
 int Door::NextRemoteByte(bool& read) {
   const int byte = line_->ReadChar();
   read = byte >= 0;
+  if (read && remoteTyped_.empty() && cursorReports_.PassesStraight(byte)) return byte;
   if (read) {
     for (char typed : cursorReports_.Take(static_cast<unsigned char>(byte)))
       remoteTyped_.push_back(typed);

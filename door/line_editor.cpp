@@ -87,7 +87,7 @@ void LineEditor::Unwrap() {
 bool LineEditor::Type(char ch) {
   DoorState& state = door_.state;
   if (Length() >= kUnlimitedLineCap || (Full() && !options_.autoReturn)) {
-    door_.DoorPrint("", {.beep = true});
+    door_.RingBell();
     return false;
   }
   const int echoCol = state.CursorCol;

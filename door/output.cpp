@@ -35,6 +35,11 @@ void Door::SendHeldOutput() {
   std::string held;
   held.swap(heldOutput_);
   if (!carrierGone_ && line_) Transmit(held);
+  // The next burst reuses the room this one grew.
+  if (heldOutput_.empty()) {
+    held.clear();
+    heldOutput_.swap(held);
+  }
 }
 
 void Door::Transmit(std::string_view bytes) {
@@ -71,15 +76,7 @@ void Door::DoorPrint(std::string_view text, const PrintOptions& options) {
     state.CursorCol = spare < 2 ? 1 : spare / 2;
   }
 
-  std::string out;
-  if (caller.UsesAnsi()) {
-    out = std::string(1, kEsc) + "[" + std::to_string(state.CursorRow) + ";" +
-          std::to_string(state.CursorCol) + "f";
-    out += caller.AllowsColour() ? marked.coloured : marked.plain;
-    out += kReset;
-  } else {
-    out = marked.plain;
-  }
+  std::string out = PlacedAtCursor(marked);
 
   // The local screen follows the call even while the sysop has it switched off (F9), so
   // that switching it on again, or the screen a shell or chat puts back, shows what the
@@ -103,6 +100,41 @@ void Door::DoorPrint(std::string_view text, const PrintOptions& options) {
   state.CursorCol = std::min(80, state.CursorCol + static_cast<int>(marked.plain.size()));
   if (options.newLine) NewLines(1);
   services_.console.SetTextAttr(kLocalTextAttr);
+  state.MarkupOffOnce = false;
+}
+
+// What the caller's terminal gets for a text: with ANSI the text is placed at the
+// cursor explicitly and its colours are reset behind it.
+std::string Door::PlacedAtCursor(const MarkedUpText& marked) const {
+  if (!caller.UsesAnsi()) return marked.plain;
+  std::string out = std::string(1, kEsc) + "[" + std::to_string(state.CursorRow) + ";" +
+                    std::to_string(state.CursorCol) + "f";
+  out += caller.AllowsColour() ? marked.coloured : marked.plain;
+  out += kReset;
+  return out;
+}
+
+// The bell of a key refused at the end of a line: the same bytes and the same local
+// screen as DoorPrint's bell (an empty text at the cursor, beep on), without the work
+// of a print. Nothing is echoed between two refused keys, so a flood of them rings
+// with one cached sequence; the local screen gets no bell, only the cursor put back.
+void Door::RingBell() {
+  state.CursorRow = std::clamp(state.CursorRow, 1, 23);
+  state.CursorCol = std::clamp(state.CursorCol, 1, 80);
+  if (caller.ShowsLocally()) {
+    services_.console.GotoRowCol(state.CursorRow, state.CursorCol);
+    services_.console.SetTextAttr(kLocalTextAttr);
+  }
+  if (!caller.IsLocal()) {
+    const BellPlace place{state.CursorRow, state.CursorCol, caller.UsesAnsi(),
+                          caller.AllowsColour()};
+    if (place != bellPlace_ || bellBytes_.empty()) {
+      bellBytes_ = PlacedAtCursor(InterpretMarkup("", 0, 0, false, false, place.colour));
+      bellBytes_.push_back(7);
+      bellPlace_ = place;
+    }
+    SendRemote(bellBytes_);
+  }
   state.MarkupOffOnce = false;
 }
 

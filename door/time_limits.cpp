@@ -24,7 +24,11 @@ void Door::AccountTime() {
 }
 
 void Door::CheckTimeLimits(int32& lastKeyTime) {
-  const int32 now = MonotonicSeconds();
+  CheckTimeLimitsAt(lastKeyTime, MonotonicSeconds());
+}
+
+// `now` is the monotonic second to check at.
+void Door::CheckTimeLimitsAt(int32& lastKeyTime, int32 now) {
   if (lastKeyTime < 1) lastKeyTime = now;
   const int32 idle = now - lastKeyTime;
   if (state.KeyboardTimeoutSeconds < 60) state.KeyboardTimeoutSeconds = 300;
