@@ -1,6 +1,8 @@
 // GetInput and the limits it watches, over a scripted line and a manual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_door.h"
 
@@ -126,6 +128,71 @@ TEST_F(InputTest, UnlimitedLineIsCappedAndRingsTheBell) {
   Type(std::string(5000, 'x') + "\r");
   EXPECT_EQ(door.GetInput({.autoReturn = true}).size(), 4096u);
   EXPECT_EQ(CountOf(t.line->sent(), "\a"), 5000 - 4096);
+}
+
+// Each key refused past the limit rings with exactly the bytes of a printed bell (an
+// empty text at the cursor, beep on), and leaves the local screen as that print does.
+TEST(InputRefusedKeys, RingAsAPrintedBellDoes) {
+  struct Case {
+    const char* name;
+    int ansi, colour, col;
+  };
+  const Case cases[] = {
+      {"ansi colour", -1, -1, 10},
+      {"ansi without colour", -1, 0, 10},
+      {"no ansi", 0, 0, 10},
+      {"at the right edge", -1, -1, 78},  // the echoes end in column 80
+  };
+  for (const Case& c : cases) {
+    TestDoor typed, printed;
+    for (TestDoor* t : {&typed, &printed}) {
+      t->door.caller.AnsiInUse = static_cast<int16>(c.ansi);
+      t->door.caller.ColourAllowed = static_cast<int16>(c.colour);
+      t->door.DoorPrint("", {.row = 5, .col = c.col});
+    }
+    // The time limit ends both inputs without a line end after the keys.
+    const InputOptions options{.maxLen = 5, .timeLimit = 10, .echoFg = 14, .echo = true};
+    typed.line->Type("abcdefgh");
+    typed.door.GetInput(options);
+    printed.line->Type("abcde");
+    printed.door.GetInput(options);
+    for (int bell = 0; bell < 3; ++bell) printed.door.DoorPrint("", {.beep = true});
+
+    EXPECT_EQ(typed.line->sent(), printed.line->sent()) << c.name;
+    EXPECT_EQ(std::count(typed.line->sent().begin(), typed.line->sent().end(), '\a'), 3) << c.name;
+    EXPECT_TRUE(typed.console.Save() == printed.console.Save()) << c.name;
+    EXPECT_EQ(typed.console.cursorCol(), printed.console.cursorCol()) << c.name;
+    EXPECT_EQ(typed.console.textAttr(), printed.console.textAttr()) << c.name;
+  }
+}
+
+// The status line comes back within the second that is a multiple of 30, also while the
+// caller keeps typing, and not in between. The time of day's seconds begin 950 ms into
+// the monotonic clock's, and keys come every 130 ms: a look at the time of day that
+// comes a second late finds second 31.
+TEST(InputStatusRefresh, ComesAtEachMultipleOfThirtySeconds) {
+  TestDoor t(TestDoor::Call::kRemote, {"trivarch.cfg"}, testing::TestTime(10, 0, 15));
+  t.clock.Advance(950);  // 10:00:15.95; the delays below count from here
+  auto scribble = [&] { t.console.PutText(24, 1, "XXXX", 0x07); };
+  auto scribbled = [&] { return t.console.RowText(24).find("XXXX") != std::string::npos; };
+  for (int key = 1; key < 160; ++key) t.clock.After(key * 130, [&] { t.line->Type("a"); });
+  bool drawnAtThirty = false, keptAfter = false;
+  t.clock.After(13'900, scribble);                               // 10:00:29.85
+  t.clock.After(15'020, [&] { drawnAtThirty = !scribbled(); });  // 10:00:30.97
+  t.clock.After(16'000, scribble);                               // 10:00:31.95
+  t.clock.After(19'500, [&] { keptAfter = scribbled(); });       // 10:00:35.45
+  t.clock.After(21'000, [&] { t.line->Type("\r"); });
+  t.door.GetInput({.echo = true});
+  EXPECT_TRUE(drawnAtThirty);
+  EXPECT_TRUE(keptAfter);
+}
+
+// A key from the sysop's keyboard wins over the caller's in the same pass, also amid a
+// burst of the caller's typing.
+TEST_F(InputTest, TheSysopsKeyWinsInItsPassAmidABurst) {
+  t.TypeLocally("xy");
+  Type("abcd\r");
+  EXPECT_EQ(door.GetInput({.echo = true}), "xycd");
 }
 
 TEST_F(InputTest, BackspaceOnAnEmptyLineDoesNothing) {
