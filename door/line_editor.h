@@ -31,7 +31,7 @@ class LineEditor {
   LineEditor(Door& door, const InputOptions& options);
 
   // Takes a pass's keys as typing (backspace, return, a printable character); `now` is
-  // the time of day of the pass. True when the input has ended.
+  // the pass's second on the monotonic clock. True when the input has ended.
   bool Take(const TypedKeys& keys, int32 now);
 
  private:
