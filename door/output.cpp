@@ -117,14 +117,13 @@ std::string Door::PlacedAtCursor(const MarkedUpText& marked) const {
 // The bell of a key refused at the end of a line: the same bytes and the same local
 // screen as DoorPrint's bell (an empty text at the cursor, beep on), without the work
 // of a print. Nothing is echoed between two refused keys, so a flood of them rings
-// with one cached sequence; the local screen gets no bell, only the cursor put back.
+// with one cached sequence; the local screen (followed even while switched off) gets no
+// bell, only the cursor put back.
 void Door::RingBell() {
   state.CursorRow = std::clamp(state.CursorRow, 1, 23);
   state.CursorCol = std::clamp(state.CursorCol, 1, 80);
-  if (caller.ShowsLocally()) {
-    services_.console.GotoRowCol(state.CursorRow, state.CursorCol);
-    services_.console.SetTextAttr(kLocalTextAttr);
-  }
+  services_.console.GotoRowCol(state.CursorRow, state.CursorCol);
+  services_.console.SetTextAttr(kLocalTextAttr);
   if (!caller.IsLocal()) {
     const BellPlace place{state.CursorRow, state.CursorCol, caller.UsesAnsi(),
                           caller.AllowsColour()};
