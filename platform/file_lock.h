@@ -23,9 +23,10 @@ struct LockRange {
 enum class LockResult { kLocked, kBusy, kFailed };
 
 // Takes the lock on `fd`, waiting up to `limit` while another descriptor holds a lock
-// that conflicts (a zero limit tries once). The wait sleeps in short, growing steps and
-// never spins. kFailed (errno set) for a descriptor that cannot be locked at all, as a
-// shared lock on a descriptor opened write-only.
+// that conflicts (a zero limit tries once). The wait blocks in the kernel, which hands
+// over the lock the moment it is released; it never spins. kFailed (errno set) for a
+// descriptor that cannot be locked at all, as a shared lock on a descriptor opened
+// write-only.
 LockResult LockFileRange(int fd, LockKind kind, LockRange range, std::chrono::milliseconds limit);
 // Drops the lock this descriptor holds on the range.
 void UnlockFileRange(int fd, LockRange range);
