@@ -128,13 +128,13 @@ bool IsPermissionError(int err) { return err == EACCES || err == EPERM; }
 // rewritten where it is: the new text over the old from the start, and cut to its end.
 // `write` puts the text on the descriptor and says how many bytes it wrote.
 void RewriteInPlace(const std::string& target, const std::function<std::int64_t(int fd)>& write,
-                    int place) {
+                    int place, Flush flush) {
   int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) ThrowErrno(errno, place, target);
   try {
     const std::int64_t size = write(fd);
     if (::ftruncate(fd, static_cast<off_t>(size)) != 0) ThrowErrno(errno, place, target);
-    if (::fsync(fd) != 0) ThrowErrno(errno, place, target);
+    if (flush == Flush::kToDisk && ::fsync(fd) != 0) ThrowErrno(errno, place, target);
   } catch (...) {
     CloseQuietly(fd);
     throw;
@@ -260,17 +260,19 @@ std::vector<std::string> ReadTextLines(std::string_view dosPath, int place) {
   return std::vector<std::string>(lines.begin(), lines.end());
 }
 
-void WriteTextLines(std::string_view dosPath, const std::vector<std::string>& lines, int place) {
+void WriteTextLines(std::string_view dosPath, const std::vector<std::string>& lines, int place,
+                    Flush flush) {
   WriteTextLinesFrom(
       dosPath,
       [&](const LineSink& sink) {
         for (const std::string& line : lines) sink(line);
       },
-      place);
+      place, flush);
 }
 
 void WriteTextLinesFrom(std::string_view dosPath,
-                        const std::function<void(const LineSink&)>& produce, int place) {
+                        const std::function<void(const LineSink&)>& produce, int place,
+                        Flush flush) {
   const std::string target = ReplacementTarget(ResolveDosPath(dosPath));
   struct stat original;
   const bool existed = ::stat(target.c_str(), &original) == 0;
@@ -289,7 +291,8 @@ void WriteTextLinesFrom(std::string_view dosPath,
     if (fd >= 0) break;
     if (existed && IsPermissionError(errno)) {
       RewriteInPlace(
-          target, [&](int file) { return WriteProduced(file, produce, place, target); }, place);
+          target, [&](int file) { return WriteProduced(file, produce, place, target); }, place,
+          flush);
       return;
     }
     if (errno != EEXIST || attempt >= 100) ThrowErrno(errno, place, target);
@@ -298,7 +301,7 @@ void WriteTextLinesFrom(std::string_view dosPath,
   try {
     if (existed && ::fchmod(fd, original.st_mode & 07777) != 0) ThrowErrno(errno, place, target);
     WriteProduced(fd, produce, place, target);
-    if (::fsync(fd) != 0) ThrowErrno(errno, place, target);
+    if (flush == Flush::kToDisk && ::fsync(fd) != 0) ThrowErrno(errno, place, target);
     int fdToClose = fd;
     fd = -1;
     if (::close(fdToClose) != 0) ThrowErrno(errno, place, target);
@@ -312,7 +315,7 @@ void WriteTextLinesFrom(std::string_view dosPath,
             WriteAll(file, content, place, target);
             return static_cast<std::int64_t>(content.size());
           },
-          place);
+          place, flush);
       ::unlink(temporary.c_str());
     }
   } catch (...) {

@@ -37,15 +37,22 @@ std::vector<std::string> ReadTextLines(std::string_view dosPath, int place);
 std::string ReadWholeFile(std::string_view dosPath, int place);
 // The bytes of the file at `path` as it stands, no DOS-style matching.
 std::string ReadFileBytes(const std::string& path, int place);
+// Whether a replacement waits for its text to reach the disk. A drop file, which the
+// BBS reads once the door has gone, is flushed before it takes the old one's place; a
+// file that is built again from other data at every change (a bulletin) is only
+// replaced whole, so a reader still never sees half of it.
+enum class Flush { kToDisk, kNone };
 // Replaces the file with these lines, each ended by CR LF: through a temporary beside
 // it renamed over it, or, where the directory allows no such replacement but the file
 // may be written, by rewriting the file in place.
-void WriteTextLines(std::string_view dosPath, const std::vector<std::string>& lines, int place);
+void WriteTextLines(std::string_view dosPath, const std::vector<std::string>& lines, int place,
+                    Flush flush = Flush::kToDisk);
 // The same for a file too large to hold as lines: `produce` hands its lines one by one
 // to the sink it is given, and they go out in blocks as they come.
 using LineSink = std::function<void(std::string_view line)>;
 void WriteTextLinesFrom(std::string_view dosPath,
-                        const std::function<void(const LineSink&)>& produce, int place);
+                        const std::function<void(const LineSink&)>& produce, int place,
+                        Flush flush = Flush::kToDisk);
 // Appends one line and CR LF, creating the file when missing; the file is closed again.
 void AppendTextLine(std::string_view dosPath, std::string_view line, int place);
 

@@ -1,10 +1,15 @@
 #include "records/bulletins.h"
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 
 #include "dropfile/control_characters.h"
 #include "platform/dos_files.h"
+#include "platform/file_lock.h"
 #include "platform/text.h"
+#include "records/roster_lock.h"
+#include "records/shared_file_lock.h"
 
 namespace trivarch {
 
@@ -15,6 +20,7 @@ constexpr int kPlacePyramidBulletin = 440;
 constexpr int kPlacePyramidBulletinAnsi = 441;
 constexpr int kPlaceStandings = 442;
 constexpr int kPlaceStandingsAnsi = 443;
+constexpr int kPlaceTurn = 444;
 
 constexpr std::string_view kClearScreen = "\x1b[40m\x1b[2J";
 constexpr std::string_view kReset = "\x1b[0;37m";
@@ -79,9 +85,48 @@ void StandingsLine(const Standing& player, std::string_view nameColour,
   line += std::string_view(points).substr(points.size() - std::min(points.size(), kPointsColumns));
 }
 
+// Most challenges leave the pyramid as it was (a failed challenge, an exchange refused):
+// a bulletin that already reads as it should is left alone, and a reader never sees it
+// replaced for nothing.
+void ReplaceUnlessSame(const std::string& dosPath, const std::vector<std::string>& lines,
+                       int place) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes.append(line).append("\r\n");
+  if (DosFileExists(dosPath) && ReadWholeFile(dosPath, place) == bytes) return;
+  WriteTextLines(dosPath, lines, place, Flush::kNone);
+}
+
 bool FemaleTop(const Roster& roster) {
   return roster.ranking.size() > 1 && roster.ranking[1].sex == "F";
 }
+
+// This node's turn at writing the bulletins, taken on two lock bytes of the roster file
+// past its records: the writer's, held while writing, and the next writer's, held while
+// waiting for the first. Not ours when another node already waits.
+class BulletinTurn {
+ public:
+  BulletinTurn(Door& door, const std::string& rosterPath, const SharedLockOptions& options) {
+    if (!DosFileExists(rosterPath)) return;
+    file_.emplace(rosterPath, kPlayerRecordSize, RecordFile::Mode::kReadWrite, kPlaceTurn);
+    next_.emplace(file_->fd(), LockKind::kExclusive, kBulletinNextRange,
+                  std::chrono::milliseconds{0});
+    if (next_->result() == LockResult::kBusy) {
+      ours_ = false;
+      return;
+    }
+    writer_.emplace(door, file_->fd(), LockKind::kExclusive, options, kPlaceTurn, rosterPath,
+                    "write bulletins", kBulletinWriterRange);
+    next_.reset();  // the next node may queue now
+    if (options.insideLock) options.insideLock("bulletins");
+  }
+  bool ours() const { return ours_; }
+
+ private:
+  std::optional<RecordFile> file_;
+  std::optional<FileLock> next_;
+  std::optional<SharedFileLock> writer_;
+  bool ours_ = true;
+};
 
 }  // namespace
 
@@ -159,40 +204,47 @@ PyramidLabels LabelsOf(const Roster& roster) {
   return labels;
 }
 
-// The roster stays locked for reading from the load to the last bulletin, so the
-// bulletins show the roster as it stands: no node's update falls in between. Each file
-// goes out through a temporary renamed over the old one, so a reader never finds half
-// a bulletin.
+// Builds on many nodes at once would each rewrite the same files, queueing on the disk
+// (a replacement by rename costs a journal commit) or, under the roster lock, keeping
+// every node's update waiting. So the nodes take turns at writing, outside the roster
+// lock: one node writes while at most one more waits for its turn, and the one waiting
+// loads the roster only once it is its turn, after every change made before it began to
+// wait. A node that finds another already waiting leaves the writing to that one: the
+// bulletins it wanted (showing its own change) will be written. The last files written
+// therefore always show the roster as it stands.
+//
+// Each file goes out through a temporary renamed over the old one, so a reader never
+// finds half a bulletin. They are not flushed to the disk: the next challenge builds them
+// again from the roster, which is what holds the game.
 void BuildBulletins(Door& door, Roster& roster, GameSettings& settings) {
-  roster.WhileUnchanged([&] { RebuildBulletins(door, roster, settings); });
-}
-
-void RebuildBulletins(Door& door, Roster& roster, GameSettings& settings) {
+  const BulletinTurn turn(door, settings.RosterFile, roster.locks);
   roster.state.rosterCreated = false;
   roster.LoadRoster();
   door.ClearScreen();
   door.DoorPrint("Please wait while I build the Bulletin!",
                  {.fg = 11, .row = 10, .col = 1, .newLine = true, .centre = true});
+  if (turn.ours()) WriteBulletins(roster, settings, door.clock().Now());
+}
 
+void WriteBulletins(const Roster& roster, const GameSettings& settings, const LocalTime& now) {
   const PyramidLabels labels = LabelsOf(roster);
   const bool femaleTop = FemaleTop(roster);
-  WriteTextLines(settings.PyramidBulletin, PlainPyramidLines(labels, femaleTop),
-                 kPlacePyramidBulletin);
-  WriteTextLines(settings.PyramidBulletinAnsi, AnsiPyramidLines(labels, femaleTop),
-                 kPlacePyramidBulletinAnsi);
+  ReplaceUnlessSame(settings.PyramidBulletin, PlainPyramidLines(labels, femaleTop),
+                    kPlacePyramidBulletin);
+  ReplaceUnlessSame(settings.PyramidBulletinAnsi, AnsiPyramidLines(labels, femaleTop),
+                    kPlacePyramidBulletinAnsi);
 
   if (!settings.PointsMode) return;
   const StandingsList players{.count = roster.state.playerCount,
                               .at = [&](int32 rank) { return roster.StandingAt(rank); }};
-  const LocalTime now = door.clock().Now();
   WriteTextLinesFrom(
       settings.StandingsBulletin,
       [&](const LineSink& out) { PlainStandingsLines(players, femaleTop, now, out); },
-      kPlaceStandings);
+      kPlaceStandings, Flush::kNone);
   WriteTextLinesFrom(
       settings.StandingsBulletinAnsi,
       [&](const LineSink& out) { AnsiStandingsLines(players, femaleTop, now, out); },
-      kPlaceStandingsAnsi);
+      kPlaceStandingsAnsi, Flush::kNone);
 }
 
 }  // namespace trivarch

@@ -47,7 +47,7 @@ PyramidLabels LabelsOf(const Roster& roster);
 // Reloads the roster and rewrites the pyramid bulletins, and in points mode the
 // standings.
 void BuildBulletins(Door& door, Roster& roster, GameSettings& settings);
-// The same with the roster lock already held (or none to take).
-void RebuildBulletins(Door& door, Roster& roster, GameSettings& settings);
+// Rewrites them from the roster as it was last loaded; `now` dates the standings.
+void WriteBulletins(const Roster& roster, const GameSettings& settings, const LocalTime& now);
 
 }  // namespace trivarch

@@ -119,6 +119,11 @@ void Roster::LoadRoster() {
               .Count() > 0;
   if (!holdsRecords) CreateRosterFile();
 
+  // Shown before the lock is taken: nothing is written to the caller's line while
+  // other nodes may be waiting for the roster.
+  if (settings_.PointsMode)
+    door_.DoorPrint("Sorting Points!", {.fg = 15, .row = 12, .col = 1, .centre = true});
+
   // Shared: the load never sees an update half done (an exchange between its two
   // records), while other nodes may load at the same time.
   RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kRead, kPlaceLoad);
@@ -129,16 +134,6 @@ void Roster::LoadRoster() {
   else
     LoadPyramidMode(file);
   RememberStoredPoints();
-}
-
-void Roster::WhileUnchanged(const std::function<void()>& work) {
-  if (!DosFileExists(settings_.RosterFile)) return work();
-  RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kRead, kPlaceLoad);
-  // A file without records is made anew by the load, under a lock of its own.
-  if (file.Count() == 0) return work();
-  SharedFileLock lock(door_, file.fd(), LockKind::kShared, locks, kPlaceLoad, settings_.RosterFile,
-                      "read");
-  work();
 }
 
 void Roster::RememberStoredPoints() {
@@ -167,7 +162,6 @@ void Roster::LoadPyramidMode(const RecordFile& file) {
 
 void Roster::LoadPointsMode(const RecordFile& file) {
   IndexPointsPlayers(file);
-  door_.DoorPrint("Sorting Points!", {.fg = 15, .row = 12, .col = 1, .centre = true});
   state.playerCount = static_cast<int32>(PointsIndex.size()) - 1;
   if (state.playerCount == 0) {
     // No one has registered: the table shows record 1 as the file has it.

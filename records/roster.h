@@ -1,12 +1,11 @@
 // The player roster: the file of player records, the ranking the play flow and the
 // bulletins see the players through (the pyramid, or in points mode the standings), the
-// caller's own record, and the updates after a challenge. Several nodes share the file without
-// locks, so the file is never held open between operations and every update re-reads a record just
-// before rewriting it.
+// caller's own record, and the updates after a challenge. Several nodes share the file: it is
+// never held open between operations, every update re-reads its records under the roster
+// lock just before rewriting them, and loads read it under that lock shared.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,10 +81,6 @@ class Roster {
 
   // How long the roster's lock is waited for, and the tests' hook inside it.
   SharedLockOptions locks;
-  // Runs `work` with the roster locked for reading throughout (loads inside it see the
-  // same file, and no node's update falls between them); without a roster yet, unlocked.
-  void WhileUnchanged(const std::function<void()>& work);
-
   // The caller's name as a roster fullName holds it (cut to the field, trailing blanks
   // dropped), so a long drop-file name still finds the record it registered.
   std::string CallerKey() const;

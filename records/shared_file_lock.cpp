@@ -8,8 +8,9 @@
 namespace trivarch {
 
 SharedFileLock::SharedFileLock(Door& door, int fd, LockKind kind, const SharedLockOptions& options,
-                               int place, std::string_view path, std::string_view operation)
-    : lock_(fd, kind, kRosterLockRange, options.wait) {
+                               int place, std::string_view path, std::string_view operation,
+                               LockRange range)
+    : lock_(fd, kind, range, options.wait) {
   if (!lock_.locked()) {
     const std::string why = lock_.result() == LockResult::kBusy
                                 ? "held by another node"

@@ -29,7 +29,8 @@ inline constexpr std::string_view kBusyLine =
 class SharedFileLock {
  public:
   SharedFileLock(Door& door, int fd, LockKind kind, const SharedLockOptions& options, int place,
-                 std::string_view path, std::string_view operation);
+                 std::string_view path, std::string_view operation,
+                 LockRange range = kRosterLockRange);
   SharedFileLock(const SharedFileLock&) = delete;
   SharedFileLock& operator=(const SharedFileLock&) = delete;
 

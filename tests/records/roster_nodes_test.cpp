@@ -1,14 +1,19 @@
 // Several nodes on one roster: the registration and the exchange of places under the
 // roster lock, raced between two processes made deterministic by a hook that holds one
-// node inside the lock; and a record whose stored number is not its position.
+// node inside the lock; the nodes' turns at writing the bulletins; and a record whose
+// stored number is not its position.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
 
+#include "platform/text.h"
+#include "records/bulletins.h"
 #include "records/roster.h"
 #include "records/roster_fixture.h"
 
@@ -70,6 +75,21 @@ class NodeInsideLock {
   int release_[2] = {-1, -1};
   pid_t pid_ = -1;
 };
+
+// True once /proc/locks shows a lock request blocked on the file: a node asleep in
+// its wait for a lock that another holds. Looked for a bounded number of times.
+bool SomeoneWaitsOn(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  const std::string inode = ":" + std::to_string(st.st_ino) + " ";
+  for (int look = 0; look < 200000; ++look) {
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);)
+      if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos)
+        return true;
+  }
+  return false;
+}
 
 class RosterNodesTest : public RosterTest {
  protected:
@@ -151,6 +171,40 @@ TEST_F(RosterNodesTest, PointsOfTwoNodesAddUpInsteadOfTheLastWriterWinning) {
     node->roster.SavePointsResult(1, false);
   }
   EXPECT_EQ(StoredRecord(1).points, 4000);
+}
+
+// While one node writes the bulletins and another waits for its turn, a third node
+// leaves them to the one waiting, which loads the roster after the third's change: the
+// bulletins end showing it, written by two nodes rather than three.
+TEST_F(RosterNodesTest, ANodeFindingAnotherWaitingToWriteTheBulletinsLeavesThemToIt) {
+  WritePlayers(12);
+  Node writing(settings, "P1", "X");
+  Node waiting(settings, "P2", "X");
+  Node twelve(settings, "P12", "X");
+  for (Node* node : {&writing, &waiting, &twelve}) node->roster.LoadRoster();
+
+  NodeInsideLock first(writing.roster, "bulletins", [&] {
+    BuildBulletins(writing.door.door, writing.roster, writing.settings);
+  });
+  ASSERT_TRUE(twelve.roster.ExchangePlaces(9));  // the roster lock is not held
+  const pid_t next = ::fork();
+  if (next == 0) {
+    BuildBulletins(waiting.door.door, waiting.roster, waiting.settings);
+    ::_exit(0);
+  }
+  ASSERT_TRUE(SomeoneWaitsOn(settings.RosterFile));
+  BuildBulletins(twelve.door.door, twelve.roster, twelve.settings);
+  EXPECT_FALSE(dir_.Exists("PYRAMID.TXT"));         // left to the node waiting
+  EXPECT_EQ(twelve.roster.CurrentPlayer.place, 9);  // reloaded all the same
+
+  EXPECT_EQ(first.Release(), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(next, &status, 0), next);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  Node reader(settings, "P3", "X");
+  reader.roster.LoadRoster();
+  EXPECT_EQ(TrimRight(reader.roster.ranking[9].fullName), "P12 X");
+  EXPECT_EQ(ReadTextLines("PYRAMID.TXT", 0), PlainPyramidLines(LabelsOf(reader.roster), false));
 }
 
 TEST_F(RosterNodesTest, AStoredNumberThatIsNotThePositionIsRepairedAndLogged) {
