@@ -5,6 +5,7 @@
 // the challenge and points totals equal to the outcomes, the pyramid bulletin equal to
 // the roster. The counters print the violations (goal 0) and the time per challenge.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,6 +36,10 @@ constexpr int kQuestions = 5000;  // never wraps within a run
 // The board's players before the first call: a full pyramid, so that every caller
 // (registered below it) has someone to challenge.
 constexpr int kSeededPlayers = 28;
+// Their points: far above what a caller wins in a run, and apart by amounts that no
+// number of 500s bridges, so in points mode no caller reaches the top and the top two
+// never tie (a tie gives the top player a bonus game this caller would not play).
+int32 SeededPoints(int n) { return (kSeededPlayers + 1 - n) * 1000 + n; }
 
 struct Outcome {
   bool played = false;  // a challenge took place (the top player has nobody to challenge)
@@ -43,6 +48,14 @@ struct Outcome {
   double challengeMs = 0;  // the challenge screen to the menu again, less reading the rules
   double settleMs = 0;     // the answer to the menu again: the outcome, the bulletins
 };
+
+// CPU time of the door processes that have ended and been reaped, user and system.
+double ChildrenCpuMs() {
+  rusage usage{};
+  ::getrusage(RUSAGE_CHILDREN, &usage);
+  auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
 
 std::string WithoutEscapes(const std::string& text) {
   static const std::regex kEscape("\x1b\\[[0-9;]*[A-Za-z]");
@@ -68,6 +81,7 @@ void SetUpNodesBoard(const TempDir& dir, int nodes, bool pointsMode) {
       r.lastName = "N" + std::to_string(n);
       r.fullName = r.firstName + " " + r.lastName;
       r.place = n;
+      r.points = SeededPoints(n);
       r.sex = "M";
     }
     roster += EncodePlayerRecord(r);
@@ -164,6 +178,7 @@ BoardCheck CheckBoard(const TempDir& dir, bool pointsMode) {
     check.challengedTotal += r.timesChallenged;
     check.lostTotal += r.timesLost;
     check.pointsTotal += r.points;
+    if (n <= kSeededPlayers) check.pointsTotal -= SeededPoints(static_cast<int>(n));
   }
   if (!pointsMode) {
     for (int p = 1; p <= check.players; ++p)
@@ -193,6 +208,7 @@ void BM_NodesOnOneBoard(benchmark::State& state) {
     std::vector<Outcome> outcomes;
     std::mutex guard;
     std::string failure;
+    const double cpuBefore = ChildrenCpuMs();
     for (int round = 0; round < rounds && failure.empty(); ++round) {
       std::vector<std::thread> callers;
       for (int node = 1; node <= nodes; ++node) {
@@ -212,6 +228,7 @@ void BM_NodesOnOneBoard(benchmark::State& state) {
       state.SkipWithError(failure.c_str());
       return;
     }
+    const double doorCpuMs = ChildrenCpuMs() - cpuBefore;
     const BoardCheck check = CheckBoard(dir, pointsMode);
     int challenges = 0, correct = 0, expectedPoints = 0;
     double totalMs = 0, settleMs = 0;
@@ -237,6 +254,9 @@ void BM_NodesOnOneBoard(benchmark::State& state) {
     state.counters["challenges"] = challenges;
     state.counters["ms_per_challenge"] = challenges ? totalMs / challenges : 0;
     state.counters["ms_to_settle"] = challenges ? settleMs / challenges : 0;
+    // The doors' own cost, whole calls from start to exit: flat as nodes are added
+    // unless the locking costs work (it never spins) or the doors share caches.
+    state.counters["door_cpu_ms_per_call"] = doorCpuMs / static_cast<double>(outcomes.size());
     state.counters["refused_exchanges"] = check.refused;
     state.counters["place_violations"] = check.placeViolations;
     state.counters["lost_pointer_advances"] = lostAdvances;
@@ -254,6 +274,7 @@ void BM_NodesOnOneBoard(benchmark::State& state) {
 BENCHMARK(BM_NodesOnOneBoard)
     ->ArgNames({"nodes", "rounds", "points"})
     ->Args({1, 8, 0})
+    ->Args({1, 8, 1})
     ->Args({8, 3, 0})
     ->Args({32, 3, 0})
     ->Args({32, 3, 1})
