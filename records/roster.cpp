@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "platform/dos_files.h"
 #include "platform/errors.h"
@@ -58,6 +60,33 @@ void ScanRecords(const RecordFile& file, int32 first, Visit visit) {
       const auto number = static_cast<int32>(n + static_cast<std::int64_t>(at / kPlayerRecordSize));
       if (!visit(number, records.substr(at, kPlayerRecordSize))) return;
     }
+  }
+}
+
+// Entries of the ranking (pairs of record number and rank), read in record order: records
+// near each other come in one read, so a roster of a few hundred players costs a read or
+// two rather than one per entry, and a large one no more memory than a bounded span.
+void ReadRankedRecords(const RecordFile& file, std::vector<std::pair<int32, int32>> wanted,
+                       std::vector<PlayerRecord>& ranking) {
+  constexpr int32 kNearby = 64;     // records read past rather than making another read
+  constexpr int32 kLongest = 4096;  // records in one read at most
+  std::sort(wanted.begin(), wanted.end());
+  for (std::size_t i = 0; i < wanted.size();) {
+    const int32 first = wanted[i].first;
+    std::size_t end = i + 1;
+    while (end < wanted.size() && wanted[end].first - wanted[end - 1].first <= kNearby &&
+           wanted[end].first - first < kLongest)
+      ++end;
+    const std::string span = file.ReadRecords(first, wanted[end - 1].first - first + 1);
+    for (std::size_t k = i; k < end; ++k) {
+      const auto [n, rank] = wanted[k];
+      const std::size_t at = static_cast<std::size_t>(n - first) * kPlayerRecordSize;
+      // A record past the end is read alone, to fail as such.
+      ranking[rank] = at + kPlayerRecordSize <= span.size()
+                          ? RecordAt(std::string_view(span).substr(at, kPlayerRecordSize), n)
+                          : ReadRecord(file, n);
+    }
+    i = end;
   }
 }
 
@@ -224,7 +253,10 @@ void Roster::IndexPointsPlayers(const RecordFile& file) {
 // they stand, takes their place from the standings.
 void Roster::FillPointsTable(const RecordFile& file) {
   const int32 entries = std::min<int32>(state.playerCount, kRankingEntries);
-  for (int32 i = 1; i <= entries; ++i) ranking[i] = ReadRecord(file, PointsIndex[i].recordNumber);
+  std::vector<std::pair<int32, int32>> wanted;
+  wanted.reserve(static_cast<std::size_t>(entries));
+  for (int32 i = 1; i <= entries; ++i) wanted.emplace_back(PointsIndex[i].recordNumber, i);
+  ReadRankedRecords(file, std::move(wanted), ranking);
 
   state.isNewPlayer = true;
   const std::string key = CallerKey();
