@@ -4,6 +4,12 @@
 // filled place, every pointer advance a question asked, every new caller registered,
 // the challenge and points totals equal to the outcomes, the pyramid bulletin equal to
 // the roster. The counters print the violations (goal 0) and the time per challenge.
+//
+// In a burst all N doors start in the same instant and their challenges coincide, so on
+// a machine with fewer cores than doors the time per challenge also measures the doors
+// (and this program's threads) waiting for a core. The staggered runs start node n's
+// call (n - 1) x `stagger_ms` later: the nodes still play at once on one board, but as
+// callers arrive rather than on one signal, which shows the doors' own cost.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -118,7 +124,8 @@ bool PlayOneCall(const TempDir& dir, int node, bool firstCall, bool answerRight,
   if (!door.Expect("\n")) return fail("position");
   std::smatch m;
   const std::string seen = WithoutEscapes(door.Received().substr(door.MatchEnd() - 200));
-  std::regex_search(seen, m, std::regex("You are in position\\s+(\\d+)"));
+  static const std::regex kPosition("You are in position\\s+(\\d+)");
+  std::regex_search(seen, m, kPosition);
   const int place = m.empty() ? 0 : std::stoi(m[1]);
   if (place <= 1) {  // nobody above: the call ends as a quit
     if (!(door.Expect("Press (") && door.Send("\r"))) return fail("top");
@@ -202,6 +209,7 @@ void BM_NodesOnOneBoard(benchmark::State& state) {
   const int nodes = static_cast<int>(state.range(0));
   const int rounds = static_cast<int>(state.range(1));
   const bool pointsMode = state.range(2) != 0;
+  const std::chrono::milliseconds stagger{state.range(3)};
   for (auto _ : state) {
     TempDir dir;
     SetUpNodesBoard(dir, nodes, pointsMode);
@@ -213,6 +221,7 @@ void BM_NodesOnOneBoard(benchmark::State& state) {
       std::vector<std::thread> callers;
       for (int node = 1; node <= nodes; ++node) {
         callers.emplace_back([&, node, round] {
+          std::this_thread::sleep_for((node - 1) * stagger);
           Outcome out;
           std::string why;
           const bool right = (node + round) % 3 != 0;
@@ -272,12 +281,14 @@ void BM_NodesOnOneBoard(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NodesOnOneBoard)
-    ->ArgNames({"nodes", "rounds", "points"})
-    ->Args({1, 8, 0})
-    ->Args({1, 8, 1})
-    ->Args({8, 3, 0})
-    ->Args({32, 3, 0})
-    ->Args({32, 3, 1})
+    ->ArgNames({"nodes", "rounds", "points", "stagger_ms"})
+    ->Args({1, 8, 0, 0})
+    ->Args({1, 8, 1, 0})
+    ->Args({8, 3, 0, 0})
+    ->Args({32, 3, 0, 0})
+    ->Args({32, 3, 1, 0})
+    ->Args({32, 3, 0, 3})
+    ->Args({32, 3, 1, 3})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
