@@ -216,14 +216,21 @@ PyramidLabels LabelsOf(const Roster& roster) {
 // Each file goes out through a temporary renamed over the old one, so a reader never
 // finds half a bulletin. They are not flushed to the disk: the next challenge builds them
 // again from the roster, which is what holds the game.
+//
+// Nothing goes to the caller's line during the turn (a caller slow to take it would keep
+// the waiting node waiting): the screens come before and after it, in the order a
+// caller has always seen them.
 void BuildBulletins(Door& door, Roster& roster, GameSettings& settings) {
-  const BulletinTurn turn(door, settings.RosterFile, roster.locks);
   roster.state.rosterCreated = false;
-  roster.LoadRoster();
+  roster.PrepareLoad();
+  {
+    const BulletinTurn turn(door, settings.RosterFile, roster.locks);
+    roster.LoadRecords();
+    if (turn.ours()) WriteBulletins(roster, settings, door.clock().Now());
+  }
   door.ClearScreen();
   door.DoorPrint("Please wait while I build the Bulletin!",
                  {.fg = 11, .row = 10, .col = 1, .newLine = true, .centre = true});
-  if (turn.ours()) WriteBulletins(roster, settings, door.clock().Now());
 }
 
 void WriteBulletins(const Roster& roster, const GameSettings& settings, const LocalTime& now) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -115,16 +116,19 @@ std::string Roster::CallerKey() const {
 void Roster::CreateRosterFile() {
   RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWriteCreate,
                   kPlaceCreate);
-  SharedFileLock lock(door_, file.fd(), LockKind::kExclusive, locks, kPlaceCreate,
-                      settings_.RosterFile, "create");
-  if (file.Count() > 0) return;
+  {
+    SharedFileLock lock(door_, file.fd(), LockKind::kExclusive, locks, kPlaceCreate,
+                        settings_.RosterFile, "create");
+    if (file.Count() > 0) return;
+    for (int n = 1; n <= kRosterBlock; ++n) file.Write(n, EncodePlayerRecord(FreePlayerRecord(n)));
+  }
+  // Told once the lock is let go: the caller's line may be slow to take it.
   door_.DoorPrint("Creating new Users File",
                   {.fg = 15, .col = 1, .newLine = true, .centre = true, .markup = true});
-  for (int n = 1; n <= kRosterBlock; ++n) file.Write(n, EncodePlayerRecord(FreePlayerRecord(n)));
   state.rosterCreated = true;
 }
 
-void Roster::LoadRoster() {
+void Roster::PrepareLoad() {
   door_.ClearScreen();
   door_.DoorPrint("Hold on a second while I get the other players",
                   {.fg = 11, .row = 10, .col = 1, .newLine = true, .centre = true});
@@ -152,7 +156,9 @@ void Roster::LoadRoster() {
   // other nodes may be waiting for the roster.
   if (settings_.PointsMode)
     door_.DoorPrint("Sorting Points!", {.fg = 15, .row = 12, .col = 1, .centre = true});
+}
 
+void Roster::LoadRecords() {
   // Shared: the load never sees an update half done (an exchange between its two
   // records), while other nodes may load at the same time.
   RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kRead, kPlaceLoad);
@@ -309,12 +315,11 @@ bool Roster::RegisterNewPlayer() {
   // the same moment get two records.
   RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite,
                   kPlaceRegister);
-  SharedFileLock lock(door_, file.fd(), LockKind::kExclusive, locks, kPlaceRegister,
-                      settings_.RosterFile, "register");
+  std::optional<SharedFileLock> lock(std::in_place, door_, file.fd(), LockKind::kExclusive, locks,
+                                     kPlaceRegister, settings_.RosterFile, "register");
   const int32 freeRecord =
       FindFreeRecord(file, state.firstFreeRecord == 0 ? 1 : state.firstFreeRecord);
   if (freeRecord == 0) return false;
-  door_.DoorPrint("Welcome to Trivarch", {.fg = 12, .row = 5, .col = 1, .centre = true});
 
   PlayerRecord record;
   record.recordNumber = freeRecord;
@@ -327,6 +332,9 @@ bool Roster::RegisterNewPlayer() {
   record.sex = CurrentPlayer.sex;
   const std::string bytes = EncodePlayerRecord(record);
   file.Write(freeRecord, bytes);
+  lock.reset();
+  // Only once the lock is let go: the caller's line may be slow to take it.
+  door_.DoorPrint("Welcome to Trivarch", {.fg = 12, .row = 5, .col = 1, .centre = true});
 
   // What memory holds is what the file now holds: names cut to their fields.
   record = RecordAt(bytes, freeRecord);

@@ -61,7 +61,16 @@ class Roster {
 
   // Creates the file if missing, rebuilds the ranking and finds the caller by name. A
   // record's number in memory is its position in the file.
-  void LoadRoster();
+  void LoadRoster() {
+    PrepareLoad();
+    LoadRecords();
+  }
+  // The two halves of a load. The first shows the caller the loading screen, settles
+  // the caller's name, empties the table and creates a missing file; the second reads
+  // the records under the roster's shared lock and writes nothing to the caller's
+  // line, so that it may run while the node holds another lock (the bulletins' turn).
+  void PrepareLoad();
+  void LoadRecords();
   // Stores the caller (with CurrentPlayer.sex as chosen at start-up) in the first free
   // record; never overwrites a player, extending the file when no free record is left.
   // False, with nothing written, when the pyramid has no place left for a new player.

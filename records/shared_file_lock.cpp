@@ -10,7 +10,7 @@ namespace trivarch {
 SharedFileLock::SharedFileLock(Door& door, int fd, LockKind kind, const SharedLockOptions& options,
                                int place, std::string_view path, std::string_view operation,
                                LockRange range)
-    : lock_(fd, kind, range, options.wait) {
+    : options_(options), operation_(operation), lock_(fd, kind, range, options.wait) {
   if (!lock_.locked()) {
     const std::string why = lock_.result() == LockResult::kBusy
                                 ? "held by another node"
@@ -21,6 +21,10 @@ SharedFileLock::SharedFileLock(Door& door, int fd, LockKind kind, const SharedLo
     door.ErrorTrap(error_code::kPermissionDenied, place);
   }
   if (options.insideLock) options.insideLock(operation);
+}
+
+SharedFileLock::~SharedFileLock() {
+  if (options_.lockReleased) options_.lockReleased(operation_);
 }
 
 }  // namespace trivarch

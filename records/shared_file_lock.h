@@ -20,6 +20,8 @@ struct SharedLockOptions {
   // Run with the lock held, named by the operation ("register", "exchange", ...): lets
   // a test hold one node inside the lock while another tries its turn.
   std::function<void(std::string_view operation)> insideLock;
+  // Run as the lock is let go: lets a test see what the node did while it held it.
+  std::function<void(std::string_view operation)> lockReleased;
 };
 
 // What the caller reads when the lock cannot be had.
@@ -31,10 +33,14 @@ class SharedFileLock {
   SharedFileLock(Door& door, int fd, LockKind kind, const SharedLockOptions& options, int place,
                  std::string_view path, std::string_view operation,
                  LockRange range = kRosterLockRange);
+  ~SharedFileLock();
   SharedFileLock(const SharedFileLock&) = delete;
   SharedFileLock& operator=(const SharedFileLock&) = delete;
 
  private:
+  // Outlives the lock: the roster's or the question bank's own options.
+  const SharedLockOptions& options_;
+  std::string_view operation_;  // a literal naming the operation
   FileLock lock_;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,46 @@ TEST_F(OutcomeTest, PointsModeWinAfterOneWrongGuessWithAShrinkingStake) {
   EXPECT_NE(dir.Read("STANDING.TXT").find("SMITH"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists("STANDNGG.TXT"));
 }
+
+// Other nodes wait while one holds a lock, so nothing goes to the caller's line then: a
+// caller slow to take it would keep them all waiting. Watched over a new board's first
+// registration and a won challenge in each mode (exchange or points, question claim,
+// bulletins).
+class QuietUnderLockTest : public OutcomeTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  QuietUnderLockTest() {
+    for (SharedLockOptions* locks : {&game.roster.locks, &game.bank.locks}) {
+      locks->insideLock = [this](std::string_view op) {
+        heldSince[std::string(op)] = t.fakeLine.sent().size();
+      };
+      locks->lockReleased = [this](std::string_view op) {
+        const std::string name(op);
+        if (t.fakeLine.sent().size() != heldSince[name])
+          sentWhileHeld.push_back(name + ": " + t.fakeLine.sent().substr(heldSince[name]));
+      };
+    }
+  }
+  std::map<std::string, std::size_t> heldSince;
+  std::vector<std::string> sentWhileHeld;
+};
+
+TEST_P(QuietUnderLockTest, NothingReachesTheCallerWhileALockIsHeld) {
+  game.settings.PointsMode = GetParam();
+  Load();  // a new board: the roster is created
+  game.roster.CurrentPlayer.sex = "M";
+  ASSERT_TRUE(game.roster.RegisterNewPlayer());
+  WriteRoster(4, 4);
+  Load();
+  EXPECT_EQ(Play("2\r\rparis\r\r"), -1);
+  EXPECT_TRUE(played.AnsweredCorrectly);
+  for (const char* op : {"create", "load", "register", "claim", "write bulletins"})
+    EXPECT_TRUE(heldSince.contains(op)) << op;
+  EXPECT_TRUE(heldSince.contains(GetParam() ? "points" : "exchange"));
+  EXPECT_EQ(sentWhileHeld, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, QuietUnderLockTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Points" : "Pyramid"; });
 
 TEST_F(OutcomeTest, PointsModeFailureEarnsTheDefenderFiveHundred) {
   game.settings.PointsMode = true;
