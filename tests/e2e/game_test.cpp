@@ -212,6 +212,11 @@ class Call {
            door_.Expect(" to quit -> ") && door_.Send(std::to_string(place) + "\r") &&
            door_.Expect("G O O D   L U C K !") && PressEnter() && door_.Expect("Your Answer: ");
   }
+  // The challenge of `place` answered right, the exchange seen, back at the menu.
+  bool WinExchange(int place) {
+    return Challenge(place) && door_.Send("paris\r") &&
+           door_.Expect("You have just exchanged places with ") && PressEnter();
+  }
   // A wrong guess, and yes to another one.
   bool MissAndRetry(const std::string& guess) {
     return door_.Send(guess + "\r") && door_.Expect("Sorry your answer was incorrect") &&
@@ -552,10 +557,7 @@ TEST(Game, AliasSwitchPlaysUnderTheDropFilesAlias) {
     Call call(dir, "Jane Tester", "Zorro", {"/ALIAS"});
     ASSERT_TRUE(call.Started()) << call.Report();
     ASSERT_TRUE(call.ReachMenu(true)) << call.Report();
-    ASSERT_TRUE(call.Challenge(1)) << call.Report();
-    ASSERT_TRUE(call.door().Send("paris\r")) << call.Report();
-    ASSERT_TRUE(call.door().Expect("You have just exchanged places with ")) << call.Report();
-    ASSERT_TRUE(call.PressEnter()) << call.Report();
+    ASSERT_TRUE(call.WinExchange(1)) << call.Report();
     ASSERT_TRUE(call.QuitAtMenu()) << call.Report();
   }
   if (TodayStamp() != today) GTEST_SKIP() << "the call crossed midnight";
@@ -653,10 +655,7 @@ TEST(LargeRoster, PyramidCallerInRecord40000ClimbsIntoThePyramid) {
   Call call(dir, "Carl Caller");
   ASSERT_TRUE(call.Started()) << call.Report();
   ASSERT_TRUE(call.ReachMenu(false)) << call.Report();
-  ASSERT_TRUE(call.Challenge(28)) << call.Report();
-  ASSERT_TRUE(call.door().Send("paris\r")) << call.Report();
-  ASSERT_TRUE(call.door().Expect("You have just exchanged places with ")) << call.Report();
-  ASSERT_TRUE(call.PressEnter()) << call.Report();
+  ASSERT_TRUE(call.WinExchange(28)) << call.Report();
   ASSERT_TRUE(call.QuitAtMenu()) << call.Report();
   if (TodayStamp() != today) GTEST_SKIP() << "the call crossed midnight";
   EXPECT_TRUE(Contains(WithoutAnsi(call.door().Received()), "You are in position   40000"));
