@@ -59,7 +59,9 @@ struct Outcome {
 double ChildrenCpuMs() {
   rusage usage{};
   ::getrusage(RUSAGE_CHILDREN, &usage);
-  auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+  };
   return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
@@ -196,13 +198,37 @@ BoardCheck CheckBoard(const TempDir& dir, bool pointsMode) {
     check.bulletinMatches = ReadTextLines(dir / "PYRAMID.TXT", 0) == expected;
   }
   const std::string pointer = dir.Read("nextques.dat");
-  check.pointerAdvances = std::stoi(pointer) - kFirstQuestionRecord;
+  check.pointerAdvances = static_cast<int>(std::stoi(pointer) - kFirstQuestionRecord);
   const std::string log = dir.Read("trva.log");
   for (std::size_t at = 0; (at = log.find("\r\nQuestion: ", at)) != std::string::npos; ++at)
     ++check.questionsAsked;
   for (std::size_t at = 0; (at = log.find("Exchange refused", at)) != std::string::npos; ++at)
     ++check.refused;
   return check;
+}
+
+// Every node calls once a round, all rounds; the first failure, or empty.
+std::string PlayRounds(const TempDir& dir, int nodes, int rounds, std::chrono::milliseconds stagger,
+                       std::vector<Outcome>& outcomes) {
+  std::mutex guard;
+  std::string failure;
+  for (int round = 0; round < rounds && failure.empty(); ++round) {
+    std::vector<std::thread> callers;
+    for (int node = 1; node <= nodes; ++node) {
+      callers.emplace_back([&, node, round] {
+        std::this_thread::sleep_for((node - 1) * stagger);
+        Outcome out;
+        std::string why;
+        const bool right = (node + round) % 3 != 0;
+        const bool ok = PlayOneCall(dir, node, round == 0, right, out, why);
+        std::lock_guard<std::mutex> lock(guard);
+        if (!ok && failure.empty()) failure = why;
+        outcomes.push_back(out);
+      });
+    }
+    for (std::thread& t : callers) t.join();
+  }
+  return failure;
 }
 
 void BM_NodesOnOneBoard(benchmark::State& state) {
@@ -214,25 +240,8 @@ void BM_NodesOnOneBoard(benchmark::State& state) {
     TempDir dir;
     SetUpNodesBoard(dir, nodes, pointsMode);
     std::vector<Outcome> outcomes;
-    std::mutex guard;
-    std::string failure;
     const double cpuBefore = ChildrenCpuMs();
-    for (int round = 0; round < rounds && failure.empty(); ++round) {
-      std::vector<std::thread> callers;
-      for (int node = 1; node <= nodes; ++node) {
-        callers.emplace_back([&, node, round] {
-          std::this_thread::sleep_for((node - 1) * stagger);
-          Outcome out;
-          std::string why;
-          const bool right = (node + round) % 3 != 0;
-          const bool ok = PlayOneCall(dir, node, round == 0, right, out, why);
-          std::lock_guard<std::mutex> lock(guard);
-          if (!ok && failure.empty()) failure = why;
-          outcomes.push_back(out);
-        });
-      }
-      for (std::thread& t : callers) t.join();
-    }
+    const std::string failure = PlayRounds(dir, nodes, rounds, stagger, outcomes);
     if (!failure.empty()) {
       state.SkipWithError(failure.c_str());
       return;

@@ -36,7 +36,7 @@ timespec ToTimespec(std::chrono::nanoseconds span) {
 // wait (no SA_RESTART) so the limit can be checked.
 int WaitLimitSignal() { return SIGRTMIN + 3; }
 
-void InterruptWait(int) {}
+void InterruptWait(int /*signal*/) {}
 
 bool WaitLimitHandlerInstalled() {
   static const bool installed = [] {

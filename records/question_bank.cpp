@@ -53,6 +53,14 @@ std::string ReadCategoryDirectory(const std::string& path) {
   return directory;
 }
 
+// A category's file: "cat3.dat" holds category 3's questions, "nextq3.dat" its pointer
+// and "newq3.dat" what callers entered while playing it.
+std::string CategoryFile(std::string_view directory, std::string_view stem, int number) {
+  std::string path(directory);
+  path.append(stem).append(std::to_string(number)).append(".dat");
+  return path;
+}
+
 }  // namespace
 
 std::vector<NamedFile> CategoryFiles(const std::string& boardDir) {
@@ -61,14 +69,13 @@ std::vector<NamedFile> CategoryFiles(const std::string& boardDir) {
   const std::string directory = ReadCategoryDirectory(InBoard(boardDir, kCategoryPath));
   std::vector<NamedFile> files = {{0, "the category list", std::string(kCategoryList), false},
                                   {0, "the category path", std::string(kCategoryPath), false}};
-  const std::size_t count = ReadCategoryList(list).size();
-  for (std::size_t n = 1; n <= count; ++n) {
-    const std::string number = std::to_string(n);
-    const std::string category = "category " + number + "'s ";
-    files.push_back({0, category + "questions", directory + "cat" + number + ".dat", false});
-    files.push_back({0, category + "question pointer", "nextq" + number + ".dat", true});
+  const int count = static_cast<int>(ReadCategoryList(list).size());
+  for (int number = 1; number <= count; ++number) {
+    const std::string category = "category " + std::to_string(number) + "'s ";
+    files.push_back({0, category + "questions", CategoryFile(directory, "cat", number), false});
+    files.push_back({0, category + "question pointer", CategoryFile("", "nextq", number), true});
     files.push_back(
-        {0, category + "new questions", directory + "newq" + number + ".dat", true, true});
+        {0, category + "new questions", CategoryFile(directory, "newq", number), true, true});
   }
   return files;
 }
@@ -208,10 +215,9 @@ bool QuestionBank::ChooseCategory() {
 
   if (DosFileExists(kCategoryPath))
     categoryDirectory = ReadCategoryDirectory(std::string(kCategoryPath));
-  const std::string number = std::to_string(choice);
-  settings_.QuestionFile = categoryDirectory + "cat" + number + ".dat";
-  call_.QuestionPointerFile = "nextq" + number + ".dat";
-  settings_.NewQuestionFile = categoryDirectory + "newq" + number + ".dat";
+  settings_.QuestionFile = CategoryFile(categoryDirectory, "cat", choice);
+  call_.QuestionPointerFile = CategoryFile("", "nextq", choice);
+  settings_.NewQuestionFile = CategoryFile(categoryDirectory, "newq", choice);
   return true;
 }
 
