@@ -73,11 +73,6 @@ constexpr std::array kTextFields = {
 
 }  // namespace
 
-bool IsControlCharacter(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte < 32 || byte == 127 || byte == 255;
-}
-
 void BlankControlCharactersInPlace(std::string& text) {
   for (char& c : text)
     if (IsControlCharacter(c)) c = ' ';

@@ -15,7 +15,11 @@
 
 namespace trivarch {
 
-bool IsControlCharacter(char c);
+// Inline: a long standings list asks it of every character of every name.
+inline bool IsControlCharacter(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 32 || byte == 127 || byte == 255;
+}
 // `text` with each control character turned into a blank.
 std::string BlankControlCharacters(std::string_view text);
 void BlankControlCharactersInPlace(std::string& text);

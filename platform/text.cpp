@@ -53,9 +53,18 @@ std::string TrimRight(std::string_view text, std::string_view blanks) {
   return std::string(TrimRightView(text, blanks));
 }
 
+// Names in the roster's fixed fields are mostly padding, and a large roster trims every
+// one of them at each load: a plain loop over the one or two blanks asked for is far
+// cheaper than the library's search of the set for every character.
 std::string_view TrimRightView(std::string_view text, std::string_view blanks) {
-  const std::size_t last = text.find_last_not_of(blanks);
-  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+  auto isBlank = [blanks](char c) {
+    for (const char blank : blanks)
+      if (c == blank) return true;
+    return false;
+  };
+  std::size_t end = text.size();
+  while (end > 0 && isBlank(text[end - 1])) --end;
+  return text.substr(0, end);
 }
 
 std::string UpperCase(std::string_view text) {
