@@ -50,6 +50,7 @@ int32 SeededPoints(int n) { return (kSeededPlayers + 1 - n) * 1000 + n; }
 struct Outcome {
   bool played = false;  // a challenge took place (the top player has nobody to challenge)
   bool correct = false;
+  bool refused = false;  // answered right, but another node had moved the defender
   int stake = 0;
   double challengeMs = 0;  // the challenge screen to the menu again, less reading the rules
   double settleMs = 0;     // the answer to the menu again: the outcome, the bulletins
@@ -153,6 +154,7 @@ bool PlayOneCall(const TempDir& dir, int node, bool firstCall, bool answerRight,
   // Enter then only shows the menu again) until the menu is back.
   if (!(door.Send("\r") && door.Expect(kMenuPrompt))) return fail("outcome");
   const Clock::time_point menuAgain = Clock::now();
+  out.refused = door.Received().find("has moved meanwhile") != std::string::npos;
   out.challengeMs =
       std::chrono::duration<double, std::milli>((rulesShown - start) + (menuAgain - asked)).count();
   out.settleMs = std::chrono::duration<double, std::milli>(menuAgain - asked).count();
@@ -248,13 +250,20 @@ void BM_NodesOnOneBoard(benchmark::State& state) {
     }
     const double doorCpuMs = ChildrenCpuMs() - cpuBefore;
     const BoardCheck check = CheckBoard(dir, pointsMode);
-    int challenges = 0, correct = 0, expectedPoints = 0;
-    double totalMs = 0, settleMs = 0;
+    int challenges = 0, correct = 0, expectedPoints = 0, refusedSeen = 0;
+    double totalMs = 0, settleMs = 0, refusedMs = 0;
     for (const Outcome& o : outcomes) {
       if (!o.played) continue;
       ++challenges;
-      totalMs += o.challengeMs;
-      settleMs += o.settleMs;
+      // A refused exchange writes no places: timed apart, so that the figure is the cost
+      // of an exchange made.
+      if (o.refused) {
+        ++refusedSeen;
+        refusedMs += o.challengeMs;
+      } else {
+        totalMs += o.challengeMs;
+        settleMs += o.settleMs;
+      }
       if (o.correct) {
         ++correct;
         expectedPoints += o.stake;
@@ -270,8 +279,10 @@ void BM_NodesOnOneBoard(benchmark::State& state) {
         pointsMode ? check.lostTotal - correct : check.lostTotal - (correct - check.refused);
     const long badPoints = pointsMode ? check.pointsTotal - expectedPoints : 0;
     state.counters["challenges"] = challenges;
-    state.counters["ms_per_challenge"] = challenges ? totalMs / challenges : 0;
-    state.counters["ms_to_settle"] = challenges ? settleMs / challenges : 0;
+    const int kept = challenges - refusedSeen;
+    state.counters["ms_per_challenge"] = kept ? totalMs / kept : 0;
+    state.counters["ms_to_settle"] = kept ? settleMs / kept : 0;
+    state.counters["ms_per_refused"] = refusedSeen ? refusedMs / refusedSeen : 0;
     // The doors' own cost, whole calls from start to exit: flat as nodes are added
     // unless the locking costs work (it never spins) or the doors share caches.
     state.counters["door_cpu_ms_per_call"] = doorCpuMs / static_cast<double>(outcomes.size());

@@ -50,12 +50,18 @@ void UpdateRecord(Door& door, RecordFile& file, int32 n, Change change) {
 
 // Hands records `first`.. of the file to `visit`(number, bytes) in order, read a block
 // at a time, until `visit` returns false or the records the file held at the start end.
+// Most rosters hold a few players ahead of hundreds of free records, and the scan stops
+// at the first free one: the blocks start small and double, so a small board reads (and
+// its door holds) a few kilobytes, and a large one still reads in few calls.
 template <typename Visit>
 void ScanRecords(const RecordFile& file, int32 first, Visit visit) {
-  constexpr std::int64_t kBlockRecords = 512;
+  constexpr std::int64_t kFirstBlockRecords = 32;
+  constexpr std::int64_t kLargestBlockRecords = 512;
   const std::int64_t count = file.Count();
-  for (std::int64_t n = std::max(first, 1); n <= count; n += kBlockRecords) {
-    const std::string block = file.ReadRecords(n, std::min(kBlockRecords, count - n + 1));
+  std::int64_t blockRecords = kFirstBlockRecords;
+  for (std::int64_t n = std::max(first, 1); n <= count;
+       n += blockRecords, blockRecords = std::min(2 * blockRecords, kLargestBlockRecords)) {
+    const std::string block = file.ReadRecords(n, std::min(blockRecords, count - n + 1));
     const std::string_view records(block);
     for (std::size_t at = 0; at + kPlayerRecordSize <= records.size(); at += kPlayerRecordSize) {
       const auto number = static_cast<int32>(n + static_cast<std::int64_t>(at / kPlayerRecordSize));
@@ -158,16 +164,17 @@ void Roster::PrepareLoad() {
     door_.DoorPrint("Sorting Points!", {.fg = 15, .row = 12, .col = 1, .centre = true});
 }
 
+// Reads are made under the roster's lock shared: a load never sees an update half done
+// (an exchange between its two records), while other nodes may load at the same time.
 void Roster::LoadRecords() {
-  // Shared: the load never sees an update half done (an exchange between its two
-  // records), while other nodes may load at the same time.
   RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kRead, kPlaceLoad);
-  SharedFileLock lock(door_, file.fd(), LockKind::kShared, locks, kPlaceLoad, settings_.RosterFile,
-                      "load");
-  if (settings_.PointsMode)
+  if (settings_.PointsMode) {
     LoadPointsMode(file);
-  else
+  } else {
+    SharedFileLock lock(door_, file.fd(), LockKind::kShared, locks, kPlaceLoad,
+                        settings_.RosterFile, "load");
     LoadPyramidMode(file);
+  }
   RememberStoredPoints();
 }
 
@@ -195,18 +202,27 @@ void Roster::LoadPyramidMode(const RecordFile& file) {
   });
 }
 
+// The standings are sorted with the lock let go: on a large roster the sort is most of
+// the load, and a node saving its caller's points would wait for it. The table's
+// records are read under the lock again afterwards.
 void Roster::LoadPointsMode(const RecordFile& file) {
-  IndexPointsPlayers(file);
-  state.playerCount = static_cast<int32>(PointsIndex.size()) - 1;
-  if (state.playerCount == 0) {
-    // No one has registered: the table shows record 1 as the file has it.
-    state.playerCount = 1;
-    PointsIndex.push_back({0, 1});
-    names_ = PlayerRecordView(file.Read(1)).fullName();
-    nameEnds_.push_back(static_cast<std::uint32_t>(names_.size()));
+  {
+    SharedFileLock lock(door_, file.fd(), LockKind::kShared, locks, kPlaceLoad,
+                        settings_.RosterFile, "load");
+    IndexPointsPlayers(file);
+    state.playerCount = static_cast<int32>(PointsIndex.size()) - 1;
+    if (state.playerCount == 0) {
+      // No one has registered: the table shows record 1 as the file has it.
+      state.playerCount = 1;
+      PointsIndex.push_back({0, 1});
+      names_ = PlayerRecordView(file.Read(1)).fullName();
+      nameEnds_.push_back(static_cast<std::uint32_t>(names_.size()));
+    }
   }
   SortByPoints(PointsIndex, state.playerCount);
   ArrangeNamesByRank();
+  SharedFileLock lock(door_, file.fd(), LockKind::kShared, locks, kPlaceLoad, settings_.RosterFile,
+                      "load table");
   FillPointsTable(file);
 }
 
@@ -263,6 +279,10 @@ void Roster::FillPointsTable(const RecordFile& file) {
   wanted.reserve(static_cast<std::size_t>(entries));
   for (int32 i = 1; i <= entries; ++i) wanted.emplace_back(PointsIndex[i].recordNumber, i);
   ReadRankedRecords(file, std::move(wanted), ranking);
+  // A node may have saved points since the standings were read: the table keeps the
+  // points it was sorted by, so its order is the standings' and a save adds to the file
+  // only what this call gained.
+  for (int32 i = 1; i <= entries; ++i) ranking[i].points = PointsIndex[i].points;
 
   state.isNewPlayer = true;
   const std::string key = CallerKey();
@@ -273,6 +293,7 @@ void Roster::FillPointsTable(const RecordFile& file) {
   CurrentPlayer = callerRank <= entries ? ranking[callerRank]
                                         : ReadRecord(file, PointsIndex[callerRank].recordNumber);
   CurrentPlayer.place = callerRank;
+  CurrentPlayer.points = PointsIndex[callerRank].points;
   state.isNewPlayer = false;
 }
 

@@ -232,6 +232,37 @@ TEST_F(PointsRosterTest, PlayersAreOrderedByPointsAndTheCallersPlaceIsTheirPosit
   EXPECT_EQ(roster.state.firstFreeRecord, 4);
 }
 
+// The standings are sorted between two reads under the lock; points another node saves
+// in between are neither lost nor counted twice by the next save, and the table keeps
+// the order it was sorted in.
+TEST_F(PointsRosterTest, PointsSavedWhileTheStandingsSortAreKept) {
+  settings.PointsMode = true;
+  WriteRoster({Player(1, "ANN", "LEE", 1, 1500), Player(2, "JOHN", "SMITH", 2, 100),
+               Player(3, "BOB", "RAY", 3, 800)});
+  std::vector<std::string> locked;
+  roster.locks.insideLock = [&](std::string_view op) {
+    locked.emplace_back(op);
+    if (op != "load table") return;
+    for (int n : {2, 3}) {  // another node's save: BOB won 2000 from JOHN
+      PlayerRecord stored = StoredRecord(n);
+      stored.points += n == 3 ? 2000 : 500;
+      StoreRecord(stored);
+    }
+  };
+  roster.LoadRoster();
+  EXPECT_EQ(locked, (std::vector<std::string>{"load", "load table"}));
+  EXPECT_EQ(roster.ranking[2].firstName, "BOB");
+  EXPECT_EQ(roster.ranking[2].points, 800);
+  EXPECT_EQ(roster.StandingAt(2).points, 800);
+  EXPECT_EQ(roster.CurrentPlayer.points, 100);
+
+  roster.locks.insideLock = nullptr;
+  roster.ranking[2].points += 500;  // the caller failed against BOB
+  roster.SavePointsResult(2, false);
+  EXPECT_EQ(StoredRecord(3).points, 800 + 2000 + 500);
+  EXPECT_EQ(StoredRecord(2).points, 100 + 500);
+}
+
 TEST_F(PointsRosterTest, MoreThanThreeHundredPlayersAreAllLoadedFoundAndCanRegister) {
   settings.PointsMode = true;
   std::vector<PlayerRecord> players;
