@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <set>
 
 #include "tools/question_csv.h"
 #include "tools/question_review.h"
@@ -65,6 +66,33 @@ int Dump(const std::string& source, std::ostream& out, std::ostream& err) {
   return kQbankOk;
 }
 
+// What the review decided, line by line where it matters, and in sum; the number of
+// questions left undecided.
+int Report(const std::string& newq, const std::string& csv,
+           const std::vector<EnteredQuestion>& entered, const ReviewOutcome& outcome,
+           bool interactive, std::ostream& out, std::ostream& err) {
+  int left = 0;
+  int rejected = 0;
+  int listed = 0;
+  for (std::size_t i = 0; i < entered.size(); ++i) {
+    const Verdict verdict = outcome.verdicts[i];
+    if (verdict == Verdict::kRejected) ++rejected;
+    if (verdict == Verdict::kListed) {
+      ++listed;
+      if (!interactive)
+        out << newq << ": line " << entered[i].lineNumber << ": already in " << csv
+            << "; skipped\n";
+    }
+    if (verdict != Verdict::kUndecided) continue;
+    ++left;
+    if (!interactive) err << newq << ": " << entered[i].problem << "; kept\n";
+  }
+  out << newq << ": " << outcome.accepted.size() << " accepted into " << csv << ", " << listed
+      << " already there, " << rejected << " rejected, " << left
+      << " left; run trivarch-qbank build to compile the list\n";
+  return left;
+}
+
 // review (interactive) or merge (every question that can be stored).
 int Review(const std::string& newq, const std::string& csv, std::istream* in, std::ostream& out,
            std::ostream& err) {
@@ -74,18 +102,11 @@ int Review(const std::string& newq, const std::string& csv, std::istream* in, st
     return kQbankBadInput;
   }
   const std::vector<EnteredQuestion> entered = ReadEnteredQuestions(*original);
-  const ReviewOutcome outcome = in ? ReviewEach(entered, *in, out) : MergeAll(entered);
+  const std::set<std::string> listed = QuestionsInList(ReadSysopFile(csv).value_or(""));
+  const ReviewOutcome outcome =
+      in ? ReviewEach(entered, listed, *in, out) : MergeAll(entered, listed);
   if (!ApplyReview(newq, *original, entered, outcome, csv, err)) return kQbankBadInput;
-  int rejected = 0;
-  int left = 0;
-  for (std::size_t i = 0; i < entered.size(); ++i) {
-    if (outcome.verdicts[i] == Verdict::kRejected) ++rejected;
-    if (outcome.verdicts[i] != Verdict::kUndecided) continue;
-    ++left;
-    if (!in) err << newq << ": " << entered[i].problem << "; kept\n";
-  }
-  out << newq << ": " << outcome.accepted.size() << " accepted into " << csv << ", " << rejected
-      << " rejected, " << left << " left; run trivarch-qbank build to compile the list\n";
+  const int left = Report(newq, csv, entered, outcome, in != nullptr, out, err);
   return in || left == 0 ? kQbankOk : kQbankBadInput;
 }
 

@@ -8,54 +8,71 @@
 #include <fstream>
 
 #include "platform/text.h"
+#include "platform/utf8_line.h"
 #include "tools/question_csv.h"
+#include "tools/quoted_csv.h"
 #include "tools/sysop_files.h"
 
 namespace trivarch {
 namespace {
 
-// A question as a line of the list; its author cut to what the field holds.
+// A line of the new-question file as a question; its author cut to what the field holds.
 std::optional<QuestionRecord> Parse(int lineNumber, const std::string& line, std::string& problem) {
-  std::vector<std::string> fields = SplitCsvFields(line);
-  if (fields.size() == 3 && fields[2].size() > kEnteredByWidth) fields[2].resize(kEnteredByWidth);
   try {
-    const std::string joined =
-        fields.size() == 3 ? fields[0] + "," + fields[1] + "," + fields[2] : line;
-    return ParseQuestionLine(lineNumber, joined);
+    std::vector<std::string> fields = SplitQuotedCsvFields(line);
+    if (fields.size() == 3 && fields[2].size() > kEnteredByWidth) fields[2].resize(kEnteredByWidth);
+    return QuestionFromFields(lineNumber, std::move(fields));
+  } catch (const CsvQuotingError& e) {
+    problem = QuestionCsvError(lineNumber, e.what(), e.column).what();
   } catch (const QuestionCsvError& e) {
     problem = e.what();
-    return std::nullopt;
   }
+  return std::nullopt;
 }
 
 void Show(const EnteredQuestion& q, std::size_t index, std::size_t count, std::ostream& out) {
   out << "\nQuestion " << index + 1 << " of " << count << " (line " << q.lineNumber << ")";
   if (!q.record) {
-    out << "\n  " << q.line << "\n  PROBLEM: " << q.problem << "\n";
+    out << "\n  " << Cp437ToUtf8(q.line) << "\n  PROBLEM: " << q.problem << "\n";
     return;
   }
   const std::string& by = q.record->enteredBy;
-  out << (by == kPreviousRelease ? "" : ", entered by " + by) << "\n"
-      << "  Q: " << q.record->questionText << "\n"
-      << "  A: " << q.record->answerText << "\n";
+  out << (by == kPreviousRelease ? "" : ", entered by " + Cp437ToUtf8(by)) << "\n"
+      << "  Q: " << Cp437ToUtf8(q.record->questionText) << "\n"
+      << "  A: " << Cp437ToUtf8(q.record->answerText) << "\n";
 }
 
-// Asks for a new question and answer, Enter keeping each; the edited entry is checked
-// again.
+// Asks for a new question and answer (typed in UTF-8), Enter keeping each; the edited
+// entry is checked again.
 EnteredQuestion Edit(const EnteredQuestion& q, std::istream& in, std::ostream& out) {
   const QuestionRecord old = q.record.value_or(QuestionRecord{});
   std::string question, answer;
-  out << "Question [" << old.questionText << "]: " << std::flush;
+  out << "Question [" << Cp437ToUtf8(old.questionText) << "]: " << std::flush;
   if (!std::getline(in, question)) return q;
-  out << "Answer [" << old.answerText << "]: " << std::flush;
+  out << "Answer [" << Cp437ToUtf8(old.answerText) << "]: " << std::flush;
   if (!std::getline(in, answer)) return q;
-  question = Trim(question).empty() ? old.questionText : UpperCase(Trim(question));
-  answer = Trim(answer).empty() ? old.answerText : UpperCase(Trim(answer));
-  const std::string author = old.enteredBy == kPreviousRelease ? "" : old.enteredBy;
   EnteredQuestion edited = q;
   edited.problem.clear();
-  edited.record = Parse(q.lineNumber, question + "," + answer + "," + author, edited.problem);
+  edited.record.reset();
+  try {
+    std::vector<std::string> fields = {old.questionText, old.answerText,
+                                       old.enteredBy == kPreviousRelease ? "" : old.enteredBy};
+    if (!Trim(question).empty()) fields[0] = Utf8TextToCp437(q.lineNumber, Trim(question));
+    if (!Trim(answer).empty()) fields[1] = Utf8TextToCp437(q.lineNumber, Trim(answer));
+    edited.record = QuestionFromFields(q.lineNumber, std::move(fields));
+  } catch (const QuestionCsvError& e) {
+    edited.problem = e.what();
+  }
   return edited;
+}
+
+// The verdict on accepting a question that can be stored: kListed when the list (or an
+// earlier acceptance) has it already.
+Verdict Accept(const QuestionRecord& record, std::set<std::string>& listed,
+               ReviewOutcome& outcome) {
+  if (!listed.insert(SameQuestionKey(record.questionText)).second) return Verdict::kListed;
+  outcome.accepted.push_back(record);
+  return Verdict::kAccepted;
 }
 
 }  // namespace
@@ -70,23 +87,36 @@ std::vector<EnteredQuestion> ReadEnteredQuestions(std::string_view text) {
   return entered;
 }
 
-ReviewOutcome MergeAll(const std::vector<EnteredQuestion>& entered) {
+std::set<std::string> QuestionsInList(std::string_view listText) {
+  std::set<std::string> keys;
+  ForEachCsvLine(listText, [&](int lineNumber, std::string_view line) {
+    try {
+      keys.insert(SameQuestionKey(ParseQuestionLine(lineNumber, line).questionText));
+    } catch (const QuestionCsvError&) {
+    }
+  });
+  return keys;
+}
+
+ReviewOutcome MergeAll(const std::vector<EnteredQuestion>& entered, std::set<std::string> listed) {
   ReviewOutcome outcome;
   for (const EnteredQuestion& q : entered) {
-    outcome.verdicts.push_back(q.record ? Verdict::kAccepted : Verdict::kUndecided);
-    if (q.record) outcome.accepted.push_back(*q.record);
+    outcome.verdicts.push_back(q.record ? Accept(*q.record, listed, outcome) : Verdict::kUndecided);
   }
   return outcome;
 }
 
-ReviewOutcome ReviewEach(const std::vector<EnteredQuestion>& entered, std::istream& in,
-                         std::ostream& out) {
+ReviewOutcome ReviewEach(const std::vector<EnteredQuestion>& entered,
+                         const std::set<std::string>& listed, std::istream& in, std::ostream& out) {
   ReviewOutcome outcome;
   outcome.verdicts.assign(entered.size(), Verdict::kUndecided);
+  std::set<std::string> known = listed;
   for (std::size_t i = 0; i < entered.size();) {
     EnteredQuestion q = entered[i];
     for (bool decided = false; !decided;) {
       Show(q, i, entered.size(), out);
+      if (q.record && known.contains(SameQuestionKey(q.record->questionText)))
+        out << "  (already in the list)\n";
       out << "[a]ccept, [e]dit, [r]eject, [s]kip, [q]uit: " << std::flush;
       std::string answer;
       if (!std::getline(in, answer)) return outcome;
@@ -100,8 +130,9 @@ ReviewOutcome ReviewEach(const std::vector<EnteredQuestion>& entered, std::istre
       if (choice == "E") q = Edit(q, in, out);
       if (choice == "A" && !q.record) out << "It cannot be stored as it is: edit or reject it.\n";
       if (choice == "A" && q.record) {
-        outcome.verdicts[i] = Verdict::kAccepted;
-        outcome.accepted.push_back(*q.record);
+        outcome.verdicts[i] = Accept(*q.record, known, outcome);
+        if (outcome.verdicts[i] == Verdict::kListed)
+          out << "It is in the list already: not added again.\n";
         decided = true;
       }
     }

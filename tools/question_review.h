@@ -7,6 +7,7 @@
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,23 +23,31 @@ struct EnteredQuestion {
   std::string problem;                   // why not
 };
 
-// Every non-blank line of a new-question file. A player's name longer than the author
-// field is cut to fit.
+// Every non-blank line of a new-question file, CP437 as the game writes it. A player's
+// name longer than the author field is cut to fit.
 std::vector<EnteredQuestion> ReadEnteredQuestions(std::string_view text);
 
-enum class Verdict { kUndecided, kAccepted, kRejected };
+// The SameQuestionKey of every question in a list's text (lines that cannot become a
+// question are passed over: build refuses them anyway).
+std::set<std::string> QuestionsInList(std::string_view listText);
+
+// kListed: the list already holds the question; it leaves the new-question file
+// without being added again.
+enum class Verdict { kUndecided, kAccepted, kRejected, kListed };
 
 struct ReviewOutcome {
   std::vector<Verdict> verdicts;         // one per entered question
   std::vector<QuestionRecord> accepted;  // as accepted (edits included), in order
 };
 
-// Accepts every question that can be stored, leaving the others undecided.
-ReviewOutcome MergeAll(const std::vector<EnteredQuestion>& entered);
+// Accepts every question that can be stored and is not in `listed` (the keys of the
+// list, QuestionsInList) nor accepted before it, leaving the others undecided.
+ReviewOutcome MergeAll(const std::vector<EnteredQuestion>& entered, std::set<std::string> listed);
 // Asks the sysop about each question on `out`, reading the answers from `in`; the end of
-// the input or q ends the review, leaving the rest undecided.
-ReviewOutcome ReviewEach(const std::vector<EnteredQuestion>& entered, std::istream& in,
-                         std::ostream& out);
+// the input or q ends the review, leaving the rest undecided. A question in `listed` is
+// shown as such.
+ReviewOutcome ReviewEach(const std::vector<EnteredQuestion>& entered,
+                         const std::set<std::string>& listed, std::istream& in, std::ostream& out);
 
 // Appends the accepted questions to the list at `csvPath`, then rewrites the
 // new-question file without the decided lines (through a new file renamed over it,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/utf8_line.h"
 #include "records/question_record.h"
 #include "tests/support/temp_dir.h"
 #include "tools/qbank_command.h"
@@ -65,9 +66,84 @@ TEST(QuestionCsvTest, RefusesLinesThatCannotBecomeRecordsNamingTheLine) {
 
 TEST(QuestionCsvTest, RefusesAnEightBitTextThatWouldScrambleIntoATrailingBlank) {
   // The character that scrambles to a blank at position 1 is what a blank there scrambles to.
-  const std::string fatal = Unscramble("  ").substr(1);
+  const std::string fatal = Cp437ToUtf8(Unscramble("  ").substr(1));
   EXPECT_THROW(ParseQuestionCsv("Q,A" + fatal + ",\n"), QuestionCsvError);
   EXPECT_NO_THROW(ParseQuestionCsv("Q," + fatal + "A,\n"));  // only the end matters
+}
+
+std::string Repeat(std::string_view text, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
+constexpr std::string_view kUtf8EAcute = "\xC3\x89";  // E with acute: CP437 0x90
+
+TEST(QuestionCsvTest, StoresUpperCaseCp437FromUtf8CountingCharacters) {
+  // A sysop's editor writes UTF-8 and may start the file with a byte-order mark.
+  const auto questions = ParseQuestionCsv(
+      "\xEF\xBB\xBFwho sang \xC3\xA9t\xC3\xA9?,the beatles,Ann \xC3\x85s\n"
+      "Q," +
+      Repeat(kUtf8EAcute, 40) + ",\n");  // 40 letters in 80 bytes: they fit
+  ASSERT_EQ(questions.size(), 2u);
+  // The game upper-cases a guess letter by letter from a to z: so is the answer.
+  EXPECT_EQ(questions[0], (QuestionRecord{"WHO SANG \x82T\x82?", "THE BEATLES", "Ann \x8Fs"}));
+  EXPECT_EQ(questions[1].answerText, std::string(40, '\x90'));
+}
+
+TEST(QuestionCsvTest, RefusesWhatTheDoorCannotShowNamingLineAndColumn) {
+  struct Case {
+    std::string line;
+    std::string problem;
+  };
+  const std::vector<Case> cases = {
+      {"PRICE IN \xE2\x82\xAC?,5,", "line 2, column 10: U+20AC is not a character"},
+      {"\xC3\xA9\xC3\xA9\xE2\x80\xA2?,A,", "line 2, column 3: U+2022"},  // CP437 7, a bell
+      {"Q,BROKEN \xC3,", "line 2, column 10: not UTF-8 text"},
+      {"Q,OVERLONG \xC0\xAF,", "line 2, column 12: not UTF-8 text"},
+      {"Q,\x01,", "line 2, column 3: U+0001"},
+      {"TAB\tINSIDE,A,", "line 2: the question holds a tab"},
+      {"Q," + Repeat(kUtf8EAcute, 41) + ",", "line 2: the answer has 41 characters; at most 40"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    try {
+      ParseQuestionCsv("GOOD,ONE,\n" + c.line + "\n");
+      ADD_FAILURE() << "accepted";
+    } catch (const QuestionCsvError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.problem), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(QuestionCsvTest, FollowsCsvQuotingOrRefusesIt) {
+  const auto questions = ParseQuestionCsv(
+      "\"WHO SAID \"\"HELLO, WORLD\"\"?\",  \"K, B\" ,\n"
+      "\"\"\"QUOTED\"\" FIRST\",A,\"\"\n");
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_EQ(questions[0],
+            (QuestionRecord{"WHO SAID \"HELLO, WORLD\"?", "K, B", "PREVIOUS RELEASE"}));
+  EXPECT_EQ(questions[1].questionText, "\"QUOTED\" FIRST");
+
+  struct Case {
+    std::string line;
+    std::string problem;
+  };
+  const std::vector<Case> cases = {
+      {"SAY \"HI\",A,", "line 1, column 5: a quote in a field without quotes"},
+      {"Q,\"OPEN,A,", "line 1, column 3: the quote opened here is not closed"},
+      {"\"CLOSED\" TOO SOON,A,", "line 1, column 10: text after a closing quote"},
+      {"Q,A \"B\",", "line 1, column 5: a quote in a field without quotes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    try {
+      ParseQuestionCsv(c.line);
+      ADD_FAILURE() << "accepted";
+    } catch (const QuestionCsvError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.problem), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST(QuestionFileTest, HeaderNamesTheLastRecordAndQuestionsFollowFromRecordTwo) {
@@ -108,11 +184,12 @@ class QbankCommandTest : public ::testing::Test {
 TEST_F(QbankCommandTest, BuildThenDumpRoundTrips) {
   const std::string source =
       "WHICH FORCE KEEPS THE PLANETS IN ORBIT AROUND THE SUN,GRAVITY,\n"
-      "Who wrote \"Hamlet\" (surname),Shakespeare,JOHN SMITH\n"
+      "\"WHO WROTE \"\"HAMLET\"\", A PLAY\",SHAKESPEARE,John Smith\n"
+      "WHERE IS M\xC3\x9CNCHEN,GERMANY,\n"
       "HOW MANY BONES ARE IN THE ADULT HUMAN BODY,206,\n";
   dir.Write("questions.csv", source);
   ASSERT_EQ(Run({"build", dir / "questions.csv", dir / "bank.dat"}), kQbankOk) << err.str();
-  EXPECT_EQ(dir.Read("bank.dat").size(), 4 * kQuestionRecordSize);
+  EXPECT_EQ(dir.Read("bank.dat").size(), 5 * kQuestionRecordSize);
   ASSERT_EQ(Run({"dump", dir / "bank.dat"}), kQbankOk) << err.str();
   EXPECT_EQ(out.str(), source);
 }
