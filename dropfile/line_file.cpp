@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "dropfile/drop_file_limits.h"
 #include "dropfile/overloaded.h"
 #include "platform/dos_files.h"
 #include "platform/text.h"
@@ -48,7 +49,7 @@ std::string LineDescriptor::Write(const CallerRecord& caller) const {
 }
 
 std::vector<std::string> ReadTableLines(const LineTable& table, const std::string& path) {
-  std::vector<std::string> lines = ReadTextLines(path, table.place);
+  std::vector<std::string> lines = ReadTextLines(path, table.place, kDropFileLimits);
   lines.resize(table.lineCount);
   if (table.trimming == LineTrimming::kEveryLine) {
     for (std::string& line : lines) line = Trim(line);
@@ -73,7 +74,8 @@ void WriteLineFile(const LineTable& table, DropFileContext& context) {
     const auto index = static_cast<std::size_t>(descriptor.line() - 1);
     if (index < count) lines[index] = descriptor.Write(context.caller);
   }
-  WriteTextLines(context.path, lines, kWritePlace);
+  // The drop file may be a link the sysop made to where the board keeps it.
+  WriteTextLines(context.path, lines, kWritePlace, Flush::kToDisk, Links::kOwnersOnly);
 }
 
 }  // namespace trivarch

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "dropfile/drop_file_limits.h"
 #include "dropfile/pcboard_fields.h"
 #include "platform/dos_files.h"
 #include "platform/errors.h"
@@ -65,7 +66,8 @@ void PatchInPlace(const std::string& path, const std::string& kept, FieldTable t
   if (kept.empty()) return;
   std::string record = kept;
   EncodeFields(table, record, context, kind);
-  RecordFile file(path, record.size(), mode, kWritePlace);
+  // The board's files may be links the sysop made to where the board keeps them.
+  RecordFile file(path, record.size(), mode, kWritePlace, Links::kOwnersOnly);
   file.Write(number, record);
   file.Sync();
 }
@@ -80,6 +82,7 @@ void WriteUserRecord(const DropFileContext& context, DropFileType kind) {
 
 void ReadUsersSysRecord(DropFileContext& context, std::size_t size) {
   KeptRecords& kept = Kept(context);
+  CheckFileWithin(context.path, kUsersSysPlace, kDropFileLimits);
   kept.usersSys = RecordFile(context.path, size, RecordFile::Mode::kRead, kUsersSysPlace).Read(1);
   DecodeFields(UsersSysFields(), kept.usersSys, context, DropFileType::kUsersSys);
 }
@@ -89,6 +92,7 @@ void ReadUsersSysRecord(DropFileContext& context, std::size_t size) {
 void ReadPcboardSys(DropFileContext& context) {
   KeptRecords& kept = Kept(context);
   // Boards on Linux may write more than one record; the first is the caller's.
+  CheckFileWithin(context.path, kPcboardSysPlace, kDropFileLimits);
   kept.pcboardSys =
       RecordFile(context.path, kPcboardSysSize, RecordFile::Mode::kRead, kPcboardSysPlace).Read(1);
   DecodeFields(PcboardSysFields(), kept.pcboardSys, context, DropFileType::kPcboardSys);
@@ -101,6 +105,7 @@ void ReadUsersSys(DropFileContext& context) {
   const std::string pcboardSys = PcboardSysBesideUsersSys(context.path);
   const DropFileRefusal unreadable{"Error reading PCBOARD.SYS", 4};
   if (!DosFileExists(pcboardSys)) throw unreadable;
+  CheckFileWithin(pcboardSys, kUsersSysPlace, kDropFileLimits);
   {
     RecordFile file(pcboardSys, kPcboardSysSize, RecordFile::Mode::kRead, kUsersSysPlace);
     if (file.Count() < 1) throw unreadable;
@@ -134,7 +139,7 @@ void ReadPcboardDat(DropFileContext& context, DropFileType kind) {
     return;
   }
   const int place = PlaceOf(kind);
-  const std::vector<std::string> lines = ReadTextLines(path, place);
+  const std::vector<std::string> lines = ReadTextLines(path, place, kDropFileLimits);
   if (lines.size() < kPcboardDatLines) {
     throw BasicError(error_code::kInputPastEnd, place,
                     path + " has " + std::to_string(lines.size()) + " lines, not " +

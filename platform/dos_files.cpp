@@ -18,6 +18,7 @@
 
 #include "platform/errors.h"
 #include "platform/text.h"
+#include "platform/wait_limit_timer.h"
 
 namespace trivarch {
 namespace {
@@ -64,6 +65,14 @@ void CloseQuietly(int fd) {
   if (fd >= 0) ::close(fd);
 }
 
+constexpr std::chrono::hours kNoLimit{24};
+
+[[noreturn]] void RefuseTooLarge(const std::string& path, int place, const ReadLimits& limits) {
+  throw BasicError(error_code::kBadFileMode, place,
+                   path + ": larger than " + std::to_string(limits.maxBytes) +
+                       " bytes, more than any such file holds");
+}
+
 void WriteAll(int fd, std::string_view bytes, int place, const std::string& path) {
   while (!bytes.empty()) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -73,20 +82,6 @@ void WriteAll(int fd, std::string_view bytes, int place, const std::string& path
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
-}
-
-// Where a replacement of `path` must be written: through a symbolic link to the file
-// it names, so that the link survives the rename.
-std::string ReplacementTarget(const std::string& path) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-      std::string target = real;
-      std::free(real);
-      return target;
-    }
-  }
-  return path;
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -129,8 +124,7 @@ bool IsPermissionError(int err) { return err == EACCES || err == EPERM; }
 // `write` puts the text on the descriptor and says how many bytes it wrote.
 void RewriteInPlace(const std::string& target, const std::function<std::int64_t(int fd)>& write,
                     int place, Flush flush) {
-  int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) ThrowErrno(errno, place, target);
+  int fd = OpenForWriting(target, O_WRONLY, place);
   try {
     const std::int64_t size = write(fd);
     if (::ftruncate(fd, static_cast<off_t>(size)) != 0) ThrowErrno(errno, place, target);
@@ -140,6 +134,76 @@ void RewriteInPlace(const std::string& target, const std::function<std::int64_t(
     throw;
   }
   if (::close(fd) != 0) ThrowErrno(errno, place, target);
+}
+
+std::vector<std::string> SplitTextLines(std::string content) {
+  while (!content.empty() && content.back() == kDosEndOfFile) content.pop_back();
+  // Some boards end every line with CR alone; a CR inside a line of a file that has LF
+  // line ends stays part of that line.
+  if (content.find('\n') == std::string::npos)
+    std::replace(content.begin(), content.end(), '\r', '\n');
+
+  const std::vector<std::string_view> lines = SplitLines(content);
+  return std::vector<std::string>(lines.begin(), lines.end());
+}
+
+
+// Reads the descriptor to its end and closes it. With limits, more than `maxBytes` or
+// a read still going at the time limit is refused.
+std::string ReadDescriptor(int fd, int place, const std::string& path,
+                           const ReadLimits* limits = nullptr) {
+  std::optional<WaitLimitTimer> timer;
+  if (limits != nullptr) timer.emplace(limits->timeLimit);
+  const auto deadline =
+      std::chrono::steady_clock::now() + (limits != nullptr ? limits->timeLimit : kNoLimit);
+  std::string content;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    const int err = n < 0 ? errno : 0;
+    if (err != 0 && err != EINTR) {
+      CloseQuietly(fd);
+      ThrowErrno(err, place, path);
+    }
+    if (n > 0) content.append(buffer, static_cast<std::size_t>(n));
+    if (limits == nullptr) continue;
+    if (content.size() > limits->maxBytes) {
+      CloseQuietly(fd);
+      RefuseTooLarge(path, place, *limits);
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      CloseQuietly(fd);
+      throw BasicError(error_code::kDeviceTimeout, place,
+                       path + ": still not read after " +
+                           std::to_string(limits->timeLimit.count()) + " ms");
+    }
+  }
+  CloseQuietly(fd);
+  return content;
+}
+
+// Opens a file from outside for reading, refused unless it is a regular file within the
+// size limit. O_NONBLOCK: a FIFO's open would wait for a writer.
+int OpenWithin(const std::string& path, int place, const ReadLimits& limits) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) ThrowErrno(errno, place, path);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    CloseQuietly(fd);
+    ThrowErrno(err, place, path);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    CloseQuietly(fd);
+    throw BasicError(error_code::kBadFileMode, place,
+                     path + ": not a regular file" + (S_ISDIR(st.st_mode) ? " but a directory" : ""));
+  }
+  if (static_cast<std::uint64_t>(st.st_size) > limits.maxBytes) {
+    CloseQuietly(fd);
+    RefuseTooLarge(path, place, limits);
+  }
+  return fd;
 }
 
 }  // namespace
@@ -229,93 +293,89 @@ std::string ReadWholeFile(std::string_view dosPath, int place) {
 }
 
 std::string ReadFileBytes(const std::string& path, int place) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) ThrowErrno(errno, place, path);
-  std::string content;
-  char buffer[8192];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      CloseQuietly(fd);
-      ThrowErrno(err, place, path);
-    }
-    if (n == 0) break;
-    content.append(buffer, static_cast<std::size_t>(n));
-  }
-  CloseQuietly(fd);
-  return content;
+  return ReadDescriptor(fd, place, path);
+}
+
+std::string ReadFileBytes(const std::string& path, int place, const ReadLimits& limits) {
+  return ReadDescriptor(OpenWithin(path, place, limits), place, path, &limits);
+}
+
+void CheckFileWithin(std::string_view dosPath, int place, const ReadLimits& limits) {
+  CloseQuietly(OpenWithin(ResolveDosPath(dosPath), place, limits));
+}
+
+std::vector<std::string> ReadTextLines(std::string_view dosPath, int place,
+                                       const ReadLimits& limits) {
+  return SplitTextLines(ReadFileBytes(ResolveDosPath(dosPath), place, limits));
 }
 
 std::vector<std::string> ReadTextLines(std::string_view dosPath, int place) {
-  std::string content = ReadWholeFile(dosPath, place);
-  while (!content.empty() && content.back() == kDosEndOfFile) content.pop_back();
-  // Some boards end every line with CR alone; a CR inside a line of a file that has LF
-  // line ends stays part of that line.
-  if (content.find('\n') == std::string::npos)
-    std::replace(content.begin(), content.end(), '\r', '\n');
-
-  const std::vector<std::string_view> lines = SplitLines(content);
-  return std::vector<std::string>(lines.begin(), lines.end());
+  return SplitTextLines(ReadWholeFile(dosPath, place));
 }
 
-void WriteTextLines(std::string_view dosPath, const std::vector<std::string>& lines, int place,
-                    Flush flush) {
-  WriteTextLinesFrom(
-      dosPath,
-      [&](const LineSink& sink) {
-        for (const std::string& line : lines) sink(line);
+namespace {
+
+// Puts the file's new content on the descriptor; says how many bytes it wrote.
+using ContentWriter = std::function<std::int64_t(int fd, const std::string& target)>;
+
+// A new temporary beside `target`, made with O_EXCL (so never through a link); -1 with
+// errno set when the directory allows none.
+int CreateTemporary(const std::string& target, std::string& temporary) {
+  const std::string prefix = DirectoryOf(target) + "/." + BaseNameOf(target) + ".";
+  std::random_device entropy;
+  for (int attempt = 0;; ++attempt) {
+    temporary = prefix + std::to_string(::getpid()) + "." + std::to_string(entropy()) + ".tmp";
+    const int fd =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+    if (fd >= 0 || errno != EEXIST || attempt >= 100) return fd;
+  }
+}
+
+// The complete temporary, copied over the file it could not replace.
+void CopyOverInPlace(const std::string& temporary, const std::string& target, int place,
+                     Flush flush) {
+  const int fd = ::open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) ThrowErrno(errno, place, target);
+  const std::string content = ReadDescriptor(fd, place, temporary);
+  RewriteInPlace(
+      target,
+      [&](int file) {
+        WriteAll(file, content, place, target);
+        return static_cast<std::int64_t>(content.size());
       },
       place, flush);
 }
 
-void WriteTextLinesFrom(std::string_view dosPath,
-                        const std::function<void(const LineSink&)>& produce, int place,
-                        Flush flush) {
-  const std::string target = ReplacementTarget(ResolveDosPath(dosPath));
+void ReplaceFile(std::string_view dosPath, const ContentWriter& write, int place, Flush flush,
+                 Links links) {
+  const std::string target = WritableTarget(ResolveDosPath(dosPath), links, place);
   struct stat original;
-  const bool existed = ::stat(target.c_str(), &original) == 0;
+  const bool existed = ::lstat(target.c_str(), &original) == 0;
   if (existed && S_ISDIR(original.st_mode)) ThrowErrno(EISDIR, place, target);
+  if (existed && S_ISLNK(original.st_mode)) RefuseLink(target, place);
 
   // A temporary beside the file, renamed over it once complete: the BBS never finds a
   // half-written drop file, even when the door is killed in the middle.
-  const std::string directory = DirectoryOf(target);
-  const std::string prefix = directory + "/." + BaseNameOf(target) + ".";
-  std::random_device entropy;
   std::string temporary;
-  int fd = -1;
-  for (int attempt = 0; fd < 0; ++attempt) {
-    temporary = prefix + std::to_string(::getpid()) + "." + std::to_string(entropy()) + ".tmp";
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-    if (fd >= 0) break;
-    if (existed && IsPermissionError(errno)) {
-      RewriteInPlace(
-          target, [&](int file) { return WriteProduced(file, produce, place, target); }, place,
-          flush);
-      return;
-    }
-    if (errno != EEXIST || attempt >= 100) ThrowErrno(errno, place, target);
+  int fd = CreateTemporary(target, temporary);
+  if (fd < 0) {
+    if (!existed || !IsPermissionError(errno)) ThrowErrno(errno, place, target);
+    RewriteInPlace(
+        target, [&](int file) { return write(file, target); }, place, flush);
+    return;
   }
-
   try {
     if (existed && ::fchmod(fd, original.st_mode & 07777) != 0) ThrowErrno(errno, place, target);
-    WriteProduced(fd, produce, place, target);
+    write(fd, target);
     if (flush == Flush::kToDisk && ::fsync(fd) != 0) ThrowErrno(errno, place, target);
     int fdToClose = fd;
     fd = -1;
     if (::close(fdToClose) != 0) ThrowErrno(errno, place, target);
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
       if (!existed || !IsPermissionError(errno)) ThrowErrno(errno, place, target);
-      // The complete temporary, copied over the file it could not replace.
-      const std::string content = ReadFileBytes(temporary, place);
-      RewriteInPlace(
-          target,
-          [&](int file) {
-            WriteAll(file, content, place, target);
-            return static_cast<std::int64_t>(content.size());
-          },
-          place, flush);
+      CopyOverInPlace(temporary, target, place, flush);
       ::unlink(temporary.c_str());
     }
   } catch (...) {
@@ -325,10 +385,41 @@ void WriteTextLinesFrom(std::string_view dosPath,
   }
 }
 
+}  // namespace
+
+void WriteTextLines(std::string_view dosPath, const std::vector<std::string>& lines, int place,
+                    Flush flush, Links links) {
+  WriteTextLinesFrom(
+      dosPath,
+      [&](const LineSink& sink) {
+        for (const std::string& line : lines) sink(line);
+      },
+      place, flush, links);
+}
+
+void WriteTextLinesFrom(std::string_view dosPath,
+                        const std::function<void(const LineSink&)>& produce, int place,
+                        Flush flush, Links links) {
+  ReplaceFile(
+      dosPath,
+      [&](int fd, const std::string& target) { return WriteProduced(fd, produce, place, target); },
+      place, flush, links);
+}
+
+void ReplaceFileBytes(std::string_view dosPath, std::string_view bytes, int place, Flush flush,
+                      Links links) {
+  ReplaceFile(
+      dosPath,
+      [&](int fd, const std::string& target) {
+        WriteAll(fd, bytes, place, target);
+        return static_cast<std::int64_t>(bytes.size());
+      },
+      place, flush, links);
+}
+
 void AppendTextLine(std::string_view dosPath, std::string_view line, int place) {
   const std::string path = ResolveDosPath(dosPath);
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kNewFileMode);
-  if (fd < 0) ThrowErrno(errno, place, path);
+  const int fd = OpenForWriting(path, O_WRONLY | O_APPEND | O_CREAT, place);
   // One write(2) per line: with O_APPEND, lines from several nodes never interleave.
   std::string record(line);
   record += "\r\n";
@@ -365,7 +456,13 @@ bool ProcessRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
 }  // namespace
 
 int RemoveStaleReplacements(std::string_view dosPath) {
-  const std::string target = ReplacementTarget(ResolveDosPath(dosPath));
+  // Replacements of a drop file the sysop linked elsewhere are made beside its target.
+  std::string target = ResolveDosPath(dosPath);
+  try {
+    target = WritableTarget(target, Links::kOwnersOnly, 0);
+  } catch (const BasicError&) {
+    // A link of another user's: its own directory is searched, as for any file.
+  }
   const std::string directory = DirectoryOf(target);
   const std::string base = BaseNameOf(target);
   if (base.empty()) return 0;
@@ -388,8 +485,7 @@ int RemoveStaleReplacements(std::string_view dosPath) {
 
 SharedTextFile::SharedTextFile(std::string_view dosPath, int place)
     : place_(place), path_(ResolveDosPath(dosPath)) {
-  fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kNewFileMode);
-  if (fd_ < 0) ThrowErrno(errno, place_, path_);
+  fd_ = OpenForWriting(path_, O_RDWR | O_CREAT, place_);
 }
 
 SharedTextFile::~SharedTextFile() { CloseQuietly(fd_); }
@@ -418,24 +514,24 @@ void SharedTextFile::Replace(std::string_view content) {
   if (::ftruncate(fd_, static_cast<off_t>(content.size())) != 0) ThrowErrno(errno, place_, path_);
 }
 
-RecordFile::RecordFile(std::string_view dosPath, std::size_t recordSize, Mode mode, int place)
+RecordFile::RecordFile(std::string_view dosPath, std::size_t recordSize, Mode mode, int place,
+                       Links links)
     : size_(recordSize), place_(place), path_(ResolveDosPath(dosPath)) {
   if (size_ == 0)
     throw BasicError(error_code::kBadRecordNumber, place_, path_ + ": no record size");
-  int flags = O_CLOEXEC;
   switch (mode) {
     case Mode::kRead:
-      flags |= O_RDONLY;
+      // O_NONBLOCK: a FIFO put in a file's place must not hold the door at its open.
+      fd_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd_ < 0) ThrowErrno(errno, place_, path_);
       break;
     case Mode::kReadWrite:
-      flags |= O_RDWR;
+      fd_ = OpenForWriting(WritableTarget(path_, links, place_), O_RDWR, place_);
       break;
     case Mode::kReadWriteCreate:
-      flags |= O_RDWR | O_CREAT;
+      fd_ = OpenForWriting(WritableTarget(path_, links, place_), O_RDWR | O_CREAT, place_);
       break;
   }
-  fd_ = ::open(path_.c_str(), flags, kNewFileMode);
-  if (fd_ < 0) ThrowErrno(errno, place_, path_);
   // A directory opens read-only on Linux; DOS refused it, and so do we.
   struct stat st;
   int err = ::fstat(fd_, &st) != 0 ? errno : (S_ISDIR(st.st_mode) ? EISDIR : 0);

@@ -5,12 +5,15 @@
 // BasicError with the BASIC-style code of errno (ENOENT 53, EACCES 70, ENOSPC 61, ...).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/no_follow.h"
 
 namespace trivarch {
 
@@ -37,6 +40,20 @@ std::vector<std::string> ReadTextLines(std::string_view dosPath, int place);
 std::string ReadWholeFile(std::string_view dosPath, int place);
 // The bytes of the file at `path` as it stands, no DOS-style matching.
 std::string ReadFileBytes(const std::string& path, int place);
+
+// Bounds on a file that comes from outside the door (a drop file): anything but a
+// regular file (a FIFO, /dev/zero), a file larger than `maxBytes` and a read still
+// unfinished after `timeLimit` (a hung file system) are refused with a BasicError that
+// names the file: 54 for the first two, 24 (Device Timeout) for the last.
+struct ReadLimits {
+  std::size_t maxBytes;
+  std::chrono::milliseconds timeLimit;
+};
+std::string ReadFileBytes(const std::string& path, int place, const ReadLimits& limits);
+std::vector<std::string> ReadTextLines(std::string_view dosPath, int place,
+                                       const ReadLimits& limits);
+// The same checks of kind and size for a file that is then read by records.
+void CheckFileWithin(std::string_view dosPath, int place, const ReadLimits& limits);
 // Whether a replacement waits for its text to reach the disk. A drop file, which the
 // BBS reads once the door has gone, is flushed before it takes the old one's place; a
 // file that is built again from other data at every change (a bulletin) is only
@@ -44,16 +61,21 @@ std::string ReadFileBytes(const std::string& path, int place);
 enum class Flush { kToDisk, kNone };
 // Replaces the file with these lines, each ended by CR LF: through a temporary beside
 // it renamed over it, or, where the directory allows no such replacement but the file
-// may be written, by rewriting the file in place.
+// may be written, by rewriting the file in place. A symbolic link at the file's name
+// is dealt with as `links` says (no_follow.h): refused, or written through.
 void WriteTextLines(std::string_view dosPath, const std::vector<std::string>& lines, int place,
-                    Flush flush = Flush::kToDisk);
+                    Flush flush = Flush::kToDisk, Links links = Links::kRefuse);
 // The same for a file too large to hold as lines: `produce` hands its lines one by one
 // to the sink it is given, and they go out in blocks as they come.
 using LineSink = std::function<void(std::string_view line)>;
 void WriteTextLinesFrom(std::string_view dosPath,
                         const std::function<void(const LineSink&)>& produce, int place,
-                        Flush flush = Flush::kToDisk);
+                        Flush flush = Flush::kToDisk, Links links = Links::kRefuse);
+// The same for bytes as they are (no line ends added).
+void ReplaceFileBytes(std::string_view dosPath, std::string_view bytes, int place,
+                      Flush flush = Flush::kToDisk, Links links = Links::kRefuse);
 // Appends one line and CR LF, creating the file when missing; the file is closed again.
+// A symbolic link at the file's name is refused.
 void AppendTextLine(std::string_view dosPath, std::string_view line, int place);
 
 // Removes the temporaries that replacements of this file left behind when their process
@@ -64,6 +86,7 @@ int RemoveStaleReplacements(std::string_view dosPath);
 // A small text file that nodes share and change in place under a record lock (a
 // replacement by rename would leave the other nodes locking the old file): opened for
 // reading and writing, created empty when missing, kept open while the object lives.
+// A symbolic link at its name is refused.
 class SharedTextFile {
  public:
   SharedTextFile(std::string_view dosPath, int place);
@@ -85,10 +108,12 @@ class SharedTextFile {
 };
 
 // A file of fixed-size records, numbered from 1, kept open while the object lives.
+// Opened for writing, a symbolic link at its name is dealt with as `links` says.
 class RecordFile {
  public:
   enum class Mode { kRead, kReadWrite, kReadWriteCreate };
-  RecordFile(std::string_view dosPath, std::size_t recordSize, Mode mode, int place);
+  RecordFile(std::string_view dosPath, std::size_t recordSize, Mode mode, int place,
+             Links links = Links::kRefuse);
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;

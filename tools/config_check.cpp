@@ -244,6 +244,32 @@ std::vector<std::string> WholeFileProblems(const ConfigValues& read, const Board
   return problems;
 }
 
+// What another local user could do to the door through its directory: a directory
+// anyone may write lets them plant links or files at the names the door writes, and a
+// link already there may be one of theirs.
+std::vector<std::string> BoardDirectoryWarnings(const std::string& dir) {
+  std::vector<std::string> warnings;
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) == 0 && (st.st_mode & S_IWOTH) != 0) {
+    warnings.push_back(dir + " can be written by every user: another user could plant links " +
+                       "at the door's files there; make it writable by the board's user alone " +
+                       "(chmod o-w)");
+  }
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
+    std::error_code linkError;
+    if (!entry.is_symlink(linkError)) continue;
+    struct stat link {};
+    ::lstat(entry.path().c_str(), &link);
+    const fs::path target = fs::read_symlink(entry.path(), linkError);
+    warnings.push_back(entry.path().string() + " is a symbolic link to " + target.string() +
+                       " (owned by user " + std::to_string(link.st_uid) +
+                       "): the door writes none of its own files through a link, and a drop " +
+                       "file only through a link of its own user's or root's");
+  }
+  return warnings;
+}
+
 }  // namespace
 
 int CheckConfig(const std::string& configPath, std::ostream& out) {
@@ -277,6 +303,9 @@ int CheckConfig(const std::string& configPath, std::ostream& out) {
   if (!whole.empty()) out << "\n";
   for (const std::string& problem : whole) out << "PROBLEM: " << problem << "\n";
   problems += static_cast<int>(whole.size());
+  const std::vector<std::string> warnings = BoardDirectoryWarnings(board.dir);
+  if (!warnings.empty()) out << "\n";
+  for (const std::string& warning : warnings) out << "WARNING: " << warning << "\n";
   out << "\n"
       << (problems == 0 ? "no problems found" : std::to_string(problems) + " problems found")
       << "\n";

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/errors.h"
+#include "platform/no_follow.h"
 #include "records/roster_lock.h"
 
 namespace trivarch {
@@ -41,7 +43,14 @@ bool WriteAt(int fd, const std::string& bytes, off_t at) {
 std::optional<LockedRoster> LockedRoster::Open(const std::string& path, Access access,
                                                std::ostream& err) {
   const bool change = access == Access::kChange;
-  const int fd = ::open(path.c_str(), (change ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  int fd = -1;
+  try {
+    // A roster to change is never written through a link planted at its name.
+    fd = change ? OpenForWriting(path, O_RDWR, 0) : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } catch (const BasicError& e) {
+    err << e.what() << "; nothing done\n";
+    return std::nullopt;
+  }
   if (fd < 0) {
     err << path << ": cannot be opened: " << std::strerror(errno) << "\n";
     return std::nullopt;

@@ -1,11 +1,11 @@
 #include "tools/qbank_command.h"
 
-#include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <set>
 
+#include "platform/dos_files.h"
+#include "platform/errors.h"
 #include "tools/question_csv.h"
 #include "tools/question_review.h"
 #include "tools/sysop_files.h"
@@ -39,12 +39,10 @@ int Build(const std::string& source, const std::string& target, std::ostream& ou
     return kQbankBadInput;
   }
   const std::string bytes = BuildQuestionFile(questions);
-  std::ofstream file(target, std::ios::binary | std::ios::trunc);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file) {
-    std::remove(target.c_str());
-    err << target << ": cannot be written\n";
+  try {
+    ReplaceFileBytes(target, bytes, 0, Flush::kToDisk);
+  } catch (const BasicError& e) {
+    err << e.what() << "; nothing written\n";
     return kQbankBadInput;
   }
   out << target << ": " << questions.size() << " questions\n";

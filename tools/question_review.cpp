@@ -1,12 +1,9 @@
 #include "tools/question_review.h"
 
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 
+#include "platform/dos_files.h"
+#include "platform/errors.h"
 #include "platform/text.h"
 #include "platform/utf8_line.h"
 #include "tools/question_csv.h"
@@ -155,24 +152,20 @@ bool AppendToList(const std::string& csvPath, const std::vector<QuestionRecord>&
     for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     text = crlf;
   }
-  std::ofstream list(csvPath, std::ios::binary | std::ios::app);
-  list << text;
-  list.close();
-  if (!list) {
-    err << csvPath << ": cannot be written; nothing changed\n";
+  try {
+    ReplaceFileBytes(csvPath, existing + text, 0, Flush::kToDisk);
+  } catch (const BasicError& e) {
+    err << e.what() << "; nothing changed\n";
     return false;
   }
   return true;
 }
 
 bool ReplaceFile(const std::string& path, const std::string& bytes, std::ostream& err) {
-  const std::string temp = path + ".review." + std::to_string(::getpid()) + ".tmp";
-  std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-  file << bytes;
-  file.close();
-  if (!file || std::rename(temp.c_str(), path.c_str()) != 0) {
-    err << path << ": cannot be rewritten: " << std::strerror(errno) << "\n";
-    std::remove(temp.c_str());
+  try {
+    ReplaceFileBytes(path, bytes, 0, Flush::kToDisk);
+  } catch (const BasicError& e) {
+    err << e.what() << "; not rewritten\n";
     return false;
   }
   return true;

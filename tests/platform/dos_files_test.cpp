@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/errors.h"
+#include "tests/support/case_names.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 
@@ -113,6 +114,26 @@ TEST_F(DosFilesTest, ReadFailuresCarryTheBasicCodeAndPlace) {
             error_code::kPathNotFound);
 }
 
+// A file from outside the door (a drop file) that no board wrote: a FIFO would hold the
+// door at its open forever, /dev/zero fill its memory.
+TEST_F(DosFilesTest, ReadsWithinLimitsRefuseAnythingButASmallRegularFile) {
+  const ReadLimits limits{.maxBytes = 8, .timeLimit = std::chrono::seconds{5}};
+  dir.Write("eight", "1234\r\n67");
+  dir.Write("nine", "123456789");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir / "zero");
+  EXPECT_EQ(ReadTextLines(dir / "eight", 30, limits), (std::vector<std::string>{"1234", "67"}));
+  for (const char* refused : {"nine", "fifo", "zero", "Boards"}) {
+    SCOPED_TRACE(refused);
+    EXPECT_EQ(ErrorCodeOf([&] { ReadTextLines(dir / refused, 30, limits); }, 30),
+              error_code::kBadFileMode);
+    EXPECT_EQ(ErrorCodeOf([&] { CheckFileWithin(dir / refused, 30, limits); }, 30),
+              error_code::kBadFileMode);
+  }
+  EXPECT_EQ(ErrorCodeOf([&] { CheckFileWithin(dir / "none", 30, limits); }, 30),
+            error_code::kFileNotFound);
+}
+
 TEST_F(DosFilesTest, WriteReplacesTheExistingFileWithCrLfLinesKeepingItsMode) {
   const std::string existing = dir / "Boards/Node1/door.sys";
   ASSERT_EQ(::chmod(existing.c_str(), 0640), 0);
@@ -199,12 +220,95 @@ TEST_F(ClosedDirectoryTest, NeitherDirectoryNorFileWritableIsErrorSeventy) {
   EXPECT_EQ(dir.Read("node/DOOR.SYS"), "an older and longer text\r\n");
 }
 
-TEST_F(DosFilesTest, WriteThroughASymlinkKeepsTheLink) {
+// A drop file the sysop linked to where the board keeps it is written through the link.
+TEST_F(DosFilesTest, WriteThroughALinkOfTheDoorsOwnUserKeepsTheLink) {
   std::filesystem::create_symlink(dir / "Boards/Node1/door.sys", dir / "link.sys");
-  WriteTextLines(dir / "link.sys", {"z"}, 0);
+  WriteTextLines(dir / "link.sys", {"z"}, 0, Flush::kToDisk, Links::kOwnersOnly);
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.sys"));
   EXPECT_EQ(dir.Read("Boards/Node1/door.sys"), "z\r\n");
 }
+
+// Another local user who may write the board's directory plants links at the names the
+// door writes, to a file of the door's user (or, for a door run as root, of root's).
+// Every way of writing a file refuses the link, names it, and leaves its target alone.
+struct PlantedLinkCase {
+  const char* name;
+  std::function<void(const std::string& path)> write;
+  bool othersLinksFollowed = false;  // a board's file: needs a link of another user's
+  friend void PrintTo(const PlantedLinkCase& row, std::ostream* os) { *os << row.name; }
+};
+
+class PlantedLinkTest : public ::testing::TestWithParam<PlantedLinkCase> {
+ protected:
+  PlantedLinkTest() {
+    testing::OpenToEveryone(dir.path());
+    std::filesystem::create_directory(board);
+    testing::OpenToEveryone(board, 0777);
+    dir.Write("victim", "precious\n");
+  }
+  // The link, made by the other user (nobody, when the tests run as root).
+  void Plant(const std::string& target) {
+    ASSERT_EQ(testing::RunWithoutPrivileges(
+                  [&] { std::filesystem::create_symlink(target, link); }),
+              "");
+  }
+
+  TempDir dir;
+  std::string board = dir / "board";
+  std::string link = dir / "board/trva.log";
+};
+
+TEST_P(PlantedLinkTest, IsRefusedAndNothingIsWrittenThroughIt) {
+  if (GetParam().othersLinksFollowed && !testing::RunningAsRoot())
+    GTEST_SKIP() << "needs a second user to plant the link";
+  for (const bool dangling : {false, true}) {
+    SCOPED_TRACE(dangling ? "dangling link" : "link to a file");
+    std::filesystem::remove(link);
+    Plant(dangling ? dir / "made" : dir / "victim");
+    try {
+      GetParam().write(link);
+      ADD_FAILURE() << "written through the link";
+    } catch (const BasicError& e) {
+      EXPECT_EQ(e.code, error_code::kPathFileAccessError);
+      EXPECT_NE(std::string(e.what()).find(link + ": is a symbolic link"), std::string::npos)
+          << e.what();
+    }
+    EXPECT_EQ(dir.Read("victim"), "precious\n");
+    EXPECT_FALSE(dir.Exists("made"));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, PlantedLinkTest,
+    ::testing::Values(
+        PlantedLinkCase{"Append", [](const std::string& p) { AppendTextLine(p, "$(evil)", 0); }},
+        PlantedLinkCase{"Replace", [](const std::string& p) { WriteTextLines(p, {"x"}, 0); }},
+        PlantedLinkCase{"ReplaceBytes", [](const std::string& p) { ReplaceFileBytes(p, "x", 0); }},
+        PlantedLinkCase{"SharedFile", [](const std::string& p) { SharedTextFile(p, 0).Replace("1"); }},
+        PlantedLinkCase{"Records",
+                        [](const std::string& p) {
+                          RecordFile(p, 4, RecordFile::Mode::kReadWrite, 0).Write(1, "x");
+                        }},
+        PlantedLinkCase{"NewRecords",
+                        [](const std::string& p) {
+                          RecordFile(p, 4, RecordFile::Mode::kReadWriteCreate, 0).Write(1, "x");
+                        }},
+        // A board's file is written through a link only when the link is the door
+        // user's or root's: this one is another user's.
+        PlantedLinkCase{"BoardsFile",
+                        [](const std::string& p) {
+                          WriteTextLines(p, {"x"}, 0, Flush::kToDisk, Links::kOwnersOnly);
+                        },
+                        true},
+        PlantedLinkCase{"BoardsRecords",
+                        [](const std::string& p) {
+                          RecordFile(p, 4, RecordFile::Mode::kReadWriteCreate, 0,
+                                     Links::kOwnersOnly)
+                              .Write(1, "x");
+                        },
+                        true}),
+    testing::CaseName());
 
 TEST_F(DosFilesTest, AppendCreatesAndAddsCrLfLines) {
   AppendTextLine(dir / "log.txt", "first", 0);

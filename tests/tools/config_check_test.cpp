@@ -143,6 +143,24 @@ TEST_F(ConfigCheckTest, ChecksTheFilesBesideTheConfiguration) {
   EXPECT_EQ(RunTool({"check", dir_ / "missing.cfg"}).exitCode, kConfigToolProblems);
 }
 
+// Another local user who may write the board's directory can plant links at the door's
+// files: the check warns of such a directory and of every link in it, and still finds
+// no problem in the configuration itself.
+TEST_F(ConfigCheckTest, WarnsOfABoardDirectoryEveryoneMayWriteAndOfLinksInIt) {
+  const std::string board = dir_ / "board";
+  EXPECT_EQ(Check(good_).out.find("WARNING"), std::string::npos);
+  std::filesystem::permissions(board, std::filesystem::perms::all);
+  std::filesystem::create_symlink("/root/.bashrc", board + "/trva.log");
+  const ToolRun run = Check(good_);
+  EXPECT_EQ(run.exitCode, kConfigToolOk) << run.out;
+  EXPECT_NE(run.out.find("WARNING: " + board + " can be written by every user"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("WARNING: " + board + "/trva.log is a symbolic link to /root/.bashrc"),
+            std::string::npos)
+      << run.out;
+}
+
 // With categories on, the files a category switches to count too; two new-question files
 // that are one file only collect entries together.
 TEST_F(ConfigCheckTest, ChecksTheCategoriesFilesToo) {
