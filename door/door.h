@@ -342,6 +342,7 @@ class Door {
   std::string errorCause_;
   std::string errorLogPath_ = "TESSEL.ERR";
   bool startingUp_ = false;  // inside OpenDoor: a failure means the door is not set up
+  int trapExitCode_ = 1;     // ErrorTrap's exit code: 2 while the files are read
 };
 
 }  // namespace trivarch

@@ -174,7 +174,7 @@ void Door::ErrorTrap(int code, int place) {
   exitMessage_ = text + "  Aborting.......";
   if (!errorDetail_.empty()) exitMessage_ += "\n" + errorDetail_;
   ReleaseLine();
-  throw DoorExit{1};
+  throw DoorExit{trapExitCode_};
 }
 
 }  // namespace trivarch

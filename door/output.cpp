@@ -150,7 +150,9 @@ int Door::ClearScreen(int bg) {
     bg = 0;
   }
   auto [fgPart, bgPart] = AnsiColour(15, bg);
-  const std::string clear = fgPart + bgPart + std::string(1, kEsc) + "[2J";
+  // ESC[H after ESC[2J: BBS terminals home the cursor on a clear, xterm-type terminals
+  // (a stock telnet client, tmux) leave it where it was.
+  const std::string clear = fgPart + bgPart + std::string(1, kEsc) + "[2J" + kEsc + "[H";
   if (!caller.IsLocal()) SendRemote(caller.UsesAnsi() ? clear : std::string("\f"));
   Console& con = services_.console;
   con.GotoRowCol(1, 1);

@@ -128,8 +128,12 @@ void Door::OpenDoor() {
     ReadLocalConfigFile();
   } else {
     if (Trim(commandLine_.configPath()).empty()) NoConfigurationFile();
+    // A configuration or drop file that cannot be read is the door not set up, which
+    // the board sees as exit code 2, not as a fault of the run.
+    trapExitCode_ = 2;
     ReadConfigFile();
     ReadDropFile();
+    trapExitCode_ = 1;
   }
 
   NormaliseCaller(caller);

@@ -29,10 +29,8 @@ void SetLocalProfile(CallerRecord& caller, const LocalTime& now) {
 
 void NormaliseCaller(CallerRecord& caller) {
   BlankControlCharacters(caller);
-  if (caller.FirstName.empty()) {
-    std::size_t blank = caller.UserName.find(' ');
-    if (blank != std::string::npos) caller.FirstName = caller.UserName.substr(0, blank);
-  }
+  // A one-word name (a board's alias, "Ada") is the caller's first name as well.
+  if (caller.FirstName.empty()) caller.FirstName = caller.UserName.substr(0, caller.UserName.find(' '));
   caller.LocalMode = caller.BaudRate == "LOCAL" ? 1 : 0;
 }
 

@@ -22,16 +22,26 @@ double HandleIn(std::string_view line) {
   return numeric ? TextToNumber(line) : -1;
 }
 
-// Line 9: minutes, or seconds from a board that writes them, whole minutes kept.
-double MinutesLeftIn(std::string_view line) {
-  const double value = TextToNumber(line);
-  return value > kMinutesInADay ? std::trunc(value / 60) : value;
+// WWIV writes line 9 as seconds whatever their number (540 for 9 minutes); it names
+// itself on line 4.
+bool WrittenByWwiv(std::string_view bbsName) {
+  const std::string name = UpperCase(Trim(bbsName));
+  return name.rfind("WWIV", 0) == 0 &&
+         (name.size() == 4 || !std::isalnum(static_cast<unsigned char>(name[4])));
+}
+
+// Line 9: minutes, or seconds from a board that writes them, whole minutes kept. The
+// line is kept as read until then: whether it holds seconds depends on line 4 too.
+void MinutesLeftFromLine9(DropFileContext& context) {
+  CallerRecord& caller = context.caller;
+  const double value = TextToNumber(caller.SecondsLeftText);
+  const bool seconds = value > kMinutesInADay || WrittenByWwiv(caller.BbsName);
+  caller.MinutesLeftAtEntry = NumberToInt16(seconds ? std::trunc(value / 60) : value);
 }
 
 // The write-back never runs for DOOR32.SYS; the table's conversions out are only there
 // because every line descriptor has one.
 constexpr NumberCodec kHandle{HandleIn, line_conversion::Decimal};
-constexpr NumberCodec kMinutesOrSeconds{MinutesLeftIn, line_conversion::Decimal};
 
 // A call is local only when the board says so and hands over nothing to reach the
 // caller on.
@@ -73,7 +83,7 @@ constexpr LineDescriptor kDoor32SysLines[] = {
     {6, &Caller::UserName, kAsRead},
     {7, &Caller::Alias, kAsRead},
     {8, &Caller::SecurityLevel, kDecimal},
-    {9, &Caller::MinutesLeftAtEntry, kMinutesOrSeconds},
+    LineDescriptor{9, &Caller::SecondsLeftText, kAsRead}.Then(MinutesLeftFromLine9),
     LineDescriptor{10, &Caller::GraphicsText, kAsRead}.Then(TerminalFromEmulation),
     {11, &Caller::NodeNumber, kDecimal},
 };

@@ -107,9 +107,9 @@ void FdLine::Send(std::string_view bytes) {
   SendRaw(bytes);
 }
 
-void FdLine::SpeakTelnet() {
+void FdLine::SpeakTelnet(bool offer) {
   if (!telnet_) telnet_ = std::make_unique<TelnetFilter>();
-  SendRaw(telnet_->Offer());
+  if (offer) SendRaw(telnet_->Offer());
 }
 
 int FdLine::ReadChar() {

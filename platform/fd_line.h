@@ -26,9 +26,9 @@ class FdLine : public Line {
   void Drain() override;
 
   // From now on the line carries telnet: the client's commands are taken out of the
-  // input and answered, 0xFF is escaped on the way out, and the door's offer (it
-  // echoes, no go-ahead) goes out at once.
-  void SpeakTelnet();
+  // input and answered, 0xFF is escaped on the way out, and with `offer` the door's
+  // offer (it echoes, no go-ahead) goes out at once.
+  void SpeakTelnet(bool offer = true);
   bool speaksTelnet() const { return telnet_ != nullptr; }
 
   // How long a send may make no progress (flow control held, nobody reading) before

@@ -23,8 +23,9 @@ constexpr std::chrono::seconds kConnectLimit{10};
 }
 
 template <typename LineType>
-OpenedPort WithTelnet(std::unique_ptr<LineType> line, bool telnet, bool signature) {
-  if (telnet) line->SpeakTelnet();
+OpenedPort WithTelnet(std::unique_ptr<LineType> line, bool telnet, bool signature,
+                      bool offer = true) {
+  if (telnet) line->SpeakTelnet(offer);
   return {std::move(line), signature};
 }
 
@@ -42,11 +43,15 @@ OpenedPort ConnectToBoard(const LineChoice& choice) {
 }
 
 // A descriptor handed over: a socket carries telnet unless the board says it is raw;
-// anything else (a pipe, a pty) carries it only when the board says so.
-OpenedPort HandedOverLine(int inFd, int outFd, TelnetMode mode, bool signature) {
+// anything else (a pipe, a pty) carries it only when the board says so. A board that
+// names its socket in DOOR32.SYS has negotiated with the client itself: the door makes
+// no offer of its own there unless asked ("/TELNET"), and still answers the client.
+OpenedPort HandedOverLine(int inFd, int outFd, TelnetMode mode, bool signature,
+                          bool boardNegotiated) {
   if (SocketLine::IsSocket(inFd)) {
     auto line = std::make_unique<SocketLine>(inFd, SocketLine::Ownership::kBorrowed);
-    return WithTelnet(std::move(line), mode != TelnetMode::kRaw, signature);
+    const bool offer = !boardNegotiated || mode == TelnetMode::kTelnet;
+    return WithTelnet(std::move(line), mode != TelnetMode::kRaw, signature, offer);
   }
   auto line = std::make_unique<StdioLine>(inFd, outFd);
   return WithTelnet(std::move(line), mode == TelnetMode::kTelnet, signature);
@@ -93,8 +98,9 @@ std::string CallerDevicePath(int comPort, const EnvLookup& getenv) {
 
 OpenedPort OpenCallerLine(const LineChoice& choice, const EnvLookup& getenv) {
   if (!choice.connect.empty()) return ConnectToBoard(choice);
-  if (choice.fossil) return HandedOverLine(0, 1, choice.telnet, StdioLine::HandedOver());
-  if (choice.handle >= 0) return HandedOverLine(choice.handle, choice.handle, choice.telnet, true);
+  if (choice.fossil) return HandedOverLine(0, 1, choice.telnet, StdioLine::HandedOver(), false);
+  if (choice.handle >= 0)
+    return HandedOverLine(choice.handle, choice.handle, choice.telnet, true, true);
   return SerialPort(choice.comPort, getenv);
 }
 

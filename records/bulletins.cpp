@@ -22,7 +22,8 @@ constexpr int kPlaceStandings = 442;
 constexpr int kPlaceStandingsAnsi = 443;
 constexpr int kPlaceTurn = 444;
 
-constexpr std::string_view kClearScreen = "\x1b[40m\x1b[2J";
+// Homed as well as cleared: not every terminal that shows the bulletin homes on ESC[2J.
+constexpr std::string_view kClearScreen = "\x1b[40m\x1b[2J\x1b[H";
 constexpr std::string_view kReset = "\x1b[0;37m";
 constexpr std::string_view kPresents = "    Corvane Presents";
 constexpr std::string_view kClosing = "Have you tried your luck lately?";

@@ -145,6 +145,7 @@ void Roster::PrepareLoad() {
   CallerRecord& caller = door_.caller;
   const bool sysop = TrimRight(caller.UserName, kSpaces) == "SYSOP" ||
                      TrimRight(caller.FirstName, kSpaces) == "SYSOP";
+  state.callerIsSysop = state.callerIsSysop || sysop;
   if (sysop && !Trim(door_.state.SysopName).empty())
     caller.UserName = UpperCase(door_.state.SysopName);
 
@@ -328,9 +329,14 @@ int32 Roster::FindFreeRecord(RecordFile& file, int32 from) {
 
 bool Roster::RegisterNewPlayer() {
   CallerRecord& caller = door_.caller;
-  if (caller.FirstName.empty()) caller.FirstName = UpperCase(door_.state.SysopFirst);
-  if (UpperCase(call_.CallerLastName) == "SYSOP" && !door_.state.SysopLast.empty())
-    call_.CallerLastName = UpperCase(door_.state.SysopLast);
+  // Only the board's SYSOP registers under the sysop's names: a first name the door
+  // filled in must not make the next roster load take the caller for the sysop.
+  if (state.callerIsSysop) {
+    if (!Trim(door_.state.SysopFirst).empty())
+      caller.FirstName = UpperCase(Trim(door_.state.SysopFirst));
+    if (UpperCase(call_.CallerLastName) == "SYSOP" && !door_.state.SysopLast.empty())
+      call_.CallerLastName = UpperCase(door_.state.SysopLast);
+  }
 
   // The free record is found and claimed under one lock: two callers registering at
   // the same moment get two records.

@@ -25,6 +25,9 @@ struct RosterState {
   int32 firstFreeRecord = 0;  // 0 = none found yet
   int32 playerCount = 0;      // points mode: players ordered by the last load (at least 1)
   bool rosterCreated = false;
+  // The board called the caller SYSOP: the sysop's names from the configuration are
+  // theirs. Never set by a name the door itself filled in.
+  bool callerIsSysop = false;
 };
 
 // The pyramid: 28 places in 7 rows, row r holding places r(r-1)/2+1 .. r(r+1)/2.

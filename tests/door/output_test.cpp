@@ -149,7 +149,7 @@ TEST_F(OutputTest, NewLinesPastTheLastRowSendAnExtraLineEnd) {
 
 TEST_F(OutputTest, ClearScreenBringsTheBackgroundIntoRange) {
   EXPECT_EQ(door.ClearScreen(12), 4);
-  EXPECT_EQ(LastSend(), E + "[1;37;41m" + E + "[2J");
+  EXPECT_EQ(LastSend(), E + "[1;37;41m" + E + "[2J" + E + "[H");
   EXPECT_EQ(t.console.At(10, 10).attr, Attr(15, 4));
   EXPECT_EQ(door.ClearScreen(40), 0);
   EXPECT_EQ(t.console.At(10, 10).attr, Attr(15, 0));

@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PcboardFailure,
     ::testing::Values(
         FailureCase{"MissingPcboardSys", PcboardKind::kPcboardSys,
-                    [](const TempDir& d) { std::filesystem::remove(d / "pcboard.sys"); }, 1,
+                    [](const TempDir& d) { std::filesystem::remove(d / "pcboard.sys"); }, 2,
                     "File not found", "Tessel: ERROR #  53  in Line 50 "},
         FailureCase{"ShortPcboardSysBesideUsersSys", PcboardKind::kUsersSys,
                     [](const TempDir& d) { d.Write("pcboard.sys", std::string(127, ' ')); }, 2,
@@ -149,10 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
                     2, "", ""},
         FailureCase{
             "ShortPcboardDat", PcboardKind::kPcboardSys,
-            [](const TempDir& d) { d.Write("pcboard.dat", PcboardDat(d / "main/users", 90)); }, 1,
+            [](const TempDir& d) { d.Write("pcboard.dat", PcboardDat(d / "main/users", 90)); }, 2,
             "Input Past End", "Tessel: ERROR #  62  in Line 50 "},
         FailureCase{"UserFileMissing", PcboardKind::kUsersSys,
-                    [](const TempDir& d) { d.Write("pcboard.dat", PcboardDat(d / "nowhere")); }, 1,
+                    [](const TempDir& d) { d.Write("pcboard.dat", PcboardDat(d / "nowhere")); }, 2,
                     "File not found", "Tessel: ERROR #  53  in Line 60 "}),
     CaseName());
 

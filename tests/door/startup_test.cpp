@@ -121,7 +121,7 @@ TEST(StartupTest, DoorSysCallOpensTheLineAndKeepsTheConfigurationOpen) {
 TEST(StartupTest, TokensAreReplacedExactly) {
   Startup s({"door.cfg"}, {{"PCBDIR", "/bbs/node"}, {"PCBNODE", "7"}});
   s.dir.Write("door.cfg", "%pcbdrive%%PCBDIR%%PCBNODE%/door.sys\r\nBBS\r\nA\r\nB\r\n");
-  EXPECT_EQ(s.Run(), 1);  // the file itself is missing
+  EXPECT_EQ(s.Run(), 2);  // the file itself is missing
   EXPECT_EQ(s.door.DropFilePath, "/bbs/node7/door.sys");
   EXPECT_EQ(s.door.dropFileType, DropFileType::kDoorSys);
   EXPECT_NE(s.dir.Read("TESSEL.ERR").find("ERROR #  53  in Line 30 "), std::string::npos);
@@ -147,7 +147,7 @@ TEST(StartupTest, DropFilePathFromNodeEnvironmentAndCommandLine) {
   for (const Case& c : cases) {
     Startup s(c.args, env);
     s.dir.Write("door.cfg", std::string(c.line1) + "\r\nBBS\r\nA\r\nB\r\n");
-    EXPECT_EQ(s.Run(), 1);  // no such drop file here
+    EXPECT_EQ(s.Run(), 2);  // no such drop file here
     EXPECT_EQ(s.door.DropFilePath, c.path) << c.line1;
   }
 }
@@ -178,7 +178,7 @@ TEST(StartupTest, UserinfoWithoutItsDoorSysShowsTheMissingFile) {
   Startup s({"door.cfg"});
   s.dir.Write("door.cfg", "USERINFO.DAT\r\nBBS\r\nA\r\nB\r\n");
   s.dir.Write("USERINFO.DAT", "JOHN SMITH\r\n2400\r\n");
-  EXPECT_EQ(s.Run(), 1);
+  EXPECT_EQ(s.Run(), 2);
   EXPECT_EQ(s.door.dropFileType, DropFileType::kUserinfoDat);
   EXPECT_TRUE(s.Shows("DOOR.SYS: No such file")) << "the error names the missing file";
   EXPECT_NE(s.dir.Read("TESSEL.ERR").find("ERROR #  53  in Line 30 "), std::string::npos);
@@ -210,7 +210,7 @@ TEST(StartupTest, TribbsSysopReplacesTheConfigurations) {
 
 TEST(StartupTest, MissingConfigurationGoesToTheErrorTrap) {
   Startup s({"nowhere.cfg"});
-  EXPECT_EQ(s.Run(), 1);
+  EXPECT_EQ(s.Run(), 2);
   EXPECT_NE(s.dir.Read("TESSEL.ERR").find("ERROR #  53 "), std::string::npos);
 }
 
@@ -341,12 +341,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReportCase{"MissingConfiguration",
                    nullptr,
-                   1,
+                   2,
                    {"trivarch: error 53 (File not found) at place 0: trivarch.cfg: No such file "
                     "or directory"}},
         ReportCase{"MissingDropFile",
                    "node1/DOOR.SYS\r\nBBS\r\nA\r\nB\r\n",
-                   1,
+                   2,
                    {"trivarch: Error reading System File!!",
                     "trivarch: error 53 (File not found) at place 30: node1/DOOR.SYS: No such "
                     "file or directory"}},
@@ -365,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StartupReports, ACallerHandedOverHearsThatTheDoorIsNotSetUp) {
   Startup s({"trivarch.cfg", "-fd"});
   s.dir.Write("trivarch.cfg", "DOOR.SYS\r\nBBS\r\nA\r\nB\r\n");
-  EXPECT_EQ(s.Run(), 1);
+  EXPECT_EQ(s.Run(), 2);
   ASSERT_NE(s.line, nullptr);
   EXPECT_TRUE(s.request.fossil);
   EXPECT_EQ(s.line->sent(), "\r\nThis door is not set up correctly. Please tell the sysop.\r\n");
@@ -387,7 +387,7 @@ TEST(StartupReports, NoLineNoSentenceAndAFaultLaterIsNoSetUpFault) {
 TEST(StartupReports, AnUnwritableErrorLogGoesToStandardError) {
   Startup s({"trivarch.cfg"});
   std::filesystem::create_directory(s.dir / "TESSEL.ERR");  // no line can be appended to it
-  EXPECT_EQ(s.Run(), 1);
+  EXPECT_EQ(s.Run(), 2);
   ASSERT_EQ(s.reports.size(), 2u) << ::testing::PrintToString(s.reports);
   EXPECT_NE(s.reports[1].find("trivarch: cannot write the error log: " + (s.dir / "TESSEL.ERR")),
             std::string::npos)

@@ -5,7 +5,7 @@
 namespace trivarch {
 namespace {
 
-TEST(NormaliseCallerTest, FirstNameFromAMultiWordUserName) {
+TEST(NormaliseCallerTest, FirstNameFromTheUserName) {
   CallerRecord caller;
   caller.UserName = "MARY ANN JONES";
   NormaliseCaller(caller);
@@ -15,10 +15,11 @@ TEST(NormaliseCallerTest, FirstNameFromAMultiWordUserName) {
   NormaliseCaller(caller);
   EXPECT_EQ(caller.FirstName, "Molly");
 
+  // A one-word name (a board's alias) is the first name too.
   CallerRecord single;
   single.UserName = "ZEUS";
   NormaliseCaller(single);
-  EXPECT_EQ(single.FirstName, "");
+  EXPECT_EQ(single.FirstName, "ZEUS");
 }
 
 TEST(NormaliseCallerTest, OnlyExactLocalMakesTheCallLocal) {

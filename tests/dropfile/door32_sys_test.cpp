@@ -100,12 +100,27 @@ TEST(Door32Sys, LocalOnlyWhenNoLineIsHandedOver) {
   ::close(devNull);
 }
 
+// Line 9 is seconds above a day's minutes, and always when line 4 names WWIV.
 TEST(Door32Sys, TimeLeftInMinutesOrSeconds) {
-  for (const auto& [line, minutes] : std::vector<std::pair<std::string, int>>{
-           {"45", 45}, {"1440", 1440}, {"1441", 24}, {"5400", 90}, {"5459", 90}, {"", 0}}) {
+  struct Case {
+    const char* bbs;
+    const char* line9;
+    int minutes;
+  };
+  for (const Case& c : std::vector<Case>{{"Test BBS", "45", 45},
+                                         {"Test BBS", "1440", 1440},
+                                         {"Test BBS", "1441", 24},
+                                         {"Test BBS", "5400", 90},
+                                         {"Test BBS", "5459", 90},
+                                         {"Test BBS", "", 0},
+                                         {"WWIV", "540", 9},
+                                         {"wwiv 5.9", "59", 0},
+                                         {"WWIV", "86400", 1440}}) {
     std::vector<std::string> lines = Door32Lines("0", "-1");
-    lines[8] = line;
-    EXPECT_EQ(ReadFile(lines).MinutesLeftAtEntry, minutes) << "line 9 \"" << line << "\"";
+    lines[3] = c.bbs;
+    lines[8] = c.line9;
+    EXPECT_EQ(ReadFile(lines).MinutesLeftAtEntry, c.minutes)
+        << "line 4 \"" << c.bbs << "\", line 9 \"" << c.line9 << "\"";
   }
 }
 

@@ -264,6 +264,18 @@ std::string Padded30(const std::string& name) { return Field(name, 30); }
 
 std::string Joined(const std::vector<std::string>& lines) { return JoinLines(lines, "\n"); }
 
+// Every clear of the screen is followed by a move home: xterm-type terminals leave the
+// cursor where it was on ESC[2J. True when `bytes` clear the screen at least once.
+bool EveryClearGoesHome(const std::string& bytes) {
+  const std::string clear = "\x1b[2J";
+  std::size_t clears = 0;
+  for (auto at = bytes.find(clear); at != std::string::npos; at = bytes.find(clear, at + 1)) {
+    if (bytes.compare(at + clear.size(), 3, "\x1b[H") != 0) return false;
+    ++clears;
+  }
+  return clears > 0;
+}
+
 const std::string kBar = "\xb3";
 const std::string kBlocks(10, '\xdb');
 
@@ -291,6 +303,8 @@ TEST(Game, PyramidWinExchangesPlacesAndRebuildsTheBulletins) {
   ASSERT_TRUE(call.PressEnter()) << call.Report();
   ASSERT_TRUE(call.door().Expect("Please wait while I build the Bulletin!")) << call.Report();
   ASSERT_TRUE(call.QuitAtMenu()) << call.Report();
+  EXPECT_TRUE(EveryClearGoesHome(call.door().Received())) << Printable(call.door().Received());
+  EXPECT_TRUE(EveryClearGoesHome(dir.Read("PYRAMID.ANS")));
   if (TodayStamp() != today) GTEST_SKIP() << "the call crossed midnight";
 
   const auto players = ReadRoster(dir);
@@ -589,6 +603,37 @@ TEST(Game, AliasSwitchPlaysUnderTheDropFilesAlias) {
   ASSERT_TRUE(again.QuitAtMenu()) << again.Report();
   EXPECT_FALSE(Contains(again.door().Received(), "Are you Male or Female")) << again.Report();
   EXPECT_EQ(ReadRoster(dir).size(), 2u);
+}
+
+// A board that writes a caller's one-word alias (Ada) as DOOR.SYS line 10: that word is
+// her first and last name, on a board whose sysop's first name is "Sysop". Her own name
+// comes back in DOOR.SYS, and her next call finds her.
+TEST(Game, AOneWordNameIsTheCallersOwnNeverTheSysops) {
+  TempDir dir;
+  SetUpGameBoard(dir, {});
+  std::string config = dir.Read("trivarch.cfg");
+  const std::size_t sysopFirst = config.find("\r\nSue\r\n");
+  ASSERT_NE(sysopFirst, std::string::npos) << Printable(config);
+  dir.Write("trivarch.cfg", config.replace(sysopFirst, 7, "\r\nSysop\r\n"));
+
+  RegisterAndQuit(dir, "Ada");
+  if (HasFatalFailure()) return;
+  const auto players = ReadRoster(dir);
+  ASSERT_EQ(players.size(), 1u);
+  EXPECT_EQ(players[0].firstName, "ADA");
+  EXPECT_EQ(players[0].lastName, "ADA");
+  EXPECT_EQ(players[0].fullName, "ADA");
+  const auto doorSys = SplitLines(dir.Read("DOOR.SYS"), "\r\n");
+  ASSERT_GT(doorSys.size(), 10u);
+  EXPECT_EQ(doorSys[9], "ADA");
+
+  Call again(dir, "Ada");
+  ASSERT_TRUE(again.Started()) << again.Report();
+  ASSERT_TRUE(again.ReachMenu(false)) << again.Report();
+  ASSERT_TRUE(again.Quit()) << again.Report();
+  EXPECT_FALSE(Contains(again.door().Received(), "Are you Male or Female")) << again.Report();
+  EXPECT_EQ(ReadRoster(dir).size(), 1u);
+  EXPECT_EQ(SplitLines(dir.Read("DOOR.SYS"), "\r\n")[9], "ADA");
 }
 
 // A player's question lands, cleaned of commas and quotes, in the new-question file.

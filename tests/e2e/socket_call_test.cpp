@@ -22,9 +22,11 @@ using namespace std::string_literals;
 const std::string kOffer = "\xff\xfb\x01\xff\xfb\x03";  // IAC WILL ECHO, IAC WILL SGA
 const std::string kWontLinemode = "\xff\xfc\x22";
 const std::string kDontNaws = "\xff\xfe\x1f";
-// What a stock client answers the offer with, asks for, and tells of its window.
-const std::string kClientNegotiation =
-    "\xff\xfd\x01\xff\xfd\x03\xff\xfd\x22\xff\xfb\x1f\xff\xfa\x1f\x00\x50\x00\x18\xff\xf0"s;
+// What a stock client answers the offer with; then what it asks for, and tells of its
+// window, which a door that made no offer must answer as well.
+const std::string kAnswerToOffer = "\xff\xfd\x01\xff\xfd\x03";
+const std::string kClientRequests =
+    "\xff\xfd\x22\xff\xfb\x1f\xff\xfa\x1f\x00\x50\x00\x18\xff\xf0"s;
 // A title screen holding 0xFF, which a telnet line must double.
 const std::string kTitleScreen = "\x1b[0mTrivarch \xff title\r\n";
 
@@ -34,15 +36,27 @@ struct SocketCase {
   const char* commType;  // DOOR32.SYS line 1; null: a DOOR.SYS call
   const char* handle;    // DOOR32.SYS line 2
   bool telnet;           // the door speaks telnet on this line
+  bool offer;            // and offers its options first
+  const char* switchAfterConfig = nullptr;
   friend void PrintTo(const SocketCase& c, std::ostream* os) { *os << c.name; }
 };
 
+// A DOOR32.SYS socket comes from a board that has negotiated with the client already:
+// the door offers nothing unless asked.
 const SocketCase kCases[] = {
-    {"Door32TelnetSocket", LineKind::kHandleSocket, "2", "6", true},
-    {"Door32LocalTypeLiveSocket", LineKind::kHandleSocket, "0", "6", true},
-    {"FdOnASocket", LineKind::kFdSocket, nullptr, nullptr, true},
-    {"ConnectToTheBoardsPort", LineKind::kConnect, "2", "-1", false},
+    {"Door32TelnetSocket", LineKind::kHandleSocket, "2", "6", true, false},
+    {"Door32LocalTypeLiveSocket", LineKind::kHandleSocket, "0", "6", true, false},
+    {"Door32AskedToOffer", LineKind::kHandleSocket, "2", "6", true, true, "/TELNET"},
+    {"Door32Raw", LineKind::kHandleSocket, "2", "6", false, false, "/RAW"},
+    {"FdOnASocket", LineKind::kFdSocket, nullptr, nullptr, true, true},
+    {"ConnectToTheBoardsPort", LineKind::kConnect, "2", "-1", false, false},
 };
+
+DoorLaunch LaunchFor(const SocketCase& c) {
+  DoorLaunch launch = CallOn(c.line);
+  if (c.switchAfterConfig != nullptr) launch.args.emplace_back(c.switchAfterConfig);
+  return launch;
+}
 
 void SetUpCall(const TempDir& dir, const SocketCase& c) {
   if (c.commType != nullptr) {
@@ -54,8 +68,9 @@ void SetUpCall(const TempDir& dir, const SocketCase& c) {
 }
 
 // A caller whose client negotiates as a telnet client does, and ends lines with CR NUL.
-bool WalkToMenuAsTelnetClient(DoorProcess& door) {
-  return door.Expect(kOffer) && door.Send(kClientNegotiation) &&
+bool WalkToMenuAsTelnetClient(DoorProcess& door, bool offered) {
+  const bool answered = offered ? door.Expect(kOffer) && door.Send(kAnswerToOffer) : true;
+  return answered && door.Send(kClientRequests) &&
          door.Expect("Are you Male or Female (M/F) ") && door.Send("M\r\0"s) &&
          door.Expect("Press any key to continue") && door.Send(" ") &&
          door.Expect("Trivarch Main Menu") && door.Expect(kMenuPrompt);
@@ -79,11 +94,15 @@ TEST_P(SocketCall, PlaysToQuitWithTelnetHandledOnATelnetLine) {
   TempDir dir;
   SetUpCall(dir, c);
   DoorProcess door;
-  ASSERT_TRUE(door.Start(dir, CallOn(c.line))) << door.Report();
+  ASSERT_TRUE(door.Start(dir, LaunchFor(c))) << door.Report();
 
   if (c.telnet) {
-    ASSERT_TRUE(WalkToMenuAsTelnetClient(door)) << door.Report();
-    EXPECT_EQ(door.Received().substr(0, kOffer.size()), kOffer) << "the offer comes first";
+    ASSERT_TRUE(WalkToMenuAsTelnetClient(door, c.offer)) << door.Report();
+    if (c.offer) {
+      EXPECT_EQ(door.Received().substr(0, kOffer.size()), kOffer) << "the offer comes first";
+    } else {
+      EXPECT_NE(door.Received()[0], '\xff') << "no offer before the first screen";
+    }
     EXPECT_TRUE(Contains(door.Received(), "Trivarch \xff\xff title")) << door.Report();
   } else {
     ASSERT_TRUE(WalkToMenu(door)) << door.Report();
@@ -98,8 +117,8 @@ TEST_P(SocketCall, PlaysToQuitWithTelnetHandledOnATelnetLine) {
   EXPECT_EQ(door.WaitExit(), 0) << door.Report();
 
   if (c.telnet) {
-    // The offer once, the answers to it taken silently, each refusal sent once.
-    EXPECT_EQ(Occurrences(door.Received(), kOffer), 1);
+    // The offer once (or never), the answers to it taken silently, each refusal sent once.
+    EXPECT_EQ(Occurrences(door.Received(), kOffer), c.offer ? 1 : 0);
     EXPECT_EQ(Occurrences(door.Received(), kWontLinemode), 1);
     EXPECT_EQ(Occurrences(door.Received(), kDontNaws), 1);
   }
@@ -114,7 +133,7 @@ TEST_P(SocketCall, PeerCloseAtTheMenuIsAHangUp) {
   TempDir dir;
   SetUpCall(dir, c);
   DoorProcess door;
-  ASSERT_TRUE(door.Start(dir, CallOn(c.line))) << door.Report();
+  ASSERT_TRUE(door.Start(dir, LaunchFor(c))) << door.Report();
   ASSERT_TRUE(WalkToMenu(door)) << door.Report();
 
   door.HangUp();

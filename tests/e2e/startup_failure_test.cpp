@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, StartupFailure,
     ::testing::Values(
         StartupFailureCase{
-            "MissingConfigFile", "absent.cfg", "DOOR.SYS", 1,
+            "MissingConfigFile", "absent.cfg", "DOOR.SYS", 2,
             R"(Tessel: ERROR #  53  in Line( \d+|-\d+)  ON \d\d-\d\d-\d{4} AT \d\d:\d\d:\d\d\r\n)",
             "trivarch: error 53 (File not found) at place 0: absent.cfg: No such file or "
             "directory"},
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "trivarch: Configuration error!  You must specify the path to one of "
                            "the following:"},
         StartupFailureCase{
-            "MissingDoorSys", "trivarch.cfg", "DOOR.SYS", 1,
+            "MissingDoorSys", "trivarch.cfg", "DOOR.SYS", 2,
             R"(Tessel: ERROR #  53  in Line 30  ON \d\d-\d\d-\d{4} AT \d\d:\d\d:\d\d\r\n)",
             "trivarch: error 53 (File not found) at place 30: DOOR.SYS: No such file or "
             "directory"}),

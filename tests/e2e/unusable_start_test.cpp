@@ -57,12 +57,12 @@ constexpr const char* kNoCallerLog =
 INSTANTIATE_TEST_SUITE_P(Table, UnusableStart,
                          ::testing::Values(
                              // A board that crashed while writing it.
-                             UnusableStartCase{"EmptyDoorSys", "", {}, {}, 1, kNoCallerLog},
+                             UnusableStartCase{"EmptyDoorSys", "", {}, {}, 2, kNoCallerLog},
                              UnusableStartCase{"DoorSysWithoutAName",
                                                "COM1:\n38400\n8\n1\n38400\nY\nN\nY\nY\n \x1b\r\n",
                                                {},
                                                {},
-                                               1,
+                                               2,
                                                kNoCallerLog},
                              // Lines shifted by one: the pyramid bulletin names the roster, which
                              // the first bulletin build would overwrite.

@@ -227,16 +227,21 @@ TEST(ParseTcpTarget, PortOrHostAndPort) {
 }
 
 // What the board hands over decides the telnet handling: a socket speaks it unless the
-// board says the line is raw; a pipe only when the board says it carries telnet.
+// board says the line is raw; a pipe only when the board says it carries telnet. A
+// socket named in the drop file comes from a board that has negotiated already: the
+// door offers its options there only when asked.
 TEST(OpenCallerLine, HandedOverDescriptorSpeaksTelnetOnASocket) {
   struct Case {
     bool socket;
     TelnetMode mode;
     bool offer;
+    bool telnet;
   };
-  for (const Case& c :
-       {Case{true, TelnetMode::kAuto, true}, Case{true, TelnetMode::kRaw, false},
-        Case{false, TelnetMode::kAuto, false}, Case{false, TelnetMode::kTelnet, true}}) {
+  for (const Case& c : {Case{true, TelnetMode::kAuto, false, true},
+                        Case{true, TelnetMode::kTelnet, true, true},
+                        Case{true, TelnetMode::kRaw, false, false},
+                        Case{false, TelnetMode::kAuto, false, false},
+                        Case{false, TelnetMode::kTelnet, true, true}}) {
     int fds[2];
     int door, caller;
     if (c.socket) {
@@ -253,8 +258,9 @@ TEST(OpenCallerLine, HandedOverDescriptorSpeaksTelnetOnASocket) {
       choice.handle = door;
       choice.telnet = c.mode;
       OpenedPort port = OpenCallerLine(choice, nullptr);
-      port.line->Send("x");
-      EXPECT_EQ(ReadBytes(caller, c.offer ? 7 : 1), c.offer ? kOffer + "x" : "x")
+      port.line->Send("x\xff");
+      const std::string expected = (c.offer ? kOffer : "") + (c.telnet ? "x\xff\xff" : "x\xff");
+      EXPECT_EQ(ReadBytes(caller, expected.size()), expected)
           << "socket " << c.socket << " mode " << static_cast<int>(c.mode);
     }
     EXPECT_NE(::fcntl(door, F_GETFD), -1) << "a handed-over descriptor stays open";

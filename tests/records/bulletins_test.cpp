@@ -31,7 +31,7 @@ std::string Border(int row) {
 TEST(PyramidBulletinLinesTest, AnsiPyramidWithOnePlayerAtTheTop) {
   const auto lines = AnsiPyramidLines(OnlyTopPlace("  J SMITH "), false);
   ASSERT_EQ(lines.size(), 20u);
-  EXPECT_EQ(lines[0], "\x1b[40m\x1b[2J");
+  EXPECT_EQ(lines[0], "\x1b[40m\x1b[2J\x1b[H");
   EXPECT_EQ(lines[1], "\x1b[0;1;36m" + std::string(30, ' ') + "    Corvane Presents");
   EXPECT_EQ(lines[2], "\x1b[0;1;37m" + std::string(34, ' ') + "    Trivarch");
   EXPECT_EQ(lines[3], "");
@@ -65,7 +65,7 @@ TEST(PyramidBulletinLinesTest, PlainPyramidShowsEmptyPlacesAsUnderscores) {
   const auto lines = PlainPyramidLines(OnlyTopPlace("  J SMITH "), false);
   ASSERT_EQ(lines.size(), 19u);
   const std::string empty(10, '_');
-  EXPECT_EQ(lines[0], "\x1b[40m\x1b[2J");
+  EXPECT_EQ(lines[0], "\x1b[40m\x1b[2J\x1b[H");
   EXPECT_EQ(lines[1], std::string(30, ' ') + "    Corvane Presents");
   EXPECT_EQ(lines[2], std::string(34, ' ') + "    Trivarch");
   EXPECT_EQ(lines[4], std::string(35, ' ') + "  J SMITH ");
