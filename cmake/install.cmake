@@ -17,6 +17,8 @@ install(FILES demo/README.md demo/trivarch.cfg demo/questions.csv demo/players.c
 install(FILES share/samples/DOOR.SYS share/samples/DOOR32.SYS
         DESTINATION ${trivarch_share}/samples)
 install(FILES share/logrotate/trivarch DESTINATION ${trivarch_share}/logrotate)
+# The schema of the web directory's standings.json.
+install(FILES share/web/standings.schema.json DESTINATION ${trivarch_share})
 install(PROGRAMS share/telnet/trivarch-telnet DESTINATION ${trivarch_share}/telnet)
 install(FILES share/telnet/trivarch-telnet.socket share/telnet/trivarch-telnet@.service
         DESTINATION ${trivarch_share}/telnet)

@@ -12,7 +12,7 @@ bool WantsUsage(const std::vector<std::string>& args) {
 
 std::string UsageText() {
   return R"(usage: trivarch CONFIG [LOCAL] [/FD] [/RAW | /TELNET] [/CONNECT:[HOST:]PORT] [/UTF8]
-                [/DROPFILE:PATH] [/NODE:N] [/NS] [/ALIAS] [/NA]
+                [/DROPFILE:PATH] [/NODE:N] [/WEB:DIR] [/NS] [/ALIAS] [/NA]
        trivarch --help
 
 CONFIG is the door configuration file: line 1 the drop file's path, line 2 the BBS's
@@ -25,8 +25,11 @@ Switches may come in any order and case, and with "-" for "/" (-FD, -local).
   /TELNET          with /FD: telnet handling on a pipe or pty
   /CONNECT:PORT    connect to a port the board listens on (HOST:PORT for another host)
   /UTF8            the caller's terminal speaks UTF-8, not CP437
-  /DROPFILE:PATH   read this drop file instead of configuration line 1's
+  /DROPFILE:PATH   read this drop file instead of configuration line 1's; a directory:
+                   the drop file this call's board wrote there (see trivarch(6))
   /NODE:N          the node number, for %NODE% in configuration line 1
+  /WEB:DIR         write index.html, pyramid.html and standings.json into DIR at every
+                   rebuild of the bulletins
   /NS              the sysop's screen does not show the answer
   /ALIAS           the caller plays under the alias the drop file gives
   /NA              ANSI on, whatever the drop file and the terminal say

@@ -73,6 +73,8 @@ void Game::StartUp() {
 bool Game::ReadGameSwitches() {
   if (door.commandLine().hasSwitch("/NS")) call.ShowAnswerLocally = false;
   if (door.commandLine().hasSwitch("/ALIAS")) call.UseAlias = true;
+  if (const auto web = door.commandLine().switchValue("/WEB:"); web && !Trim(*web).empty())
+    call.WebDirectory = AbsoluteDosPath(Trim(*web));
   return door.commandLine().hasSwitch("/NA");
 }
 

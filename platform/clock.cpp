@@ -59,6 +59,21 @@ std::string LocalTime::MmDdYyyy() const {
 
 // --- RealClock ---
 
+int UtcOffsetMinutes(const LocalTime& local) {
+  struct tm tm {};
+  tm.tm_year = local.year - 1900;
+  tm.tm_mon = local.month - 1;
+  tm.tm_mday = local.day;
+  tm.tm_hour = local.hour;
+  tm.tm_min = local.minute;
+  tm.tm_sec = local.second;
+  tm.tm_isdst = -1;
+  const time_t when = ::mktime(&tm);
+  struct tm back {};
+  if (when == static_cast<time_t>(-1) || ::localtime_r(&when, &back) == nullptr) return 0;
+  return static_cast<int>(back.tm_gmtoff / 60);
+}
+
 LocalTime RealClock::Now() {
   time_t now = ::time(nullptr);
   struct tm tm {};

@@ -23,6 +23,10 @@ struct LocalTime {
   std::string MmDdYyyy() const;  // "01-15-1995"
 };
 
+// The machine's offset from UTC in minutes at a local time (daylight saving included),
+// for time stamps that must say which local time they are.
+int UtcOffsetMinutes(const LocalTime& local);
+
 class Clock {
  public:
   virtual ~Clock() = default;

@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "records/roster_lock.h"
 #include "records/shared_file_lock.h"
+#include "records/web_files.h"
 
 namespace trivarch {
 
@@ -227,7 +228,10 @@ void BuildBulletins(Door& door, Roster& roster, GameSettings& settings) {
   {
     const BulletinTurn turn(door, settings.RosterFile, roster.locks);
     roster.LoadRecords();
-    if (turn.ours()) WriteBulletins(roster, settings, door.clock().Now());
+    if (turn.ours()) {
+      WriteBulletins(roster, settings, door.clock().Now());
+      WriteDoorWebFiles(door, roster, settings);
+    }
   }
   door.ClearScreen();
   door.DoorPrint("Please wait while I build the Bulletin!",

@@ -91,6 +91,8 @@ class Roster {
   bool ExchangePlaces(int defenderPlace);
   void SavePointsResult(int defenderPlace, bool answeredCorrectly);
 
+  const CallState& call() const { return call_; }
+
   // How long the roster's lock is waited for, and the tests' hook inside it.
   SharedLockOptions locks;
   // The caller's name as a roster fullName holds it (cut to the field, trailing blanks

@@ -58,6 +58,9 @@ struct CallState {
   float PointsAtStake = 0;
   bool PlayedThisCall = false;  // hides the menu's P
   bool ShowAnswerLocally = true;
+  // "/WEB:DIR": where the board's web pages go at every rebuild of the bulletins, made
+  // absolute from where the door started; empty for none.
+  std::string WebDirectory;
 };
 
 // A number as BASIC puts it into a text: a leading blank for 0 or more (a minus sign

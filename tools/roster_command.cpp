@@ -13,6 +13,7 @@
 #include "tools/locked_roster.h"
 #include "tools/roster_maintenance.h"
 #include "tools/sysop_files.h"
+#include "tools/web_command.h"
 
 namespace trivarch {
 
@@ -23,7 +24,8 @@ constexpr const char* kUsage =
     "       trivarch-roster list ROSTER\n"
     "       trivarch-roster show ROSTER NAME\n"
     "       trivarch-roster remove ROSTER NAME\n"
-    "       trivarch-roster reset ROSTER [--points] [--places] [--challenges] [--played] [--all]\n";
+    "       trivarch-roster reset ROSTER [--points] [--places] [--challenges] [--played] [--all]\n"
+    "       trivarch-roster web CONFIG DIR [--alias]\n";
 
 void CheckName(int lineNumber, const std::string& name, std::string_view what, std::size_t width) {
   if (name.empty()) throw RosterSeedError(lineNumber, "the " + std::string(what) + " is empty");
@@ -247,6 +249,8 @@ std::string FormatRosterPlayers(const std::vector<PlayerRecord>& players) {
 int RunRosterTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() == 3 && args[0] == "create") return Create(args[1], args[2], out, err);
   if (args.size() == 2 && args[0] == "list") return List(args[1], out, err);
+  if (!args.empty() && args[0] == "web")
+    return RunWebCommand(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
   if (args.size() >= 3 && args[0] == "show") return Show(args[1], NameOf(args), out, err);
   if (args.size() >= 3 && args[0] == "remove") return Remove(args[1], NameOf(args), out, err);
   if (args.size() >= 2 && args[0] == "reset") {

@@ -9,6 +9,7 @@
 //   trivarch-roster remove ROSTER NAME           take a player off the roster
 //   trivarch-roster reset ROSTER --points|--places|--challenges|--played|--all
 //                                                start a new season, keeping the names
+//   trivarch-roster web CONFIG DIR [--alias]     the board's web pages (tools/web_command.h)
 // All but create take the roster lock without waiting and refuse while a node holds it.
 // Exit codes: 0 done, 1 bad input, an existing file, an unknown player or a roster in
 // use (nothing is written), 2 usage.

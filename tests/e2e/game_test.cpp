@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -353,6 +354,33 @@ TEST(Game, PyramidWinExchangesPlacesAndRebuildsTheBulletins) {
   EXPECT_FALSE(dir.Exists("STANDING.TXT")) << "no standings in pyramid mode";
 
   EXPECT_EQ(dir.Read("nextques.dat"), "3\r\n");
+}
+
+// With /WEB:DIR the challenge's rebuild writes the board's web pages as well, from the
+// roster as the challenge left it.
+TEST(Game, WebSwitchWritesTheWebPagesAtTheRebuild) {
+  TempDir dir;
+  SetUpGameBoard(dir, {});
+  std::filesystem::create_directory(dir.path() + "/site");
+  RegisterAndQuit(dir, "Alice Able");
+  if (HasFatalFailure()) return;
+
+  Call call(dir, "Bob Baker", "JT", {"/WEB:site"});
+  ASSERT_TRUE(call.Started()) << call.Report();
+  ASSERT_TRUE(call.ReachMenu(true)) << call.Report();
+  ASSERT_TRUE(call.Challenge(1)) << call.Report();
+  ASSERT_TRUE(call.door().Send("paris\r")) << call.Report();
+  ASSERT_TRUE(call.door().Expect("You have just exchanged places with ")) << call.Report();
+  ASSERT_TRUE(call.PressEnter()) << call.Report();
+  ASSERT_TRUE(call.QuitAtMenu()) << call.Report();
+
+  const std::string json = dir.Read("site/standings.json");
+  const auto bob = json.find(R"("rank":1,"place":1,"name":"BOB BAKER")");
+  const auto alice = json.find(R"("rank":2,"place":2,"name":"ALICE ABLE")");
+  EXPECT_TRUE(bob != std::string::npos && alice != std::string::npos) << json;
+  EXPECT_NE(dir.Read("site/index.html").find("<td data-v=\"BOB BAKER\">BOB BAKER</td>"),
+            std::string::npos);
+  EXPECT_NE(dir.Read("site/pyramid.html").find("  B BAKER "), std::string::npos);
 }
 
 // Points mode: a caller in place 3 beats place 1 at the second guess, winning the

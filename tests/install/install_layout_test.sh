@@ -20,7 +20,7 @@ for file in \
     share/trivarch/demo/TRM.DAT share/trivarch/demo/TRMg.DAT \
     share/trivarch/demo/TRF.DAT share/trivarch/demo/TRFg.DAT \
     share/trivarch/samples/DOOR.SYS share/trivarch/samples/DOOR32.SYS \
-    share/trivarch/logrotate/trivarch \
+    share/trivarch/logrotate/trivarch share/trivarch/standings.schema.json \
     share/trivarch/telnet/trivarch-telnet share/trivarch/telnet/trivarch-telnet.socket \
     share/trivarch/telnet/trivarch-telnet@.service \
     share/doc/trivarch/README.md share/doc/trivarch/troubleshooting.md \

@@ -1,0 +1,94 @@
+#include "records/web_files.h"
+
+#include <string_view>
+
+#include "platform/dos_files.h"
+#include "platform/errors.h"
+#include "platform/file_lock.h"
+#include "platform/text.h"
+#include "records/roster_lock.h"
+#include "records/web_pages.h"
+
+namespace trivarch {
+
+namespace {
+
+// Place numbers the error log names for faults while writing the web files.
+constexpr int kPlaceWebRoster = 445;
+constexpr int kPlaceWebIndex = 446;
+constexpr int kPlaceWebPyramid = 447;
+constexpr int kPlaceWebStandings = 448;
+
+std::string InDirectory(const std::string& dir, const char* name) {
+  if (dir.empty()) return name;
+  return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+void ReplaceFile(const std::string& path, const std::string& text, int place) {
+  const std::vector<std::string_view> lines = SplitLines(text);
+  WriteTextLines(path, std::vector<std::string>(lines.begin(), lines.end()), place, Flush::kNone);
+}
+
+// The roster's records under its shared lock (no update is seen half done); a node that
+// holds the lock too long costs this rebuild its web files, never the call.
+std::vector<PlayerRecord> ReadRosterForWeb(const std::string& rosterPath) {
+  const RecordFile file(rosterPath, kPlayerRecordSize, RecordFile::Mode::kRead, kPlaceWebRoster);
+  const FileLock lock(file.fd(), LockKind::kShared, kRosterLockRange, kRosterLockWait);
+  if (!lock.locked())
+    throw BasicError(error_code::kPermissionDenied, kPlaceWebRoster,
+                     rosterPath + ": the roster stayed locked by another node");
+  return ReadRosterRecords(file);
+}
+
+}  // namespace
+
+std::vector<WebFileFailure> WriteWebFiles(const std::string& dir, const WebStandings& standings) {
+  struct WebFile {
+    const char* name;
+    std::string (*make)(const WebStandings&);
+    int place;
+  };
+  static constexpr WebFile kFiles[] = {{kWebStandingsFile, StandingsJson, kPlaceWebStandings},
+                                       {kWebPyramidFile, PyramidPage, kPlaceWebPyramid},
+                                       {kWebIndexFile, IndexPage, kPlaceWebIndex}};
+  std::vector<WebFileFailure> failures;
+  for (const WebFile& file : kFiles) {
+    try {
+      ReplaceFile(InDirectory(dir, file.name), file.make(standings), file.place);
+    } catch (const BasicError& e) {
+      failures.push_back({e.code, e.place, e.what()});
+    }
+  }
+  return failures;
+}
+
+std::vector<PlayerRecord> ReadRosterRecords(const RecordFile& file) {
+  const std::string bytes = file.ReadRecords(1, file.Count());
+  std::vector<PlayerRecord> records;
+  records.reserve(bytes.size() / kPlayerRecordSize);
+  for (std::size_t at = 0; at + kPlayerRecordSize <= bytes.size(); at += kPlayerRecordSize)
+    records.push_back(DecodePlayerRecord(std::string_view(bytes).substr(at, kPlayerRecordSize)));
+  return records;
+}
+
+void WriteDoorWebFiles(Door& door, const Roster& roster, const GameSettings& settings) {
+  const std::string& dir = roster.call().WebDirectory;
+  if (dir.empty()) return;
+  WebBoard board{.name = door.state.BbsProgramName,
+                 .pointsMode = settings.PointsMode,
+                 .useAlias = roster.call().UseAlias,
+                 .builtAt = door.clock().Now()};
+  board.utcOffsetMinutes = UtcOffsetMinutes(board.builtAt);
+  std::vector<WebFileFailure> failures;
+  try {
+    failures = WriteWebFiles(dir, RankForWeb(board, ReadRosterForWeb(settings.RosterFile)));
+  } catch (const BasicError& e) {
+    failures.push_back({e.code, e.place, e.what()});
+  }
+  for (const WebFileFailure& failure : failures) {
+    door.Report("web page not written: " + failure.what);
+    door.LogError(failure.code, failure.place);
+  }
+}
+
+}  // namespace trivarch

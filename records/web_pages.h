@@ -1,0 +1,21 @@
+// The board's web pages: pyramid.html, the pyramid bulletin as a caller's terminal shows
+// it, and index.html, the standings as a table beside that pyramid. Both stand alone:
+// no fonts, styles or scripts from elsewhere, readable without script, and every roster
+// text escaped.
+#pragma once
+
+#include <string>
+
+#include "records/web_standings.h"
+
+namespace trivarch {
+
+// The web files' names in the board's web directory.
+inline constexpr const char* kWebIndexFile = "index.html";
+inline constexpr const char* kWebPyramidFile = "pyramid.html";
+inline constexpr const char* kWebStandingsFile = "standings.json";
+
+std::string PyramidPage(const WebStandings& standings);
+std::string IndexPage(const WebStandings& standings);
+
+}  // namespace trivarch
