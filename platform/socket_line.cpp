@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <linux/sockios.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -26,7 +28,20 @@ SocketLine::SocketLine(int fd, Ownership ownership) : fd_(fd), ownership_(owners
   if (foundFlags_ >= 0 && !(foundFlags_ & O_NONBLOCK)) {
     ::fcntl(fd_, F_SETFL, foundFlags_ | O_NONBLOCK);
   }
+  SendEachWriteAtOnce();
   Attach(fd_, fd_);
+}
+
+// A screen goes out in several writes, and a board's socket comes with Nagle's
+// algorithm on: every write after the first would wait for the caller's ACK of the one
+// before (tens of milliseconds a screen). Like O_NONBLOCK the option is the board's,
+// put back at the end. A Unix socket has no such option; nothing is changed then.
+void SocketLine::SendEachWriteAtOnce() {
+  int noDelay = 0;
+  socklen_t size = sizeof noDelay;
+  if (::getsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &noDelay, &size) != 0 || noDelay != 0) return;
+  const int on = 1;
+  if (::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) == 0) noDelaySet_ = true;
 }
 
 SocketLine::~SocketLine() {
@@ -34,8 +49,10 @@ SocketLine::~SocketLine() {
   if (fd_ < 0) return;
   if (ownership_ == Ownership::kOwned) {
     ::close(fd_);
-  } else if (foundFlags_ >= 0) {
-    ::fcntl(fd_, F_SETFL, foundFlags_);
+  } else {
+    if (foundFlags_ >= 0) ::fcntl(fd_, F_SETFL, foundFlags_);
+    const int off = 0;
+    if (noDelaySet_) ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &off, sizeof off);
   }
 }
 

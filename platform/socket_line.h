@@ -2,6 +2,7 @@
 // (named in DOOR32.SYS, or as standard input), or the connection the door makes to a
 // port the board listens on. Keys and screens both go through the one descriptor. The
 // caller is gone on the socket's end of input, a reset, or a hang-up or error report.
+// A TCP socket sends each write at once (TCP_NODELAY) while the door has it.
 #pragma once
 
 #include "platform/fd_line.h"
@@ -27,9 +28,12 @@ class SocketLine : public FdLine {
   static bool IsSocket(int fd);
 
  private:
+  void SendEachWriteAtOnce();
+
   int fd_;
   Ownership ownership_;
   int foundFlags_ = -1;
+  bool noDelaySet_ = false;  // TCP_NODELAY was off as found, and is on while the door runs
 };
 
 }  // namespace trivarch

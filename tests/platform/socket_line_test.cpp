@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -174,6 +175,39 @@ TEST_F(Listener, ConnectSwitchMakesTheConnectionARawLine) {
   ::close(board);
   ASSERT_TRUE(WaitReadable(port.line->WaitFd()));
   EXPECT_TRUE(port.line->CarrierLost());
+}
+
+int NoDelay(int fd) {
+  int on = -1;
+  socklen_t size = sizeof on;
+  ::getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, &size);
+  return on;
+}
+
+// Every TCP line sends each write at once: the board's socket while the door has it
+// (put back as found afterwards), and the door's own connection.
+TEST_F(Listener, TcpLinesSendEachWriteAtOnce) {
+  const std::optional<TcpTarget> target = ParseTcpTarget(std::to_string(port_));
+  ASSERT_TRUE(target);
+  const int caller = ConnectTcp(*target, std::chrono::milliseconds(kSafetyMs));
+  const int board = Accept();
+  ASSERT_GE(board, 0);
+  ASSERT_EQ(NoDelay(board), 0);
+  {
+    LineChoice choice;
+    choice.handle = board;
+    OpenedPort port = OpenCallerLine(choice, nullptr);
+    EXPECT_EQ(NoDelay(board), 1);
+  }
+  EXPECT_EQ(NoDelay(board), 0);
+  ::close(board);
+
+  LineChoice choice;
+  choice.connect = std::to_string(port_);
+  OpenedPort port = OpenCallerLine(choice, nullptr);
+  EXPECT_EQ(NoDelay(port.line->WaitFd()), 1);
+  ::close(Accept());
+  ::close(caller);
 }
 
 TEST_F(Listener, ConnectionResetIsALostCarrier) {
