@@ -268,6 +268,7 @@ class Door {
   void CheckTimeLimitsAt(int32& lastKeyTime, int32 now);
   int32 MonotonicSecondsAt(std::int64_t monotonicMs) const;
   void Transmit(std::string_view bytes);
+  void RingRemoteBell();
   std::string PlacedAtCursor(const MarkedUpText& marked) const;
   bool TypingWaiting();
   bool HangupRaised();
@@ -338,6 +339,13 @@ class Door {
   };
   BellPlace bellPlace_;
   std::string bellBytes_;
+  // A run of refused keys rings as one burst: the bell's placement once, then only the
+  // bell for as long as nothing else has gone to the caller, and at most one bell per
+  // kBellIntervalMs, so a flood of keys is not answered with a flood of bells.
+  static constexpr std::int64_t kBellIntervalMs = 100;
+  std::uint64_t remoteSends_ = 0;       // sends to the caller so far
+  std::uint64_t sendsAtLastBell_ = 0;   // remoteSends_ just after the last bell
+  std::optional<std::int64_t> lastBellMs_;  // the monotonic clock at the last bell
   std::vector<std::string> startupNotes_;
   std::string errorCause_;
   std::string errorLogPath_ = "TESSEL.ERR";

@@ -22,6 +22,7 @@ std::pair<std::string, std::string> Door::AnsiColour(int fg, int bg) const {
 
 void Door::SendRemote(std::string_view bytes) {
   if (carrierGone_ || !line_ || bytes.empty()) return;
+  ++remoteSends_;
   if (holdingOutput_) {
     heldOutput_.append(bytes);
     return;
@@ -116,17 +117,26 @@ std::string Door::PlacedAtCursor(const MarkedUpText& marked) const {
 
 // The bell of a key refused at the end of a line: the same bytes and the same local
 // screen as DoorPrint's bell (an empty text at the cursor, beep on), without the work
-// of a print. Nothing is echoed between two refused keys, so a flood of them rings
-// with one cached sequence; the local screen (followed even while switched off) gets no
-// bell, only the cursor put back.
+// of a print; the local screen (followed even while switched off) gets no bell, only
+// the cursor put back. Nothing is echoed between two refused keys, so a run of them
+// rings with the placement once and then bare bells, at a rate a terminal can sound.
 void Door::RingBell() {
   state.CursorRow = std::clamp(state.CursorRow, 1, 23);
   state.CursorCol = std::clamp(state.CursorCol, 1, 80);
   services_.console.GotoRowCol(state.CursorRow, state.CursorCol);
   services_.console.SetTextAttr(kLocalTextAttr);
-  if (!caller.IsLocal()) {
-    const BellPlace place{state.CursorRow, state.CursorCol, caller.UsesAnsi(),
-                          caller.AllowsColour()};
+  if (!caller.IsLocal()) RingRemoteBell();
+  state.MarkupOffOnce = false;
+}
+
+void Door::RingRemoteBell() {
+  const std::int64_t nowMs = services_.clock.MonotonicMs();
+  if (lastBellMs_ && nowMs - *lastBellMs_ < kBellIntervalMs) return;
+  const BellPlace place{state.CursorRow, state.CursorCol, caller.UsesAnsi(), caller.AllowsColour()};
+  const bool inRun = place == bellPlace_ && lastBellMs_ && remoteSends_ == sendsAtLastBell_;
+  if (inRun) {
+    SendRemote("\a");
+  } else {
     if (place != bellPlace_ || bellBytes_.empty()) {
       bellBytes_ = PlacedAtCursor(InterpretMarkup("", 0, 0, false, false, place.colour));
       bellBytes_.push_back(7);
@@ -134,7 +144,8 @@ void Door::RingBell() {
     }
     SendRemote(bellBytes_);
   }
-  state.MarkupOffOnce = false;
+  sendsAtLastBell_ = remoteSends_;
+  lastBellMs_ = nowMs;
 }
 
 int Door::ClearScreen(int bg) {

@@ -123,15 +123,51 @@ TEST(InputCursorReport, IsNeverTyped) {
   }
 }
 
-// A line without a length limit stops at 4096 characters; the keys after ring the bell.
+// A line without a length limit stops at 4096 characters; the keys after ring the bell,
+// a flood of them once.
 TEST_F(InputTest, UnlimitedLineIsCappedAndRingsTheBell) {
   Type(std::string(5000, 'x') + "\r");
   EXPECT_EQ(door.GetInput({.autoReturn = true}).size(), 4096u);
-  EXPECT_EQ(CountOf(t.line->sent(), "\a"), 5000 - 4096);
+  EXPECT_EQ(CountOf(t.line->sent(), "\a"), 1);
 }
 
-// Each key refused past the limit rings with exactly the bytes of a printed bell (an
-// empty text at the cursor, beep on), and leaves the local screen as that print does.
+// A run of refused keys rings at most once per 100 ms: placed at the cursor the first
+// time, a bare bell while nothing else has been sent, placed again after an echo.
+TEST(InputRefusedKeys, RingAsOneBurstAtATerminalsRate) {
+  TestDoor t;
+  t.door.DoorPrint("", {.row = 5, .col = 10});
+  const std::string placed = "\x1b[5;12f\x1b[0;30;40m\x1b[0m\a";
+  struct Step {
+    int atMs;
+    const char* keys;
+    std::string rings;  // what the caller is sent for the keys
+  };
+  const Step steps[] = {
+      {0, "abcd", "ab" + placed},  // two echoes, then the run's first bell
+      {50, "ef", ""},              // within 100 ms of it: silent
+      {150, "g", "\a"},           // nothing sent since: the bell alone
+      {300, "\bcd", ""},          // an erase and an echo, then a refused key: placed again
+      {400, "", ""},
+  };
+  std::vector<std::string> sent;
+  for (const Step& step : steps) {
+    t.clock.After(step.atMs, [&t, &sent, keys = step.keys] {
+      sent.push_back(t.line->sent());
+      t.line->ClearSent();
+      t.line->Type(keys);
+    });
+  }
+  t.door.GetInput({.maxLen = 2, .timeLimit = 1, .echo = true});
+  ASSERT_EQ(sent.size(), 5u);
+  EXPECT_NE(sent[1].find("b\x1b[0m" + placed), std::string::npos) << sent[1];
+  EXPECT_EQ(std::count(sent[1].begin(), sent[1].end(), '\a'), 1);
+  EXPECT_EQ(sent[2], "");
+  EXPECT_EQ(sent[3], "\a");
+  EXPECT_EQ(sent[4].substr(sent[4].size() - placed.size()), placed) << sent[4];
+}
+
+// A refused key rings with exactly the bytes of a printed bell (an empty text at the
+// cursor, beep on), and leaves the local screen as that print does.
 TEST(InputRefusedKeys, RingAsAPrintedBellDoes) {
   struct Case {
     const char* name;
@@ -156,10 +192,10 @@ TEST(InputRefusedKeys, RingAsAPrintedBellDoes) {
     typed.door.GetInput(options);
     printed.line->Type("abcde");
     printed.door.GetInput(options);
-    for (int bell = 0; bell < 3; ++bell) printed.door.DoorPrint("", {.beep = true});
+    printed.door.DoorPrint("", {.beep = true});
 
     EXPECT_EQ(typed.line->sent(), printed.line->sent()) << c.name;
-    EXPECT_EQ(std::count(typed.line->sent().begin(), typed.line->sent().end(), '\a'), 3) << c.name;
+    EXPECT_EQ(std::count(typed.line->sent().begin(), typed.line->sent().end(), '\a'), 1) << c.name;
     EXPECT_TRUE(typed.console.Save() == printed.console.Save()) << c.name;
     EXPECT_EQ(typed.console.cursorCol(), printed.console.cursorCol()) << c.name;
     EXPECT_EQ(typed.console.textAttr(), printed.console.textAttr()) << c.name;
