@@ -74,8 +74,11 @@ void WriteLineFile(const LineTable& table, DropFileContext& context) {
     const auto index = static_cast<std::size_t>(descriptor.line() - 1);
     if (index < count) lines[index] = descriptor.Write(context.caller);
   }
-  // The drop file may be a link the sysop made to where the board keeps it.
-  WriteTextLines(context.path, lines, kWritePlace, Flush::kToDisk, Links::kOwnersOnly);
+  // The drop file may be a link the sysop made to where the board keeps it. The board
+  // reads it back from memory the moment the door has gone (some delete it within
+  // milliseconds) and writes a new one for the next call: the caller's line is not held
+  // for the disk. The replacement by rename still never shows the board half a file.
+  WriteTextLines(context.path, lines, kWritePlace, Flush::kNone, Links::kOwnersOnly);
 }
 
 }  // namespace trivarch

@@ -58,10 +58,13 @@ void ReadUserRecord(DropFileContext& context, DropFileType kind) {
   DecodeFields(UserRecordFields(), kept.userRecord, context, kind);
 }
 
-// Record 1 of a drop file as the board wrote it, patched and written back in place: one
-// write of the whole record, on disk before the next file is touched.
+// A record as the board wrote it, patched and written back in place: one write of the
+// whole record. The board's user file, which nothing rebuilds, is on disk before the
+// next file is touched; a drop file is read by the board from memory the moment the
+// door has gone and made anew for the next call, so the door does not wait for it.
 void PatchInPlace(const std::string& path, const std::string& kept, FieldTable table,
-                  const DropFileContext& context, DropFileType kind, std::int64_t number = 1,
+                  const DropFileContext& context, DropFileType kind, Flush flush = Flush::kNone,
+                  std::int64_t number = 1,
                   RecordFile::Mode mode = RecordFile::Mode::kReadWriteCreate) {
   if (kept.empty()) return;
   std::string record = kept;
@@ -69,7 +72,7 @@ void PatchInPlace(const std::string& path, const std::string& kept, FieldTable t
   // The board's files may be links the sysop made to where the board keeps them.
   RecordFile file(path, record.size(), mode, kWritePlace, Links::kOwnersOnly);
   file.Write(number, record);
-  file.Sync();
+  if (flush == Flush::kToDisk) file.Sync();
 }
 
 // The user file is the board's own: it is patched, never created.
@@ -77,7 +80,7 @@ void WriteUserRecord(const DropFileContext& context, DropFileType kind) {
   const KeptRecords& kept = Kept(context);
   if (kept.userRecord.empty()) return;
   PatchInPlace(TrimRight(kept.pcbSetup.UsersFilePath), kept.userRecord, UserRecordFields(), context,
-               kind, context.caller.UserRecordNumber, RecordFile::Mode::kReadWrite);
+               kind, Flush::kToDisk, context.caller.UserRecordNumber, RecordFile::Mode::kReadWrite);
 }
 
 void ReadUsersSysRecord(DropFileContext& context, std::size_t size) {

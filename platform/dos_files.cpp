@@ -514,6 +514,10 @@ void SharedTextFile::Replace(std::string_view content) {
   if (::ftruncate(fd_, static_cast<off_t>(content.size())) != 0) ThrowErrno(errno, place_, path_);
 }
 
+void SharedTextFile::Sync() {
+  if (::fdatasync(fd_) != 0) ThrowErrno(errno, place_, path_);
+}
+
 RecordFile::RecordFile(std::string_view dosPath, std::size_t recordSize, Mode mode, int place,
                        Links links)
     : size_(recordSize), place_(place), path_(ResolveDosPath(dosPath)) {
@@ -607,8 +611,9 @@ void RecordFile::Write(std::int64_t n, std::string_view bytes) {
   }
 }
 
+// The data and the size that reading it back needs; other metadata (times) may follow.
 void RecordFile::Sync() {
-  if (::fsync(fd_) != 0) ThrowErrno(errno, place_, path_);
+  if (::fdatasync(fd_) != 0) ThrowErrno(errno, place_, path_);
 }
 
 }  // namespace trivarch

@@ -54,10 +54,10 @@ std::vector<std::string> ReadTextLines(std::string_view dosPath, int place,
                                        const ReadLimits& limits);
 // The same checks of kind and size for a file that is then read by records.
 void CheckFileWithin(std::string_view dosPath, int place, const ReadLimits& limits);
-// Whether a replacement waits for its text to reach the disk. A drop file, which the
-// BBS reads once the door has gone, is flushed before it takes the old one's place; a
-// file that is built again from other data at every change (a bulletin) is only
-// replaced whole, so a reader still never sees half of it.
+// Whether a replacement waits for its text to reach the disk before it takes the old
+// one's place. Without the wait a reader still never sees half of the file: only the
+// whole new one or the old one. Files that are made anew from other data (a bulletin, a
+// drop file the board writes for every call) need no more.
 enum class Flush { kToDisk, kNone };
 // Replaces the file with these lines, each ended by CR LF: through a temporary beside
 // it renamed over it, or, where the directory allows no such replacement but the file
@@ -100,6 +100,8 @@ class SharedTextFile {
   // The new content is written over the old before the file is cut to its length, so
   // a reader that takes no lock still finds a whole first line.
   void Replace(std::string_view content);
+  // Waits until what was written is on the disk.
+  void Sync();
 
  private:
   int fd_ = -1;

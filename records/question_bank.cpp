@@ -113,9 +113,14 @@ void QuestionBank::WritePointer(SharedTextFile& file, long value) {
 void QuestionBank::WithPointer(std::string_view operation,
                                const std::function<void(SharedTextFile&)>& work) {
   SharedTextFile file(call_.QuestionPointerFile, kPlacePointer);
-  SharedFileLock lock(door_, file.fd(), LockKind::kExclusive, locks, kPlacePointer, file.path(),
-                      operation);
-  work(file);
+  {
+    SharedFileLock lock(door_, file.fd(), LockKind::kExclusive, locks, kPlacePointer, file.path(),
+                        operation);
+    work(file);
+  }
+  // The pointer is the board's only record of which questions were asked: on the disk
+  // before the call goes on, waited for with the lock let go.
+  file.Sync();
 }
 
 bool QuestionBank::NoQuestion(int errorCode) {

@@ -48,6 +48,20 @@ void UpdateRecord(Door& door, RecordFile& file, int32 n, Change change) {
   file.Write(n, EncodePlayerRecord(record));
 }
 
+// Runs `work` on the roster under its lock, then waits for the disk with the lock let
+// go: the roster is the board's only record of its players, and other nodes need not
+// wait while the disk takes it.
+template <typename Work>
+void UpdateThenSync(Door& door, RecordFile& file, const SharedLockOptions& locks,
+                    const std::string& path, std::string_view operation, Work work) {
+  {
+    SharedFileLock lock(door, file.fd(), LockKind::kExclusive, locks, kPlaceUpdate, path,
+                        operation);
+    work();
+  }
+  file.Sync();
+}
+
 // Hands records `first`.. of the file to `visit`(number, bytes) in order, read a block
 // at a time, until `visit` returns false or the records the file held at the start end.
 // Most rosters hold a few players ahead of hundreds of free records, and the scan stops
@@ -360,6 +374,7 @@ bool Roster::RegisterNewPlayer() {
   const std::string bytes = EncodePlayerRecord(record);
   file.Write(freeRecord, bytes);
   lock.reset();
+  file.Sync();  // with the lock let go, as an update's
   // Only once the lock is let go: the caller's line may be slow to take it.
   door_.DoorPrint("Welcome to Trivarch", {.fg = 12, .row = 5, .col = 1, .centre = true});
 
@@ -383,21 +398,21 @@ RecordFile Roster::OpenForUpdate() const {
 
 void Roster::MarkPlayedToday() {
   RecordFile file = OpenForUpdate();
-  SharedFileLock lock(door_, file.fd(), LockKind::kExclusive, locks, kPlaceUpdate,
-                      settings_.RosterFile, "mark played");
-  UpdateRecord(door_, file, CurrentPlayer.recordNumber,
-               [&](PlayerRecord& stored) { stored.lastPlayed = call_.TodayStamp; });
+  UpdateThenSync(door_, file, locks, settings_.RosterFile, "mark played", [&] {
+    UpdateRecord(door_, file, CurrentPlayer.recordNumber,
+                 [&](PlayerRecord& stored) { stored.lastPlayed = call_.TodayStamp; });
+  });
 }
 
 void Roster::RecordFailedChallenge(int defenderPlace) {
   RecordFile file = OpenForUpdate();
-  SharedFileLock lock(door_, file.fd(), LockKind::kExclusive, locks, kPlaceUpdate,
-                      settings_.RosterFile, "failed challenge");
-  if (defenderPlace > 0)
-    UpdateRecord(door_, file, Entry(defenderPlace).recordNumber,
-                 [](PlayerRecord& stored) { ++stored.timesChallenged; });
-  UpdateRecord(door_, file, CurrentPlayer.recordNumber,
-               [&](PlayerRecord& stored) { stored.lastPlayed = call_.TodayStamp; });
+  UpdateThenSync(door_, file, locks, settings_.RosterFile, "failed challenge", [&] {
+    if (defenderPlace > 0)
+      UpdateRecord(door_, file, Entry(defenderPlace).recordNumber,
+                   [](PlayerRecord& stored) { ++stored.timesChallenged; });
+    UpdateRecord(door_, file, CurrentPlayer.recordNumber,
+                 [&](PlayerRecord& stored) { stored.lastPlayed = call_.TodayStamp; });
+  });
 }
 
 // Both records are read again under the lock. The defender must still stand where the
@@ -409,55 +424,57 @@ bool Roster::ExchangePlaces(int defenderPlace) {
   if (defender.recordNumber <= 0) return false;
 
   RecordFile file = OpenForUpdate();
-  SharedFileLock lock(door_, file.fd(), LockKind::kExclusive, locks, kPlaceUpdate,
-                      settings_.RosterFile, "exchange");
-  const int32 defenderNow = ReadRecord(file, defender.recordNumber).place;
-  const int32 callerNow = ReadRecord(file, CurrentPlayer.recordNumber).place;
-  if (defenderNow != defenderPlace || callerNow <= defenderPlace) {
-    defender.place = defenderNow;
-    CurrentPlayer.place = callerNow;
-    return false;
-  }
-  UpdateRecord(door_, file, defender.recordNumber, [&](PlayerRecord& stored) {
-    stored.place = callerNow;
-    ++stored.timesChallenged;
-    ++stored.timesLost;
+  bool exchanged = false;
+  UpdateThenSync(door_, file, locks, settings_.RosterFile, "exchange", [&] {
+    const int32 defenderNow = ReadRecord(file, defender.recordNumber).place;
+    const int32 callerNow = ReadRecord(file, CurrentPlayer.recordNumber).place;
+    if (defenderNow != defenderPlace || callerNow <= defenderPlace) {
+      defender.place = defenderNow;
+      CurrentPlayer.place = callerNow;
+      return;
+    }
+    UpdateRecord(door_, file, defender.recordNumber, [&](PlayerRecord& stored) {
+      stored.place = callerNow;
+      ++stored.timesChallenged;
+      ++stored.timesLost;
+    });
+    UpdateRecord(door_, file, CurrentPlayer.recordNumber, [&](PlayerRecord& stored) {
+      stored.place = defenderPlace;
+      if (settings_.ResetCountsOnSave) stored.timesChallenged = stored.timesLost = 0;
+      stored.lastPlayed = call_.TodayStamp;
+    });
+    defender.place = callerNow;
+    CurrentPlayer.place = defenderPlace;
+    exchanged = true;
   });
-  UpdateRecord(door_, file, CurrentPlayer.recordNumber, [&](PlayerRecord& stored) {
-    stored.place = defenderPlace;
-    if (settings_.ResetCountsOnSave) stored.timesChallenged = stored.timesLost = 0;
-    stored.lastPlayed = call_.TodayStamp;
-  });
-  defender.place = callerNow;
-  CurrentPlayer.place = defenderPlace;
-  return true;
+  return exchanged;
 }
 
 // Points are added, not set: what the play flow added in memory since the load goes
 // onto what the file holds now, so points another node gave either player meanwhile stay.
 void Roster::SavePointsResult(int defenderPlace, bool answeredCorrectly) {
   RecordFile file = OpenForUpdate();
-  SharedFileLock lock(door_, file.fd(), LockKind::kExclusive, locks, kPlaceUpdate,
-                      settings_.RosterFile, "points");
-  if (defenderPlace > 0 && defenderPlace < static_cast<int>(ranking.size())) {
-    const PlayerRecord& defender = ranking[defenderPlace];
-    const int32 gained = defender.points - pointsAsStored_[defenderPlace];
-    UpdateRecord(door_, file, defender.recordNumber, [&](PlayerRecord& stored) {
+  UpdateThenSync(door_, file, locks, settings_.RosterFile, "points", [&] {
+    if (defenderPlace > 0 && defenderPlace < static_cast<int>(ranking.size())) {
+      const PlayerRecord& defender = ranking[defenderPlace];
+      const int32 gained = defender.points - pointsAsStored_[defenderPlace];
+      UpdateRecord(door_, file, defender.recordNumber, [&](PlayerRecord& stored) {
+        stored.points += gained;
+        if (answeredCorrectly) {
+          ++stored.timesChallenged;
+          ++stored.timesLost;
+        }
+      });
+      pointsAsStored_[defenderPlace] = defender.points;
+    }
+    const int32 gained = CurrentPlayer.points - callerPointsAsStored_;
+    UpdateRecord(door_, file, CurrentPlayer.recordNumber, [&](PlayerRecord& stored) {
+      if (settings_.ResetCountsOnSave) stored.timesChallenged = stored.timesLost = 0;
       stored.points += gained;
-      if (answeredCorrectly) {
-        ++stored.timesChallenged;
-        ++stored.timesLost;
-      }
+      stored.lastPlayed = call_.TodayStamp;
     });
-    pointsAsStored_[defenderPlace] = defender.points;
-  }
-  const int32 gained = CurrentPlayer.points - callerPointsAsStored_;
-  UpdateRecord(door_, file, CurrentPlayer.recordNumber, [&](PlayerRecord& stored) {
-    if (settings_.ResetCountsOnSave) stored.timesChallenged = stored.timesLost = 0;
-    stored.points += gained;
-    stored.lastPlayed = call_.TodayStamp;
+    callerPointsAsStored_ = CurrentPlayer.points;
   });
-  callerPointsAsStored_ = CurrentPlayer.points;
 }
 
 }  // namespace trivarch
