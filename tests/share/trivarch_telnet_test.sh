@@ -1,7 +1,8 @@
 #!/bin/bash
 # The telnet host's wrapper, run against a stand-in door that reports what it was
 # given: the node it takes past a busy one, the DOOR.SYS it writes for a name typed with
-# telnet negotiation and escape sequences in it, and the caller turned away when every
+# telnet negotiation and escape sequences in it, its screen-display line with and
+# without a sysop's console, and the caller turned away when every
 # node is taken.
 # usage: trivarch_telnet_test.sh WRAPPER
 set -u
@@ -36,6 +37,19 @@ line() { sed -n "$1p" "$drop" | tr -d '\r'; }
 [ "$(line 4)" = "2" ] || fail "line 4 (node) is '$(line 4)'"
 [ "$(line 10)" = "Jane Tester" ] || fail "line 10 (name) is '$(line 10)'"
 [ "$(line 19)" = "60" ] || fail "line 19 (minutes) is '$(line 19)'"
+
+[ "$(line 6)" = "N" ] || fail "line 6 (screen display) is '$(line 6)' with no console"
+
+# A sysop's console named for the door: line 6 says the screen shows the call, so the
+# door mirrors it there from the start instead of waiting for F9.
+exec 8>&-
+out=$(TRIVARCH_CONSOLE=/dev/tty9 run -u "Ada Lovelace")
+[[ $out == *"node=1 pcbnode=1 console=/dev/tty9"* ]] || fail "console not handed on: $out"
+drop="$board/node1/DOOR.SYS"
+[ "$(line 6)" = "Y" ] || fail "line 6 (screen display) is '$(line 6)' with a console"
+[ "$(line 10)" = "Ada Lovelace" ] || fail "line 10 (name) is '$(line 10)'"
+exec 8>"$board/node1/node.lock"
+flock -n 8 || fail "cannot hold node 1 again"
 
 # Both nodes busy: the caller is told so and no door runs.
 exec 9>"$board/node2/node.lock"
