@@ -216,17 +216,33 @@ bool DoorProcess::Start(const TempDir& dir, const DoorLaunch& launch) {
   return true;
 }
 
-bool DoorProcess::Expect(const std::string& text) {
+bool DoorProcess::Expect(const std::string& text) { return ExpectFirst({text}) == 0; }
+
+int DoorProcess::ExpectFirst(const std::vector<std::string>& texts) {
   const SteadyTime deadline = std::chrono::steady_clock::now() + kStepBound;
   for (;;) {
-    const auto at = received_.find(text, matchedUpTo_);
-    if (at != std::string::npos) {
-      matchedUpTo_ = at + text.size();
-      return true;
+    int first = -1;
+    std::size_t firstAt = std::string::npos;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const auto at = received_.find(texts[i], matchedUpTo_);
+      if (at < firstAt) {
+        firstAt = at;
+        first = static_cast<int>(i);
+      }
     }
-    if (lineClosed_) return Fail("line closed before \"" + text + "\" arrived");
+    if (first >= 0) {
+      matchedUpTo_ = firstAt + texts[static_cast<std::size_t>(first)].size();
+      return first;
+    }
+    const std::string awaited =
+        "\"" + texts.front() + "\"" + (texts.size() > 1 ? " (or another)" : "");
+    if (lineClosed_) {
+      Fail("line closed before " + awaited + " arrived");
+      return -1;
+    }
     if (std::chrono::steady_clock::now() >= deadline) {
-      return Fail("no \"" + text + "\" within the step bound");
+      Fail("no " + awaited + " within the step bound");
+      return -1;
     }
     Pump(deadline, false);
   }

@@ -73,6 +73,8 @@ class DoorProcess {
   // Reads the line until the bytes received since the last matched text contain `text`.
   // Every cursor-position request met on the way is answered as an ANSI terminal would.
   bool Expect(const std::string& text);
+  // The same for whichever of `texts` arrives first: its index, or -1 (Report() says why).
+  int ExpectFirst(const std::vector<std::string>& texts);
 
   // Types bytes on the caller's side.
   bool Send(const std::string& bytes);
