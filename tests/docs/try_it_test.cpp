@@ -16,6 +16,7 @@
 // README's blocks (the try board) run before every guide's.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -162,7 +163,16 @@ bool PlayToGoodbye(DoorProcess& caller) {
 
 // One terminal of the reader's: a block running in a shell on a pty of its own, started
 // in the home directory with the shell's errors on the terminal too.
+// What still runs in it when the run ends (a listener, a door left behind by a failed
+// step) goes with it: the shell leads a session of its own.
 struct Terminal {
+  Terminal() = default;
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+  ~Terminal() {
+    if (shell.Pid() > 0) ::kill(-shell.Pid(), SIGKILL);
+  }
+
   Block block;
   TempDir scratch;  // the pty's own bookkeeping; the shell works in the home directory
   DoorProcess shell;
