@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "door/door.h"
+#include "dropfile/control_characters.h"
 #include "platform/dos_files.h"
 
 namespace trivarch {
@@ -29,7 +30,9 @@ void WriteToStandardError(const std::string& line) {
 }  // namespace
 
 void Door::Report(const std::string& line) {
-  const std::string text = "trivarch: " + line;
+  // What is reported may quote the environment, the command line or a drop file: their
+  // ESC, BEL or CR LF must not reach the sysop's terminal as commands or forged lines.
+  const std::string text = "trivarch: " + BlankControlCharacters(line);
   if (services_.report) {
     services_.report(text);
   } else {

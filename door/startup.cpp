@@ -240,6 +240,7 @@ void Door::ReadDropFile() {
   // name tells nothing about who is calling: it is not played, nor ever written back.
   if (Trim(BlankControlCharacters(caller.UserName)).empty()) {
     SetErrorDetail(DropFilePath + " holds no caller's name.");
+    SetErrorCause(DropFilePath + ": holds no caller's name (an empty or cut-off drop file)");
     MissingDropFile(format->place, error_code::kInputPastEnd);
   }
 }

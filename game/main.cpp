@@ -16,6 +16,7 @@
 #include "door/command_line.h"
 #include "door/door.h"
 #include "door/usage.h"
+#include "dropfile/control_characters.h"
 #include "game/game.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -23,6 +24,7 @@
 #include "platform/hangup_signals.h"
 #include "platform/keyboard.h"
 #include "platform/line_opener.h"
+#include "platform/text.h"
 
 using namespace trivarch;
 
@@ -166,7 +168,9 @@ int main(int argc, char** argv) {
     // The sysop's screen is back to what it was; repeat the door's last words there.
     const int fd = ::open(terminalPath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0) {
-      const std::string text = farewell + (farewell.back() == '\n' ? "" : "\n");
+      std::string text;
+      for (const std::string_view line : SplitLines(farewell))
+        text.append(BlankControlCharacters(line)).append("\n");
       [[maybe_unused]] auto written = ::write(fd, text.data(), text.size());
       ::close(fd);
     }

@@ -225,38 +225,61 @@ PyramidLabels LabelsOf(const Roster& roster) {
 void BuildBulletins(Door& door, Roster& roster, GameSettings& settings) {
   roster.state.rosterCreated = false;
   roster.PrepareLoad();
+  std::vector<BasicError> failures;
   {
     const BulletinTurn turn(door, settings.RosterFile, roster.locks);
     roster.LoadRecords();
     if (turn.ours()) {
-      WriteBulletins(roster, settings, door.clock().Now());
+      failures = WriteBulletins(roster, settings, door.clock().Now());
       WriteDoorWebFiles(door, roster, settings);
     }
+  }
+  for (const BasicError& failure : failures) {
+    door.LogError(failure.code, failure.place);
+    door.Report(std::string("bulletin not written: ") + failure.what() +
+                "; the call goes on, and the bulletins are built again after the next challenge");
   }
   door.ClearScreen();
   door.DoorPrint("Please wait while I build the Bulletin!",
                  {.fg = 11, .row = 10, .col = 1, .newLine = true, .centre = true});
 }
 
-void WriteBulletins(const Roster& roster, const GameSettings& settings, const LocalTime& now) {
+std::vector<BasicError> WriteBulletins(const Roster& roster, const GameSettings& settings,
+                                       const LocalTime& now) {
+  std::vector<BasicError> failures;
+  const auto attempt = [&](const std::function<void()>& write) {
+    try {
+      write();
+    } catch (const BasicError& e) {
+      failures.push_back(e);
+    }
+  };
   const PyramidLabels labels = LabelsOf(roster);
   const bool femaleTop = FemaleTop(roster);
-  ReplaceUnlessSame(settings.PyramidBulletin, PlainPyramidLines(labels, femaleTop),
-                    kPlacePyramidBulletin);
-  ReplaceUnlessSame(settings.PyramidBulletinAnsi, AnsiPyramidLines(labels, femaleTop),
-                    kPlacePyramidBulletinAnsi);
-
-  if (!settings.PointsMode) return;
+  attempt([&] {
+    ReplaceUnlessSame(settings.PyramidBulletin, PlainPyramidLines(labels, femaleTop),
+                      kPlacePyramidBulletin);
+  });
+  attempt([&] {
+    ReplaceUnlessSame(settings.PyramidBulletinAnsi, AnsiPyramidLines(labels, femaleTop),
+                      kPlacePyramidBulletinAnsi);
+  });
+  if (!settings.PointsMode) return failures;
   const StandingsList players{.count = roster.state.playerCount,
                               .at = [&](int32 rank) { return roster.StandingAt(rank); }};
-  WriteTextLinesFrom(
-      settings.StandingsBulletin,
-      [&](const LineSink& out) { PlainStandingsLines(players, femaleTop, now, out); },
-      kPlaceStandings, Flush::kNone);
-  WriteTextLinesFrom(
-      settings.StandingsBulletinAnsi,
-      [&](const LineSink& out) { AnsiStandingsLines(players, femaleTop, now, out); },
-      kPlaceStandingsAnsi, Flush::kNone);
+  attempt([&] {
+    WriteTextLinesFrom(
+        settings.StandingsBulletin,
+        [&](const LineSink& out) { PlainStandingsLines(players, femaleTop, now, out); },
+        kPlaceStandings, Flush::kNone);
+  });
+  attempt([&] {
+    WriteTextLinesFrom(
+        settings.StandingsBulletinAnsi,
+        [&](const LineSink& out) { AnsiStandingsLines(players, femaleTop, now, out); },
+        kPlaceStandingsAnsi, Flush::kNone);
+  });
+  return failures;
 }
 
 }  // namespace trivarch

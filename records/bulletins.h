@@ -13,6 +13,7 @@
 #include "door/door.h"
 #include "platform/clock.h"
 #include "platform/dos_files.h"
+#include "platform/errors.h"
 #include "records/player_record.h"
 #include "records/pyramid_layout.h"
 #include "records/roster.h"
@@ -45,9 +46,15 @@ void AnsiStandingsLines(const StandingsList& players, bool femaleTop, const Loca
 PyramidLabels LabelsOf(const Roster& roster);
 
 // Reloads the roster and rewrites the pyramid bulletins, and in points mode the
-// standings.
+// standings. A bulletin that cannot be written (a full disk, a link planted at its
+// name) is logged to the error log and named to the sysop, and the call goes on: the
+// bulletins are built again after the next challenge.
 void BuildBulletins(Door& door, Roster& roster, GameSettings& settings);
-// Rewrites them from the roster as it was last loaded; `now` dates the standings.
-void WriteBulletins(const Roster& roster, const GameSettings& settings, const LocalTime& now);
+// Rewrites them from the roster as it was last loaded; `now` dates the standings. A
+// bulletin that cannot be written is left as it was and the others are still written;
+// the failures are returned.
+[[nodiscard]] std::vector<BasicError> WriteBulletins(const Roster& roster,
+                                                     const GameSettings& settings,
+                                                     const LocalTime& now);
 
 }  // namespace trivarch

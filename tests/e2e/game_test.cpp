@@ -20,6 +20,7 @@
 #include "tests/support/door_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text.h"
+#include "tests/support/unprivileged.h"
 
 namespace trivarch::testing {
 namespace {
@@ -381,6 +382,43 @@ TEST(Game, WebSwitchWritesTheWebPagesAtTheRebuild) {
   EXPECT_NE(dir.Read("site/index.html").find("<td data-v=\"BOB BAKER\">BOB BAKER</td>"),
             std::string::npos);
   EXPECT_NE(dir.Read("site/pyramid.html").find("  B BAKER "), std::string::npos);
+}
+
+// In a board directory every user may write, another user has planted a link at the
+// plain pyramid bulletin, to a file of the board user's. The bulletin is not written
+// through it: the fault is logged, the other bulletin is written, and the call goes on
+// to an orderly end with the caller's time written back.
+TEST(Game, ABulletinThatCannotBeWrittenIsLoggedAndTheCallGoesOn) {
+  TempDir dir;
+  SetUpGameBoard(dir, {});
+  RegisterAndQuit(dir, "Alice Able");
+  if (HasFatalFailure()) return;
+  TempDir elsewhere;
+  const std::string victim = elsewhere.Write("profile", "precious\n");
+  OpenToEveryone(dir.path(), 0777);
+  ASSERT_EQ(RunWithoutPrivileges([&] {
+              std::filesystem::remove(dir / "PYRAMID.TXT");
+              std::filesystem::create_symlink(victim, dir / "PYRAMID.TXT");
+            }),
+            "");
+
+  Call call(dir, "Bob Baker");
+  ASSERT_TRUE(call.Started()) << call.Report();
+  ASSERT_TRUE(call.ReachMenu(true)) << call.Report();
+  ASSERT_TRUE(call.WinExchange(1)) << call.Report();
+  ASSERT_TRUE(call.door().Expect("Please wait while I build the Bulletin!")) << call.Report();
+  ASSERT_TRUE(call.QuitAtMenu()) << call.Report();
+
+  EXPECT_EQ(elsewhere.Read("profile"), "precious\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "PYRAMID.TXT"));
+  EXPECT_NE(dir.Read("PYRAMID.ANS").find("  B BAKER "), std::string::npos);
+  EXPECT_NE(dir.Read("TESSEL.ERR").find("Tessel: ERROR #  75  in Line"), std::string::npos)
+      << dir.Read("TESSEL.ERR");
+  const std::string errors = dir.Read("door-stderr.txt");
+  EXPECT_NE(errors.find("bulletin not written: PYRAMID.TXT: is a symbolic link"),
+            std::string::npos)
+      << errors;
+  EXPECT_NE(dir.Read("DOOR.SYS").find("BOB BAKER"), std::string::npos) << "written back";
 }
 
 // Points mode: a caller in place 3 beats place 1 at the second guess, winning the

@@ -75,6 +75,29 @@ TEST(Usage, NoArgumentsOrHelpPrintTheUsageOnStandardError) {
   }
 }
 
+// The node number and the environment reach the sysop's messages through the drop
+// file's path: their ESC, BEL and CR LF arrive as blanks, never as terminal commands or
+// a forged line.
+TEST(StartupFailureReport, BlanksControlCharactersOfTheCommandLineAndEnvironment) {
+  TempDir dir;
+  WriteConfig(dir, {}, "%PCBDIR%/n%NODE%/DOOR.SYS");
+  DoorLaunch launch = CallOn(LineKind::kFdPipes);
+  launch.args.emplace_back("/NODE:1\x1b[2J\a\r\ntrivarch: forged");
+  launch.env.emplace_back("PCBDIR", "\x1b]0;title\a");
+  DoorProcess door;
+  ASSERT_TRUE(door.Start(dir, launch)) << door.Report();
+  EXPECT_EQ(door.WaitExit(), 1) << door.Report();
+
+  const std::string errors = dir.Read("door-stderr.txt");
+  EXPECT_NE(errors.find("place 30:  ]0;title /n1 [2J   trivarch: forged/DOOR.SYS: No such file"),
+            std::string::npos)
+      << Printable(errors);
+  for (const char c : errors) {
+    EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 32) << Printable(errors);
+  }
+  EXPECT_EQ(errors.find("\ntrivarch: forged"), std::string::npos) << Printable(errors);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, StartupFailure,
     ::testing::Values(

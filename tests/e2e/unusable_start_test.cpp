@@ -26,6 +26,7 @@ struct UnusableStartCase {
   std::vector<std::pair<std::string, std::string>> boardFiles;  // name, content
   int exitCode;
   const char* errorLog;  // a regular expression for TESSEL.ERR, empty for none
+  const char* stderrLine = "";  // a line standard error must hold, empty for none
   friend void PrintTo(const UnusableStartCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -49,21 +50,29 @@ TEST_P(UnusableStart, EndsWithNothingWritten) {
   }
   EXPECT_EQ(dir.Read("DOOR.SYS"), c.doorSys);
   EXPECT_FALSE(dir.Exists("PLAYERS.DAT"));
+  // The drop file is there in every case: standard error never says it is missing.
+  const std::string errors = dir.Read("door-stderr.txt");
+  EXPECT_EQ(errors.find("No such file or directory"), std::string::npos) << errors;
+  EXPECT_NE(errors.find(c.stderrLine), std::string::npos) << errors;
 }
 
 constexpr const char* kNoCallerLog =
     R"(Tessel: ERROR #  62  in Line 30  ON \d\d-\d\d-\d{4} AT \d\d:\d\d:\d\d\r\n)";
+constexpr const char* kNoCallerError =
+    "at place 30: DOOR.SYS: holds no caller's name (an empty or cut-off drop file)\n";
 
 INSTANTIATE_TEST_SUITE_P(Table, UnusableStart,
                          ::testing::Values(
                              // A board that crashed while writing it.
-                             UnusableStartCase{"EmptyDoorSys", "", {}, {}, 2, kNoCallerLog},
+                             UnusableStartCase{
+                                 "EmptyDoorSys", "", {}, {}, 2, kNoCallerLog, kNoCallerError},
                              UnusableStartCase{"DoorSysWithoutAName",
                                                "COM1:\n38400\n8\n1\n38400\nY\nN\nY\nY\n \x1b\r\n",
                                                {},
                                                {},
                                                2,
-                                               kNoCallerLog},
+                                               kNoCallerLog,
+                                               kNoCallerError},
                              // Lines shifted by one: the pyramid bulletin names the roster, which
                              // the first bulletin build would overwrite.
                              UnusableStartCase{"ShiftedConfigurationNamesTheRosterTwice",
