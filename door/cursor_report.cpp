@@ -23,7 +23,7 @@ std::string CursorReportFilter::Take(unsigned char byte) {
       }
       return Release(byte);
     case State::kRow:
-      if (IsDigit(byte)) {
+      if (IsDigit(byte) && held_.size() < 1 + kMaxDigits) {
         held_.push_back(static_cast<char>(byte));
         return {};
       }
@@ -34,7 +34,7 @@ std::string CursorReportFilter::Take(unsigned char byte) {
       }
       return Release(byte);
     case State::kCol:
-      if (IsDigit(byte)) {
+      if (IsDigit(byte) && held_.size() - held_.find(';') <= kMaxDigits) {
         held_.push_back(static_cast<char>(byte));
         return {};
       }

@@ -27,6 +27,9 @@ class CursorReportFilter {
 
  private:
   static constexpr unsigned char kEsc = 27;
+  // No terminal has a row or column of more digits: a caller who sends "ESC [" and
+  // digits without end is typing, not reporting, and nothing of it is held for long.
+  static constexpr std::size_t kMaxDigits = 5;
   enum class State { kTyping, kEscape, kRow, kCol };
   std::string Release(unsigned char byte);
 

@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,16 +41,29 @@ class SignalWatch : public HangupWatch {
   HangupSignals signals_;
 };
 
-// True when `path` is the terminal the caller's line runs on: standard input or output
-// when the board handed the line over there ("/FD").
+// The terminal a descriptor leads to. The name a terminal was opened by does not tell:
+// /dev/tty has a device number of its own, yet opened it is the process's controlling
+// terminal, which may well be the caller's pty. TIOCGDEV asks the kernel for the
+// terminal behind the descriptor; without it the device's own number has to do.
+std::optional<std::uint64_t> TerminalBehind(int fd) {
+  unsigned int device = 0;
+  if (::ioctl(fd, TIOCGDEV, &device) == 0) return device;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(st.st_rdev) | (std::uint64_t{1} << 63);
+}
+
+// True when `path` opens the terminal the caller's line runs on: standard input or
+// output when the board handed the line over there ("/FD").
 bool IsCallersTerminal(const std::string& path, const CommandLine& commandLine) {
   if (commandLine.local() || !commandLine.callerOnStandardStreams()) return false;
-  struct stat console {};
-  if (::stat(path.c_str(), &console) != 0 || !S_ISCHR(console.st_mode)) return false;
-  for (const int fd : {STDIN_FILENO, STDOUT_FILENO}) {
-    struct stat line {};
-    if (::fstat(fd, &line) == 0 && S_ISCHR(line.st_mode) && line.st_rdev == console.st_rdev)
-      return true;
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const std::optional<std::uint64_t> console = TerminalBehind(fd);
+  ::close(fd);
+  if (!console) return false;
+  for (const int line : {STDIN_FILENO, STDOUT_FILENO}) {
+    if (TerminalBehind(line) == console) return true;
   }
   return false;
 }

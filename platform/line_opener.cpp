@@ -31,7 +31,7 @@ OpenedPort WithTelnet(std::unique_ptr<LineType> line, bool telnet, bool signatur
 
 OpenedPort ConnectToBoard(const LineChoice& choice) {
   const std::optional<TcpTarget> target = ParseTcpTarget(choice.connect);
-  if (!target) Unavailable("/CONNECT:" + choice.connect + " is not PORT or HOST:PORT");
+  if (!target) Unavailable("/CONNECT:" + choice.connect + " " + TcpTargetProblem(choice.connect));
   int fd = -1;
   try {
     fd = ConnectTcp(*target, kConnectLimit);

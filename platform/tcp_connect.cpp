@@ -81,25 +81,47 @@ int FinishConnect(int fd, std::chrono::milliseconds limit) {
 
 }  // namespace
 
-std::optional<TcpTarget> ParseTcpTarget(std::string_view text) {
-  TcpTarget target;
-  std::string_view portText = text;
+namespace {
+
+// The host and the port's text of "PORT", "HOST:PORT" or "[IPv6]:PORT"; false when the
+// brackets of an IPv6 host are not closed before a colon.
+bool SplitTarget(std::string_view text, std::string& host, std::string_view& portText) {
+  portText = text;
   if (!text.empty() && text.front() == '[') {
     const auto close = text.find(']');
-    if (close == std::string_view::npos || text.substr(close + 1, 1) != ":") return std::nullopt;
-    target.host = std::string(text.substr(1, close - 1));
+    if (close == std::string_view::npos || text.substr(close + 1, 1) != ":") return false;
+    host = std::string(text.substr(1, close - 1));
     portText = text.substr(close + 2);
   } else if (const auto colon = text.rfind(':'); colon != std::string_view::npos) {
-    target.host = std::string(text.substr(0, colon));
+    host = std::string(text.substr(0, colon));
     portText = text.substr(colon + 1);
   }
-  if (SameText(target.host, "localhost")) target.host = "127.0.0.1";
+  if (SameText(host, "localhost")) host = "127.0.0.1";
+  return true;
+}
+
+}  // namespace
+
+std::optional<TcpTarget> ParseTcpTarget(std::string_view text) {
+  TcpTarget target;
+  std::string_view portText;
+  if (!SplitTarget(text, target.host, portText)) return std::nullopt;
   const std::optional<int> port = PortNumber(portText);
   if (!port) return std::nullopt;
   target.port = *port;
   socklen_t length = 0;
   if (AddressOf(target, length).ss_family == AF_UNSPEC) return std::nullopt;
   return target;
+}
+
+std::string TcpTargetProblem(std::string_view text) {
+  TcpTarget target;
+  std::string_view portText;
+  if (!SplitTarget(text, target.host, portText) || !PortNumber(portText))
+    return "is not PORT or HOST:PORT (a port of 1 to 65535)";
+  return "names the host \"" + target.host +
+         "\", which is no numeric address: the door connects to a numeric IPv4 or IPv6 " +
+         "address or localhost, and looks up no host names";
 }
 
 int ConnectTcp(const TcpTarget& target, std::chrono::milliseconds limit) {

@@ -20,6 +20,9 @@ struct TcpTarget {
 // for the way to its own board. Nothing when the text is not of that form or the port
 // is outside 1..65535.
 std::optional<TcpTarget> ParseTcpTarget(std::string_view text);
+// Why ParseTcpTarget refused `text`, for the sysop: its form or port, or a host that is a
+// name rather than an address.
+std::string TcpTargetProblem(std::string_view text);
 
 // Connects within `limit` and returns the connected, non-blocking descriptor. Throws
 // std::system_error (ECONNREFUSED, ETIMEDOUT, EINVAL for a host that is no address, ...).

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "door/cursor_report.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_door.h"
 
@@ -121,6 +122,25 @@ TEST(InputCursorReport, IsNeverTyped) {
     EXPECT_EQ(t.door.GetInput({.echo = true}), c.line) << c.name;
     EXPECT_EQ(t.line->sent().find("80"), std::string::npos) << c.name;
   }
+}
+
+// A caller who sends ESC [ and then digits for ever is typing: the filter holds no more
+// than a report's worth of them (its memory does not grow by a byte per byte sent), in
+// the row as in the column, and a real report still comes out whole.
+TEST(InputCursorReport, DigitsWithoutEndAreTypingNotAGrowingReport) {
+  for (const std::string start : {"\x1b[", "\x1b[24;"}) {
+    CursorReportFilter filter;
+    std::string typed;
+    for (const char c : start) typed += filter.Take(static_cast<unsigned char>(c));
+    for (int i = 0; i < 100000; ++i) typed += filter.Take('7');
+    EXPECT_FALSE(filter.InReport()) << start;
+    EXPECT_EQ(typed, "\x1b" + start.substr(1) + std::string(100000, '7')) << start;
+  }
+  CursorReportFilter filter;
+  std::string typed;
+  for (const char c : std::string("\x1b[99999;99999R")) typed += filter.Take(c);
+  EXPECT_EQ(typed, "\x1b");  // the ESC goes on to the input loop, which drops it
+  EXPECT_EQ(filter.reportsTaken(), 1);
 }
 
 // A line without a length limit stops at 4096 characters; the keys after ring the bell,

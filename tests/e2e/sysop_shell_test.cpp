@@ -142,7 +142,7 @@ TEST(SysopShell, RunsOnTheSysopsTerminalWithNothingOfTheCallersLine) {
 
 struct NoSysopTerminal {
   const char* name;
-  bool consoleIsTheCallersLine;  // else TRIVARCH_CONSOLE=none
+  const char* console;  // TRIVARCH_CONSOLE
   friend void PrintTo(const NoSysopTerminal& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -153,12 +153,10 @@ TEST_P(SysopShellWithout, ATerminalOfItsOwnNeverRuns) {
   TempDir dir;
   SetUpBoard(dir);
   DoorProcess door;
-  DoorLaunch launch = WithConsole(dir, "none");
-  if (GetParam().consoleIsTheCallersLine) {
-    // The caller's pty is made first, so its name is known only once the door runs:
-    // the door is given a console that names the line it gets as standard input.
-    launch.env[0].second = "/proc/self/fd/0";
-  }
+  // The caller's pty is made first, so its name is known only once the door runs: the
+  // door is given a console that names the line it gets as standard input, or its own
+  // controlling terminal, which that line is.
+  DoorLaunch launch = WithConsole(dir, GetParam().console);
   ASSERT_TRUE(door.Start(dir, launch)) << door.Report();
   ASSERT_TRUE(WalkToMenu(door)) << door.Report();
   ASSERT_TRUE(door.Send(std::string(kF5) + "\r")) << door.Report();
@@ -167,11 +165,14 @@ TEST_P(SysopShellWithout, ATerminalOfItsOwnNeverRuns) {
   EXPECT_EQ(door.WaitExit(), 0) << door.Report();
   EXPECT_EQ(door.Received().find("Sysop has exited to DOS"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir / "shell-fds.txt"));
+  // Nor does the sysop's screen go to the caller: curses' "\e(B" is none of the door's.
+  EXPECT_EQ(door.Received().find("\x1b(B"), std::string::npos) << door.Report();
 }
 
 INSTANTIATE_TEST_SUITE_P(Consoles, SysopShellWithout,
-                         ::testing::Values(NoSysopTerminal{"None", false},
-                                           NoSysopTerminal{"TheCallersLine", true}),
+                         ::testing::Values(NoSysopTerminal{"None", "none"},
+                                           NoSysopTerminal{"TheCallersLine", "/proc/self/fd/0"},
+                                           NoSysopTerminal{"TheCallersLineAsDevTty", "/dev/tty"}),
                          CaseName());
 
 }  // namespace

@@ -260,6 +260,15 @@ TEST(ParseTcpTarget, PortOrHostAndPort) {
   }
 }
 
+// A refused target says why: a host name is no syntax error but a name the door does not
+// look up.
+TEST(ParseTcpTarget, TheProblemNamesAHostNameAsSuch) {
+  EXPECT_NE(TcpTargetProblem("bbs.example.com:23").find("names the host \"bbs.example.com\""),
+            std::string::npos);
+  for (const char* malformed : {"", "65536", "bbs.example.com:", "[::1]2000"})
+    EXPECT_EQ(TcpTargetProblem(malformed).find("is not PORT or HOST:PORT"), 0u) << malformed;
+}
+
 // What the board hands over decides the telnet handling: a socket speaks it unless the
 // board says the line is raw; a pipe only when the board says it carries telnet. A
 // socket named in the drop file comes from a board that has negotiated already: the
