@@ -86,7 +86,7 @@ TEST(StartupFailureReport, BlanksControlCharactersOfTheCommandLineAndEnvironment
   launch.env.emplace_back("PCBDIR", "\x1b]0;title\a");
   DoorProcess door;
   ASSERT_TRUE(door.Start(dir, launch)) << door.Report();
-  EXPECT_EQ(door.WaitExit(), 1) << door.Report();
+  EXPECT_EQ(door.WaitExit(), 2) << door.Report();
 
   const std::string errors = dir.Read("door-stderr.txt");
   EXPECT_NE(errors.find("place 30:  ]0;title /n1 [2J   trivarch: forged/DOOR.SYS: No such file"),
