@@ -26,9 +26,18 @@ std::string PlaceText(int place) {
 
 }  // namespace
 
+// The challenge's lines reach the log together, none of another node's between them.
 Challenge Game::PlayGame() {
+  ActivityLog::Block block(log);
+  Challenge challenge = PlayChallenge();
+  block.End();
+  return challenge;
+}
+
+Challenge Game::PlayChallenge() {
   log.LogLine("User elected to play");
   Challenge challenge;
+  roster.RefreshCaller();  // the counts as they stand now
   ShowChallengedCounts();
   if (!bank.DrawQuestion()) {
     // No question to ask (an empty bank, or Q at the category menu): back to the menu
@@ -43,6 +52,7 @@ Challenge Game::PlayGame() {
   }
   AskQuestion(challenge);
   SettleOutcome(challenge);
+  if (challenge.Refused) call.PlayedThisCall = false;
   return challenge;
 }
 
@@ -57,10 +67,16 @@ void Game::ShowChallengedCounts() {
   door.Wait(3);
 }
 
-// The challenge screen, built again after every invalid choice; false when the play
-// ends here (Q at the prompt, or nobody to challenge).
+// The challenge screen, built again after every invalid choice from the roster as it
+// stands then; false when the play ends here (Q at the prompt, nobody to challenge, or
+// the caller no longer on the roster).
 bool Game::ChooseDefender(Challenge& challenge) {
   for (;;) {
+    roster.LoadRecords();
+    if (roster.state.isNewPlayer) {
+      TellRemovedFromRoster(challenge);
+      return false;
+    }
     ShowPosition(challenge);
     if (TopPlayerHasNoGame(challenge)) return false;
     if (roster.CurrentPlayer.place == 1) {
@@ -77,12 +93,36 @@ bool Game::ChooseDefender(Challenge& challenge) {
       challenge.NoGame = true;  // back to the main menu, the day unused
       return false;
     }
-    if (AcceptChoice(challenge, TextToInt16(door.state.LastInput))) return true;
-    door.DoorPrint(
-        "Invalid selection!!",
-        {.fg = 15, .bg = settings.ScreenBackground, .blink = true, .beep = true, .col = 1});
+    const ChoiceResult result = AcceptChoice(challenge, TextToInt16(door.state.LastInput));
+    if (result == ChoiceResult::kAccepted) return true;
+    if (result == ChoiceResult::kRemoved) {
+      TellRemovedFromRoster(challenge);
+      return false;
+    }
+    door.DoorPrint(result == ChoiceResult::kStale
+                       ? "The pyramid has changed meanwhile: here it is as it stands now."
+                       : "Invalid selection!!",
+                   {.fg = 15,
+                    .bg = settings.ScreenBackground,
+                    .blink = result == ChoiceResult::kInvalid,
+                    .beep = true,
+                    .col = 1});
     door.PressEnter();
   }
+}
+
+// The sysop took the caller off the roster during the call: nothing of theirs is
+// written any more, and the play is over for this call.
+void Game::TellRemovedFromRoster(Challenge& challenge) {
+  door.ClearScreen(0);
+  door.DoorPrint("The sysop has taken you off the roster during this call.",
+                 {.fg = 14, .row = 10, .centre = true});
+  door.DoorPrint("You are welcome to join again on your next call.",
+                 {.fg = 15, .row = 12, .centre = true});
+  log.LogLine("User was taken off the roster during the call");
+  door.PressEnter();
+  challenge.NoGame = true;
+  call.PlayedThisCall = true;
 }
 
 void Game::ShowPosition(Challenge& challenge) {
@@ -169,16 +209,19 @@ void Game::ListCandidates(Challenge& challenge) {
 
 // Only a listed place with a player in it counts: near the top the three places
 // include the caller's own and the one below, and challenging those (or an empty
-// place) would win points or places for nothing. A valid choice uses up the day.
-bool Game::AcceptChoice(Challenge& challenge, int choice) {
+// place) would win points or places for nothing. The roster is read again: a list
+// that other nodes changed while the caller chose is shown anew, never played. A
+// valid choice uses up the day.
+ChoiceResult Game::AcceptChoice(Challenge& challenge, int choice) {
   const int myPlace = roster.CurrentPlayer.place;
   const bool listed = choice == challenge.Candidate1 ||
                       (choice == challenge.Candidate2 && challenge.Candidate2 < myPlace) ||
                       (choice == challenge.Candidate3 && challenge.Candidate3 < myPlace);
   challenge.Defender = choice;
-  if (!listed || roster.ranking[choice].recordNumber == 0) return false;
+  if (!listed || roster.ranking[choice].recordNumber == 0) return ChoiceResult::kInvalid;
+  if (!ChoiceStillStands(choice)) return ChoiceResult::kStale;
+  if (!roster.MarkPlayedToday()) return ChoiceResult::kRemoved;
 
-  roster.MarkPlayedToday();
   const std::string defenderName = PaddedName(roster.ranking[choice].fullName);
   log.LogLine("User challenged " + defenderName);
   if (choice == challenge.Candidate1) {
@@ -191,7 +234,16 @@ bool Game::AcceptChoice(Challenge& challenge, int choice) {
   door.ClearScreen(0);
   door.DoorPrint("You have challenged " + defenderName,
                  {.fg = 15, .row = 1, .col = 1, .newLine = true});
-  return true;
+  return ChoiceResult::kAccepted;
+}
+
+// The caller and the player chosen stand where the list showed them.
+bool Game::ChoiceStillStands(int choice) {
+  const int myPlace = roster.CurrentPlayer.place;
+  const std::string chosen = roster.ranking[choice].fullName;
+  roster.LoadRecords();
+  return !roster.state.isNewPlayer && roster.CurrentPlayer.place == myPlace &&
+         roster.ranking[choice].recordNumber != 0 && roster.ranking[choice].fullName == chosen;
 }
 
 }  // namespace trivarch

@@ -46,11 +46,13 @@ void Game::StartUp() {
   call.PlayedThisCall = false;
   if (settings.LogActivity) {
     log.Open();
+    ActivityLog::Block block(log);  // the call's first lines together
     const LocalTime now = door.clock().Now();
     log.LogLine(kCallBoundaryLine);
     log.LogLine("User: " + door.caller.UserName + " into door on " + now.MmDdYyyy() + " " +
                 now.HhMmSs());
     for (const std::string& note : door.startupNotes()) log.LogLine(note);
+    block.End();
   }
 
   roster.LoadRoster();

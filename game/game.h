@@ -38,7 +38,14 @@ struct Challenge {
   int GuessColour = 14;
   bool AnsweredCorrectly = false;
   bool MissedOnce = false;  // the last guess judged was wrong
+  // --- the outcome ---
+  // Another node or the sysop changed the roster meanwhile and the result could not be
+  // stored: the caller's day is unspent and the menu offers the play again.
+  bool Refused = false;
 };
+
+// What became of the number the caller typed at the challenge screen.
+enum class ChoiceResult { kAccepted, kInvalid, kStale, kRemoved };
 
 // Upper-cases the guess in place and judges it against the question's answer: true
 // for an exact match (the mask stays); otherwise the mask shows just the characters
@@ -64,7 +71,7 @@ class Game {
   // --- one challenge (challenge.cpp, question.cpp, outcome.cpp) ---
   Challenge PlayGame();
   void AskQuestion(Challenge& challenge);
-  void SettleOutcome(const Challenge& challenge);
+  void SettleOutcome(Challenge& challenge);
 
   Door& door;
   GameSettings settings;
@@ -90,14 +97,18 @@ class Game {
   // menu
   void ShowMenu();
   void ShowBulletin(const std::string& plain, const std::string& ansi);
+  void ShowCurrentBulletin(const std::string& plain, const std::string& ansi);
   // selection
+  Challenge PlayChallenge();
   void ShowChallengedCounts();
   bool ChooseDefender(Challenge& challenge);
   void ShowPosition(Challenge& challenge);
   bool TopPlayerHasNoGame(Challenge& challenge);
   void OfferTopPlayerBonus(Challenge& challenge);
   void ListCandidates(Challenge& challenge);
-  bool AcceptChoice(Challenge& challenge, int choice);
+  ChoiceResult AcceptChoice(Challenge& challenge, int choice);
+  bool ChoiceStillStands(int choice);
+  void TellRemovedFromRoster(Challenge& challenge);
   // question
   void ShowRules(const Challenge& challenge);
   void ShowQuestionBox();
@@ -105,7 +116,10 @@ class Game {
   void OfferRetry(Challenge& challenge, int secondsPerGuess);
   void CloseFailedQuestion(const Challenge& challenge);
   // outcome
-  void SettleCorrectAnswer(const Challenge& challenge);
+  void SettleCorrectAnswer(Challenge& challenge);
+  void SettlePointsWin(Challenge& challenge);
+  void SettleExchange(Challenge& challenge);
+  void TellRefusal(Challenge& challenge, SaveRefusal refusal);
   void SettleFailure(const Challenge& challenge);
   void OfferTheAnswer();
   std::string DefenderName(const Challenge& challenge) const;

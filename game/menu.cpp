@@ -4,6 +4,7 @@
 
 #include "game/game.h"
 #include "platform/text.h"
+#include "records/bulletins.h"
 #include "records/question_entry.h"
 
 namespace trivarch {
@@ -25,9 +26,9 @@ void Game::MainMenu() {
     } else if (choice == "E" && settings.AllowEntry) {
       EnterQuestion(door, settings, log);
     } else if (choice == "R") {
-      ShowBulletin(settings.PyramidBulletin, settings.PyramidBulletinAnsi);
+      ShowCurrentBulletin(settings.PyramidBulletin, settings.PyramidBulletinAnsi);
     } else if (choice == "S" && settings.PointsMode) {
-      ShowBulletin(settings.StandingsBulletin, settings.StandingsBulletinAnsi);
+      ShowCurrentBulletin(settings.StandingsBulletin, settings.StandingsBulletinAnsi);
     }
   }
 }
@@ -53,10 +54,19 @@ void Game::ShowMenu() {
   ++menuRow;  // one blank line under the last entry
   door.DoorPrint("What is your Choice  ->  ",
                  {.fg = 14, .row = menuRow, .col = 20, .markup = true});
+  // The points as the roster holds them now: another node's or the sysop's changes too.
+  if (settings.PointsMode) roster.RefreshCaller();
   if (settings.PointsMode && roster.CurrentPlayer.points > 0) {
     door.DoorPrint("You have " + NumberText(roster.CurrentPlayer.points) + " points",
                    {.fg = 9, .row = 18, .centre = true});
   }
+}
+
+// The bulletin is brought up to the roster as it stands (the sysop's tools change it
+// without writing the bulletins; an unchanged bulletin is not written again) and shown.
+void Game::ShowCurrentBulletin(const std::string& plain, const std::string& ansi) {
+  BuildBulletins(door, roster, settings);
+  ShowBulletin(plain, ansi);
 }
 
 void Game::ShowBulletin(const std::string& plain, const std::string& ansi) {

@@ -9,7 +9,7 @@
 
 namespace trivarch {
 
-void Game::SettleOutcome(const Challenge& challenge) {
+void Game::SettleOutcome(Challenge& challenge) {
   if (challenge.NoGame) return;
   roster.CurrentPlayer.lastPlayed = call.TodayStamp;
   if (challenge.AnsweredCorrectly) {
@@ -27,7 +27,7 @@ std::string Game::DefenderName(const Challenge& challenge) const {
   return TrimRight(roster.ranking[challenge.Defender].fullName);
 }
 
-void Game::SettleCorrectAnswer(const Challenge& challenge) {
+void Game::SettleCorrectAnswer(Challenge& challenge) {
   settings.KeepMissedQuestion = false;  // the next caller gets a new question
   door.ClearScreen(0);
   door.DrawBox({.top = 5,
@@ -43,35 +43,80 @@ void Game::SettleCorrectAnswer(const Challenge& challenge) {
                 .shadowBg = 0});
   door.DoorPrint("Congratulations You answered correctly!!",
                  {.fg = 14, .bg = 1, .row = 7, .centre = true});
-  if (settings.PointsMode) {
-    // The stake is a real; the roster keeps whole points.
-    PlayerRecord& me = roster.CurrentPlayer;
-    const double points = me.points + static_cast<double>(call.PointsAtStake);
-    me.points = static_cast<int32>(RoundHalfEven(points));
-    door.DoorPrint("You now have " + NumberText(points) + " points",
-                   {.fg = 10, .row = 11, .centre = true});
-    roster.SavePointsResult(challenge.Defender, true);
-  } else if (roster.ExchangePlaces(challenge.Defender)) {
-    door.DoorPrint("You have just exchanged places with }" + DefenderName(challenge) + "}",
-                   {.fg = 10, .row = 11, .centre = true, .markup = true});
-  } else {
-    // Another node's challenge moved the defender while this caller was answering.
-    door.DoorPrint("But }" + DefenderName(challenge) + "} has moved meanwhile,",
-                   {.fg = 10, .row = 11, .centre = true, .markup = true});
-    door.DoorPrint("so no places could be exchanged this time.",
-                   {.fg = 10, .row = 12, .centre = true});
-    log.LogLine("Exchange refused: the defender had moved");
-  }
+  if (settings.PointsMode)
+    SettlePointsWin(challenge);
+  else
+    SettleExchange(challenge);
   door.PressEnter();
   log.LogLine("User answered correctly");
   BuildBulletins(door, roster, settings);
+}
+
+// The caller is told the points the roster holds for them once the win is stored (a
+// sysop's reset or another node's points included).
+void Game::SettlePointsWin(Challenge& challenge) {
+  // The stake is a real; the roster keeps whole points.
+  PlayerRecord& me = roster.CurrentPlayer;
+  const double points = me.points + static_cast<double>(call.PointsAtStake);
+  const auto whole = static_cast<int32>(RoundHalfEven(points));
+  me.points = whole;
+  const SaveRefusal refusal = roster.SavePointsResult(challenge.Defender, true);
+  if (refusal != SaveRefusal::kNone) {
+    TellRefusal(challenge, refusal);
+    return;
+  }
+  door.DoorPrint("You now have " + NumberText(me.points + (points - whole)) + " points",
+                 {.fg = 10, .row = 11, .centre = true});
+}
+
+void Game::SettleExchange(Challenge& challenge) {
+  const SaveRefusal refusal = roster.ExchangePlaces(challenge.Defender);
+  if (refusal != SaveRefusal::kNone) {
+    TellRefusal(challenge, refusal);
+    return;
+  }
+  door.DoorPrint("You have just exchanged places with }" + DefenderName(challenge) + "}",
+                 {.fg = 10, .row = 11, .centre = true, .markup = true});
+}
+
+// The roster changed under the caller while they answered: why nothing was stored,
+// and that the day is still theirs.
+void Game::TellRefusal(Challenge& challenge, SaveRefusal refusal) {
+  challenge.Refused = true;
+  std::string why;
+  std::string what;
+  const std::string name = "}" + DefenderName(challenge) + "}";
+  switch (refusal) {
+    case SaveRefusal::kDefenderMoved:
+      why = "But " + name + " has moved meanwhile,";
+      what = "so no places could be exchanged this time.";
+      log.LogLine("Exchange refused: the defender had moved");
+      break;
+    case SaveRefusal::kOutOfReach:
+      why = "But you have been moved to place " + NumberText(roster.CurrentPlayer.place) +
+            " meanwhile,";
+      what = "so " + name + " is out of your reach this time.";
+      log.LogLine("Exchange refused: the challenger had moved");
+      break;
+    case SaveRefusal::kNone:
+    case SaveRefusal::kRecordTaken:
+      why = "But the sysop has changed the roster meanwhile,";
+      what = "so nothing could be stored this time.";
+      log.LogLine("Result refused: the roster had changed");
+      break;
+  }
+  door.DoorPrint(why, {.fg = 10, .row = 11, .centre = true, .markup = true});
+  door.DoorPrint(what, {.fg = 10, .row = 12, .centre = true, .markup = true});
+  door.DoorPrint("Your day is not spent: you may play again.",
+                 {.fg = 15, .row = 14, .centre = true});
 }
 
 void Game::SettleFailure(const Challenge& challenge) {
   if (settings.PointsMode && challenge.Defender > 0) {
     door.DoorPrint(DefenderName(challenge) + " has just earned another 500 points",
                    {.fg = 15, .row = 10, .centre = true});
-    roster.SavePointsResult(challenge.Defender, false);
+    if (roster.SavePointsResult(challenge.Defender, false) != SaveRefusal::kNone)
+      log.LogLine("Result refused: the roster had changed");
     door.PressEnter();
   }
   if (settings.OfferAnswer) OfferTheAnswer();

@@ -611,6 +611,38 @@ void RecordFile::Write(std::int64_t n, std::string_view bytes) {
   }
 }
 
+void RecordFile::Append(std::string_view bytes) {
+  const off_t start = static_cast<off_t>(Count() * static_cast<std::int64_t>(size_));
+  std::size_t done = 0;
+  int err = 0;
+  while (done < bytes.size()) {
+    const ssize_t w =
+        ::pwrite(fd_, bytes.data() + done, bytes.size() - done, start + static_cast<off_t>(done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      err = w < 0 ? errno : ENOSPC;
+      break;
+    }
+    done += static_cast<std::size_t>(w);
+  }
+  if (err == 0) return;
+  if (::ftruncate(fd_, start) != 0) {
+    // Nothing more can be done here; the next load cuts what is left of a record.
+  }
+  ThrowErrno(err, place_, path_);
+}
+
+std::int64_t RecordFile::TornTailBytes() const {
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) ThrowErrno(errno, place_, path_);
+  return static_cast<std::int64_t>(st.st_size) % static_cast<std::int64_t>(size_);
+}
+
+void RecordFile::CutTornTail() {
+  const off_t whole = static_cast<off_t>(Count() * static_cast<std::int64_t>(size_));
+  if (::ftruncate(fd_, whole) != 0) ThrowErrno(errno, place_, path_);
+}
+
 // The data and the size that reading it back needs; other metadata (times) may follow.
 void RecordFile::Sync() {
   if (::fdatasync(fd_) != 0) ThrowErrno(errno, place_, path_);

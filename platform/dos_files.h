@@ -130,7 +130,15 @@ class RecordFile {
   // Writes record n (bytes padded with NUL or cut to the record size); writing past the
   // end extends the file.
   void Write(std::int64_t n, std::string_view bytes);
+  // Appends whole records (`bytes` a multiple of the record size) in one write; when
+  // that cannot be done whole (a full disk) the file is cut back to what it was and
+  // the failure thrown, so it never ends in part of a record.
+  void Append(std::string_view bytes);
+  // The bytes past the last whole record (a write cut short), and their removal.
+  std::int64_t TornTailBytes() const;
+  void CutTornTail();
   void Sync();
+  const std::string& path() const { return path_; }
   // The open descriptor, for record locks on the file.
   int fd() const { return fd_; }
 

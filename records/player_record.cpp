@@ -46,11 +46,21 @@ std::string GetText(std::string_view in, std::size_t at, std::size_t width) {
   return TrimRight(BlankControlCharacters(in.substr(at, width)), kSpaces);
 }
 
+// A control character reads as a blank, so the name ends before the last character
+// that is neither.
+std::size_t BlankedLength(std::string_view field) {
+  std::size_t end = field.size();
+  while (end > 0 && (field[end - 1] == ' ' || IsControlCharacter(field[end - 1]))) --end;
+  return end;
+}
+
 }  // namespace
 
-bool PlayerRecord::isFree() const { return firstName == kFreeMark; }
+bool PlayerRecord::isFree() const { return firstName == kFreeMark && Trim(sex, kSpaces).empty(); }
 
-bool PlayerRecordView::isFree() const { return firstName() == kFreeMark; }
+bool PlayerRecordView::isFree() const {
+  return firstName() == kFreeMark && Trim(sex(), kSpaces).empty();
+}
 int32 PlayerRecordView::place() const {
   return static_cast<int32>(GetLittleEndian(bytes_, kPlaceAt, 2));
 }
@@ -65,6 +75,26 @@ std::string_view PlayerRecordView::firstName() const {
 }
 std::string_view PlayerRecordView::lastName() const {
   return TextView(bytes_, kLastNameAt, kLastNameWidth);
+}
+std::string_view PlayerRecordView::sex() const { return bytes_.substr(kSexAt, kSexWidth); }
+
+bool PlayerRecordView::fullNameIs(std::string_view key) const {
+  const std::string_view field = bytes_.substr(kFullNameAt, kFullNameWidth);
+  const std::size_t length = BlankedLength(field);
+  if (length != key.size()) return false;
+  for (std::size_t i = 0; i < length; ++i) {
+    const char stored = IsControlCharacter(field[i]) ? ' ' : field[i];
+    if (stored != key[i]) return false;
+  }
+  return true;
+}
+
+void PlayerRecordView::AppendFullName(std::string& out) const {
+  const std::string_view field = bytes_.substr(kFullNameAt, kFullNameWidth);
+  const std::size_t from = out.size();
+  out.append(field.substr(0, BlankedLength(field)));
+  for (std::size_t i = from; i < out.size(); ++i)
+    if (IsControlCharacter(out[i])) out[i] = ' ';
 }
 
 std::string FixedField(std::string_view text, std::size_t width) {

@@ -17,7 +17,7 @@ namespace trivarch {
 
 struct PlayerRecord {
   int32 recordNumber = 0;
-  std::string firstName;  // "XXXXXXXXXXXXXXX" marks a free record
+  std::string firstName;  // "XXXXXXXXXXXXXXX" in a free record
   std::string lastName;
   std::string fullName;    // the key a caller finds their own record by
   std::string lastPlayed;  // yymmdd, "000000" = never
@@ -28,6 +28,8 @@ struct PlayerRecord {
   int32 points = 0;
   std::string sex;  // "M" or "F"; blank in free records
 
+  // A free record has the free mark as its first name and no sex: every player has a
+  // sex, and no name reaches that field, so a caller named with fifteen X's is a player.
   bool isFree() const;
   bool operator==(const PlayerRecord&) const = default;
 };
@@ -60,8 +62,15 @@ class PlayerRecordView {
   int32 place() const;
   int32 points() const;
   std::string_view fullName() const;  // trailing blanks dropped
+  // True when the full name, read as a record's text is read (control characters
+  // blanked, trailing blanks dropped), is `key`: an old record whose name holds a
+  // control character still finds its caller, whose name was blanked the same way.
+  bool fullNameIs(std::string_view key) const;
+  // The full name as fullNameIs reads it, appended to `out`.
+  void AppendFullName(std::string& out) const;
   std::string_view firstName() const;
   std::string_view lastName() const;
+  std::string_view sex() const;
 
  private:
   std::string_view bytes_;

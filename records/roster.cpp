@@ -11,6 +11,7 @@
 #include "platform/errors.h"
 #include "platform/text.h"
 #include "records/pyramid_label.h"
+#include "records/roster_journal.h"
 #include "records/shared_file_lock.h"
 
 namespace trivarch {
@@ -23,6 +24,11 @@ constexpr int kPlaceCreate = 411;
 constexpr int kPlaceUpdate = 413;
 // A record whose stored number was not its position, repaired by an update.
 constexpr int kPlaceRepair = 414;
+// An update a killed node left half done, written whole from its journal; a journal
+// cut short, dropped; part of a record cut off the end of the file.
+constexpr int kPlaceReplayed = 415;
+constexpr int kPlaceDroppedJournal = 416;
+constexpr int kPlaceTornTail = 417;
 
 // Records are addressed by their position in the file; the stored number repeats it
 // (in its 16 bits), so memory takes the position.
@@ -34,39 +40,25 @@ PlayerRecord RecordAt(std::string_view bytes, int32 n) {
 
 PlayerRecord ReadRecord(const RecordFile& file, int32 n) { return RecordAt(file.Read(n), n); }
 
-// Reads record n fresh from the file, lets `change` alter it and writes it back, so
-// every field the change leaves alone keeps what another node may just have stored.
-// The write stores the record's position as its number: a damaged number is repaired,
-// and the sysop finds a line about it in the error log.
-template <typename Change>
-void UpdateRecord(Door& door, RecordFile& file, int32 n, Change change) {
-  const std::string bytes = file.Read(n);
-  PlayerRecord record = RecordAt(bytes, n);
-  if (DecodePlayerRecord(bytes).recordNumber != (n & kMaxStoredNumber))
-    door.LogError(error_code::kBadRecordNumber, kPlaceRepair);
-  change(record);
-  file.Write(n, EncodePlayerRecord(record));
-}
-
-// Runs `work` on the roster under its lock, then waits for the disk with the lock let
-// go: the roster is the board's only record of its players, and other nodes need not
-// wait while the disk takes it.
+// Runs `work` on the roster under its lock (repairing first what a killed node left
+// half done), then waits for the disk with the lock let go: the roster is the board's
+// only record of its players, and other nodes need not wait while the disk takes it.
 template <typename Work>
-void UpdateThenSync(Door& door, RecordFile& file, const SharedLockOptions& locks,
+auto UpdateThenSync(Door& door, RecordFile& file, const SharedLockOptions& locks,
                     const std::string& path, std::string_view operation, Work work) {
-  {
-    SharedFileLock lock(door, file.fd(), LockKind::kExclusive, locks, kPlaceUpdate, path,
-                        operation);
-    work();
-  }
+  auto result = [&] {
+    const SharedFileLock lock(door, file.fd(), LockKind::kExclusive, locks, kPlaceUpdate, path,
+                              operation);
+    return work();
+  }();
   file.Sync();
+  return result;
 }
 
 // Hands records `first`.. of the file to `visit`(number, bytes) in order, read a block
 // at a time, until `visit` returns false or the records the file held at the start end.
-// Most rosters hold a few players ahead of hundreds of free records, and the scan stops
-// at the first free one: the blocks start small and double, so a small board reads (and
-// its door holds) a few kilobytes, and a large one still reads in few calls.
+// The blocks start small and double, so a small board holds a few kilobytes at a time,
+// and a large one still reads in few calls.
 template <typename Visit>
 void ScanRecords(const RecordFile& file, int32 first, Visit visit) {
   constexpr std::int64_t kFirstBlockRecords = 32;
@@ -181,8 +173,11 @@ void Roster::PrepareLoad() {
 
 // Reads are made under the roster's lock shared: a load never sees an update half done
 // (an exchange between its two records), while other nodes may load at the same time.
+// One that a killed node left half done is made whole first.
 void Roster::LoadRecords() {
+  state.isNewPlayer = true;
   RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kRead, kPlaceLoad);
+  if (RosterNeedsRepair(file)) RepairUnderLock();
   if (settings_.PointsMode) {
     LoadPointsMode(file);
   } else {
@@ -191,6 +186,45 @@ void Roster::LoadRecords() {
     LoadPyramidMode(file);
   }
   RememberStoredPoints();
+}
+
+// Looked for with no lock held, a repair may find that the node it saw at work has
+// finished meanwhile: under the lock it then has nothing to do.
+void Roster::RepairUnderLock() {
+  RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite,
+                  kPlaceLoad);
+  {
+    SharedFileLock lock(door_, file.fd(), LockKind::kExclusive, locks, kPlaceLoad,
+                        settings_.RosterFile, "repair");
+    Repair(file, kPlaceLoad);
+  }
+  file.Sync();
+}
+
+// Under the lock exclusive; the sysop finds each repair in the error log.
+void Roster::Repair(RecordFile& file, int place) {
+  const RosterRepair repair = RepairRoster(file, place);
+  if (repair.replayedRecords > 0) door_.LogError(error_code::kBadRecordNumber, kPlaceReplayed);
+  if (repair.droppedJournal) door_.LogError(error_code::kBadRecordNumber, kPlaceDroppedJournal);
+  if (repair.cutBytes > 0) door_.LogError(error_code::kBadRecordNumber, kPlaceTornTail);
+}
+
+bool Roster::RefreshCaller() {
+  if (CurrentPlayer.recordNumber <= 0) return false;
+  const RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kRead,
+                        kPlaceLoad);
+  const SharedFileLock lock(door_, file.fd(), LockKind::kShared, locks, kPlaceLoad,
+                            settings_.RosterFile, "load");
+  if (CurrentPlayer.recordNumber > file.Count()) return false;
+  const std::optional<PlayerRecord> stored =
+      ReadOwned(file, CurrentPlayer.recordNumber, CallerKey());
+  if (!stored) return false;
+  // In points mode the place is the rank of the last load, not the stored place.
+  const int32 place = settings_.PointsMode ? CurrentPlayer.place : stored->place;
+  CurrentPlayer = *stored;
+  CurrentPlayer.place = place;
+  callerPointsAsStored_ = CurrentPlayer.points;
+  return true;
 }
 
 void Roster::RememberStoredPoints() {
@@ -202,14 +236,16 @@ void Roster::RememberStoredPoints() {
 void Roster::LoadPyramidMode(const RecordFile& file) {
   const std::string key = CallerKey();
   ScanRecords(file, 1, [&](int32 n, std::string_view bytes) {
+    // A free record among the players is one the sysop removed: the players after it
+    // are still players.
     const PlayerRecordView record(bytes);
-    if (state.firstFreeRecord == 0 && record.isFree()) {
-      state.firstFreeRecord = n;
-      return false;
+    if (record.isFree()) {
+      if (state.firstFreeRecord == 0) state.firstFreeRecord = n;
+      return true;
     }
     const int32 place = record.place();
     if (place > 0 && place <= kPyramidPlaces) ranking[place] = RecordAt(bytes, n);
-    if (record.fullName() == key) {
+    if (record.fullNameIs(key)) {
       CurrentPlayer = RecordAt(bytes, n);
       state.isNewPlayer = false;
     }
@@ -230,7 +266,9 @@ void Roster::LoadPointsMode(const RecordFile& file) {
       // No one has registered: the table shows record 1 as the file has it.
       state.playerCount = 1;
       PointsIndex.push_back({0, 1});
-      names_ = PlayerRecordView(file.Read(1)).fullName();
+      recordOfEntry_.assign({0, 1});
+      names_.clear();
+      PlayerRecordView(file.Read(1)).AppendFullName(names_);
       nameEnds_.push_back(static_cast<std::uint32_t>(names_.size()));
     }
   }
@@ -243,7 +281,8 @@ void Roster::LoadPointsMode(const RecordFile& file) {
 
 // The standings read every name in rank order, twice per bulletin build: one pass
 // that lines the names up in that order saves each later pass a jump through memory
-// per player.
+// per player. The pairs are sorted by their entry in the scan (a free record the sysop
+// removed leaves a gap in the record numbers) and take their record numbers here.
 void Roster::ArrangeNamesByRank() {
   std::string ranked;
   ranked.reserve(names_.size());
@@ -251,16 +290,19 @@ void Roster::ArrangeNamesByRank() {
   rankedEnds.reserve(static_cast<std::size_t>(state.playerCount) + 1);
   rankedEnds.push_back(0);
   for (int32 i = 1; i <= state.playerCount; ++i) {
-    const std::uint32_t begin = nameEnds_[PointsIndex[i].recordNumber - 1];
-    ranked.append(names_, begin, nameEnds_[PointsIndex[i].recordNumber] - begin);
+    const int32 entry = PointsIndex[i].recordNumber;
+    const std::uint32_t begin = nameEnds_[entry - 1];
+    ranked.append(names_, begin, nameEnds_[entry] - begin);
     rankedEnds.push_back(static_cast<std::uint32_t>(ranked.size()));
+    PointsIndex[i].recordNumber = recordOfEntry_[entry];
   }
   names_.swap(ranked);
   nameEnds_.swap(rankedEnds);
 }
 
-// The players up to the first free record, by record number: their points and names,
-// and nothing else of their records, so that a roster of any size stays small.
+// Every player of the file, by record number: their points and names (read as a
+// record's text is, control characters blanked), and nothing else of their records, so
+// that a roster of any size stays small.
 void Roster::IndexPointsPlayers(const RecordFile& file) {
   const std::int64_t count = file.Count();
   PointsIndex.clear();
@@ -269,6 +311,9 @@ void Roster::IndexPointsPlayers(const RecordFile& file) {
   // Room for every record the file holds, so that nothing is moved while it fills;
   // what stays unused is never touched and costs no memory.
   PointsIndex.reserve(static_cast<std::size_t>(count) + 2);
+  recordOfEntry_.clear();
+  recordOfEntry_.reserve(static_cast<std::size_t>(count) + 2);
+  recordOfEntry_.push_back(0);
   nameEnds_.reserve(static_cast<std::size_t>(count) + 2);
   names_.reserve(static_cast<std::size_t>(count) * kFullNameWidth);
   PointsIndex.push_back({});
@@ -276,11 +321,12 @@ void Roster::IndexPointsPlayers(const RecordFile& file) {
   ScanRecords(file, 1, [&](int32 n, std::string_view bytes) {
     const PlayerRecordView record(bytes);
     if (record.isFree()) {
-      state.firstFreeRecord = n;
-      return false;
+      if (state.firstFreeRecord == 0) state.firstFreeRecord = n;
+      return true;
     }
-    PointsIndex.push_back({record.points(), n});
-    names_ += record.fullName();
+    PointsIndex.push_back({record.points(), static_cast<int32>(recordOfEntry_.size())});
+    recordOfEntry_.push_back(n);
+    record.AppendFullName(names_);
     nameEnds_.push_back(static_cast<std::uint32_t>(names_.size()));
     return true;
   });
@@ -321,24 +367,42 @@ Standing Roster::StandingAt(int32 rank) const {
   return {NameAtRank(rank), PointsIndex[rank].points};
 }
 
-int32 Roster::FindFreeRecord(RecordFile& file, int32 from) {
-  // Another node may have taken the record since the load, and a full roster has none:
-  // look on from the expected one and grow the file rather than overwrite a player. A
-  // pyramid roster stops growing where the places stored in 16 bits end.
-  int32 found = 0;
-  ScanRecords(file, from, [&](int32 n, std::string_view bytes) {
-    if (PlayerRecordView(bytes).isFree()) found = n;
-    return found == 0;
+// Another node may have taken the record since the load, a removed player leaves one
+// among the others, and a full roster has none: the first free record of the file, or
+// the file grows (by whole records) rather than a player is overwritten. A pyramid
+// roster stops growing where the places stored in 16 bits end; its new player stands
+// below everyone.
+Roster::FreeRecord Roster::FindFreeRecord(RecordFile& file) {
+  FreeRecord found;
+  int32 lowestPlace = 0;
+  ScanRecords(file, 1, [&](int32 n, std::string_view bytes) {
+    const PlayerRecordView record(bytes);
+    if (!record.isFree())
+      lowestPlace = std::max(lowestPlace, record.place());
+    else if (found.number == 0)
+      found.number = n;
+    return true;
   });
   const int32 limit = settings_.PointsMode ? INT32_MAX : kMaxPyramidPlayers;
-  if (found != 0) return found <= limit ? found : 0;
-
-  const std::int64_t count = file.Count();
-  if (count >= limit) return 0;
-  const auto first = static_cast<int32>(count + 1);
-  const int32 last = static_cast<int32>(std::min<std::int64_t>(count + kRosterBlock, limit));
-  for (int32 n = first; n <= last; ++n) file.Write(n, EncodePlayerRecord(FreePlayerRecord(n)));
-  return first;
+  if (found.number == 0) {
+    const std::int64_t count = file.Count();
+    if (count >= limit) return {};
+    const auto first = static_cast<int32>(count + 1);
+    const int32 last = static_cast<int32>(std::min<std::int64_t>(count + kRosterBlock, limit));
+    std::string block;
+    block.reserve(static_cast<std::size_t>(last - first + 1) * kPlayerRecordSize);
+    for (int32 n = first; n <= last; ++n) block += EncodePlayerRecord(FreePlayerRecord(n));
+    file.Append(block);
+    found.number = first;
+  }
+  if (found.number > limit) return {};
+  if (settings_.PointsMode) {
+    // Past the 16-bit places the stored place is 0, outside the pyramid.
+    found.place = found.number <= kMaxStoredNumber ? found.number : 0;
+    return found;
+  }
+  found.place = lowestPlace + 1;
+  return found.place <= limit ? found : FreeRecord{};
 }
 
 bool Roster::RegisterNewPlayer() {
@@ -358,9 +422,10 @@ bool Roster::RegisterNewPlayer() {
                   kPlaceRegister);
   std::optional<SharedFileLock> lock(std::in_place, door_, file.fd(), LockKind::kExclusive, locks,
                                      kPlaceRegister, settings_.RosterFile, "register");
-  const int32 freeRecord =
-      FindFreeRecord(file, state.firstFreeRecord == 0 ? 1 : state.firstFreeRecord);
-  if (freeRecord == 0) return false;
+  Repair(file, kPlaceRegister);
+  const FreeRecord free = FindFreeRecord(file);
+  if (free.number == 0) return false;
+  const int32 freeRecord = free.number;
 
   PlayerRecord record;
   record.recordNumber = freeRecord;
@@ -368,9 +433,10 @@ bool Roster::RegisterNewPlayer() {
   record.lastName = call_.CallerLastName;
   record.fullName = caller.UserName;
   record.lastPlayed = std::string(kNeverPlayed);
-  // Past the 16-bit places (points mode only) the stored place is 0, outside the pyramid.
-  record.place = freeRecord <= kMaxStoredNumber ? freeRecord : 0;
-  record.sex = CurrentPlayer.sex;
+  record.place = free.place;
+  // Every player has a sex (start-up asks a new caller, anything but F being M): a
+  // record with none and the free mark as its first name is a free one.
+  record.sex = std::string(CurrentPlayer.sex == "F" ? "F" : "M");
   const std::string bytes = EncodePlayerRecord(record);
   file.Write(freeRecord, bytes);
   lock.reset();
@@ -380,8 +446,9 @@ bool Roster::RegisterNewPlayer() {
 
   // What memory holds is what the file now holds: names cut to their fields.
   record = RecordAt(bytes, freeRecord);
-  record.place = freeRecord;
-  if (freeRecord < static_cast<int32>(ranking.size())) ranking[freeRecord] = record;
+  if (settings_.PointsMode) record.place = freeRecord;
+  if (record.place > 0 && record.place < static_cast<int32>(ranking.size()))
+    ranking[record.place] = record;
   CurrentPlayer = record;
   RememberStoredPoints();
   return true;
@@ -396,85 +463,170 @@ RecordFile Roster::OpenForUpdate() const {
                     kPlaceUpdate);
 }
 
-void Roster::MarkPlayedToday() {
-  RecordFile file = OpenForUpdate();
-  UpdateThenSync(door_, file, locks, settings_.RosterFile, "mark played", [&] {
-    UpdateRecord(door_, file, CurrentPlayer.recordNumber,
-                 [&](PlayerRecord& stored) { stored.lastPlayed = call_.TodayStamp; });
+// Record n as the file holds it now, when it still holds `owner`: the sysop may have
+// removed the player, and the record gone to a new one, since this call read it. The
+// record's position is its number: a damaged stored number is repaired by the write,
+// and the sysop finds a line about it in the error log.
+std::optional<PlayerRecord> Roster::ReadOwned(const RecordFile& file, int32 n,
+                                              std::string_view owner) const {
+  if (n <= 0 || owner.empty() || n > file.Count()) return std::nullopt;
+  const std::string bytes = file.Read(n);
+  const PlayerRecordView view(bytes);
+  if (view.isFree() || !view.fullNameIs(owner)) return std::nullopt;
+  if (DecodePlayerRecord(bytes).recordNumber != (n & kMaxStoredNumber))
+    door_.LogError(error_code::kBadRecordNumber, kPlaceRepair);
+  return RecordAt(bytes, n);
+}
+
+// Two records go through the journal, so a kill between their writes leaves nothing
+// half done; the tests' hook runs between them under the name "<operation> in part".
+void Roster::WriteWhole(RecordFile& file, const std::vector<PlayerRecord>& records,
+                        std::string_view operation) {
+  std::vector<JournalRecord> whole;
+  whole.reserve(records.size());
+  for (const PlayerRecord& record : records)
+    whole.push_back({record.recordNumber, EncodePlayerRecord(record)});
+  const std::string between = std::string(operation) + " in part";
+  WriteRecordsWhole(file, whole, kPlaceUpdate, [&] {
+    if (locks.insideLock) locks.insideLock(between);
   });
+}
+
+bool Roster::MarkPlayedToday() {
+  RecordFile file = OpenForUpdate();
+  return UpdateThenSync(door_, file, locks, settings_.RosterFile, "mark played", [&] {
+    Repair(file, kPlaceUpdate);
+    std::optional<PlayerRecord> me = ReadOwned(file, CurrentPlayer.recordNumber, CallerKey());
+    if (!me) return false;
+    playedBefore_ = me->lastPlayed;
+    me->lastPlayed = call_.TodayStamp;
+    WriteWhole(file, {*me}, "mark played");
+    CurrentPlayer.lastPlayed = call_.TodayStamp;
+    return true;
+  });
+}
+
+// Under the lock: the caller's lastPlayed as it was before this challenge spent it.
+void Roster::GiveBackTheDay(RecordFile& file) {
+  std::optional<PlayerRecord> me = ReadOwned(file, CurrentPlayer.recordNumber, CallerKey());
+  CurrentPlayer.lastPlayed = playedBefore_;
+  if (!me || me->lastPlayed != call_.TodayStamp) return;
+  me->lastPlayed = playedBefore_;
+  WriteWhole(file, {*me}, "give back the day");
 }
 
 void Roster::RecordFailedChallenge(int defenderPlace) {
   RecordFile file = OpenForUpdate();
   UpdateThenSync(door_, file, locks, settings_.RosterFile, "failed challenge", [&] {
-    if (defenderPlace > 0)
-      UpdateRecord(door_, file, Entry(defenderPlace).recordNumber,
-                   [](PlayerRecord& stored) { ++stored.timesChallenged; });
-    UpdateRecord(door_, file, CurrentPlayer.recordNumber,
-                 [&](PlayerRecord& stored) { stored.lastPlayed = call_.TodayStamp; });
+    Repair(file, kPlaceUpdate);
+    std::vector<PlayerRecord> changed;
+    if (defenderPlace > 0) {
+      const PlayerRecord& defender = Entry(defenderPlace);
+      if (std::optional<PlayerRecord> d = ReadOwned(file, defender.recordNumber, defender.fullName)) {
+        ++d->timesChallenged;
+        changed.push_back(*d);
+      }
+    }
+    if (std::optional<PlayerRecord> me = ReadOwned(file, CurrentPlayer.recordNumber, CallerKey())) {
+      me->lastPlayed = call_.TodayStamp;
+      changed.push_back(*me);
+    }
+    WriteWhole(file, changed, "failed challenge");
+    return true;
   });
 }
 
-// Both records are read again under the lock. The defender must still stand where the
-// caller challenged them; the caller gives up the place the file holds for them now (a
-// node may have moved them down meanwhile), so no place is ever held twice.
-bool Roster::ExchangePlaces(int defenderPlace) {
-  if (defenderPlace <= 0 || defenderPlace >= static_cast<int>(ranking.size())) return true;
-  PlayerRecord& defender = ranking[defenderPlace];
-  if (defender.recordNumber <= 0) return false;
-
+// Both records are read again under the lock and must still be the players this call
+// read: the defender where the caller challenged them, the caller within reach of that
+// place (a node may have moved either meanwhile). The caller gives up the place the
+// file holds for them now, so no place is ever held twice; both records are written
+// whole, so a kill between them never leaves one place empty and another held twice.
+SaveRefusal Roster::ExchangePlaces(int defenderPlace) {
+  if (defenderPlace <= 0 || defenderPlace >= static_cast<int>(ranking.size()))
+    return SaveRefusal::kNone;
+  if (ranking[defenderPlace].recordNumber <= 0) return SaveRefusal::kDefenderMoved;
   RecordFile file = OpenForUpdate();
-  bool exchanged = false;
-  UpdateThenSync(door_, file, locks, settings_.RosterFile, "exchange", [&] {
-    const int32 defenderNow = ReadRecord(file, defender.recordNumber).place;
-    const int32 callerNow = ReadRecord(file, CurrentPlayer.recordNumber).place;
-    if (defenderNow != defenderPlace || callerNow <= defenderPlace) {
-      defender.place = defenderNow;
-      CurrentPlayer.place = callerNow;
-      return;
-    }
-    UpdateRecord(door_, file, defender.recordNumber, [&](PlayerRecord& stored) {
-      stored.place = callerNow;
-      ++stored.timesChallenged;
-      ++stored.timesLost;
-    });
-    UpdateRecord(door_, file, CurrentPlayer.recordNumber, [&](PlayerRecord& stored) {
-      stored.place = defenderPlace;
-      if (settings_.ResetCountsOnSave) stored.timesChallenged = stored.timesLost = 0;
-      stored.lastPlayed = call_.TodayStamp;
-    });
-    defender.place = callerNow;
-    CurrentPlayer.place = defenderPlace;
-    exchanged = true;
+  return UpdateThenSync(door_, file, locks, settings_.RosterFile, "exchange", [&] {
+    Repair(file, kPlaceUpdate);
+    return ExchangeUnderLock(file, defenderPlace);
   });
-  return exchanged;
+}
+
+SaveRefusal Roster::ExchangeUnderLock(RecordFile& file, int defenderPlace) {
+  PlayerRecord& defender = ranking[defenderPlace];
+  std::optional<PlayerRecord> d = ReadOwned(file, defender.recordNumber, defender.fullName);
+  std::optional<PlayerRecord> me = ReadOwned(file, CurrentPlayer.recordNumber, CallerKey());
+  SaveRefusal refusal = SaveRefusal::kNone;
+  if (!d || !me)
+    refusal = SaveRefusal::kRecordTaken;
+  else if (d->place != defenderPlace)
+    refusal = SaveRefusal::kDefenderMoved;
+  else if (!InReach(me->place, defenderPlace))
+    refusal = SaveRefusal::kOutOfReach;
+  if (d) defender.place = d->place;
+  if (me) CurrentPlayer.place = me->place;
+  if (refusal != SaveRefusal::kNone) {
+    GiveBackTheDay(file);
+    return refusal;
+  }
+
+  const int32 callerWas = me->place;
+  d->place = callerWas;
+  ++d->timesChallenged;
+  ++d->timesLost;
+  me->place = defenderPlace;
+  if (settings_.ResetCountsOnSave) me->timesChallenged = me->timesLost = 0;
+  me->lastPlayed = call_.TodayStamp;
+  WriteWhole(file, {*d, *me}, "exchange");
+  defender.place = callerWas;
+  CurrentPlayer.place = defenderPlace;
+  return SaveRefusal::kNone;
 }
 
 // Points are added, not set: what the play flow added in memory since the load goes
-// onto what the file holds now, so points another node gave either player meanwhile stay.
-void Roster::SavePointsResult(int defenderPlace, bool answeredCorrectly) {
+// onto what the file holds now, so points another node gave either player meanwhile
+// stay. The caller's points in memory become what the file then holds.
+SaveRefusal Roster::SavePointsResult(int defenderPlace, bool answeredCorrectly) {
   RecordFile file = OpenForUpdate();
-  UpdateThenSync(door_, file, locks, settings_.RosterFile, "points", [&] {
-    if (defenderPlace > 0 && defenderPlace < static_cast<int>(ranking.size())) {
-      const PlayerRecord& defender = ranking[defenderPlace];
-      const int32 gained = defender.points - pointsAsStored_[defenderPlace];
-      UpdateRecord(door_, file, defender.recordNumber, [&](PlayerRecord& stored) {
-        stored.points += gained;
-        if (answeredCorrectly) {
-          ++stored.timesChallenged;
-          ++stored.timesLost;
-        }
-      });
-      pointsAsStored_[defenderPlace] = defender.points;
-    }
-    const int32 gained = CurrentPlayer.points - callerPointsAsStored_;
-    UpdateRecord(door_, file, CurrentPlayer.recordNumber, [&](PlayerRecord& stored) {
-      if (settings_.ResetCountsOnSave) stored.timesChallenged = stored.timesLost = 0;
-      stored.points += gained;
-      stored.lastPlayed = call_.TodayStamp;
-    });
-    callerPointsAsStored_ = CurrentPlayer.points;
+  return UpdateThenSync(door_, file, locks, settings_.RosterFile, "points", [&] {
+    Repair(file, kPlaceUpdate);
+    return SavePointsUnderLock(file, defenderPlace, answeredCorrectly);
   });
+}
+
+SaveRefusal Roster::SavePointsUnderLock(RecordFile& file, int defenderPlace,
+                                        bool answeredCorrectly) {
+  const bool hasDefender = defenderPlace > 0 && defenderPlace < static_cast<int>(ranking.size());
+  std::optional<PlayerRecord> me = ReadOwned(file, CurrentPlayer.recordNumber, CallerKey());
+  std::optional<PlayerRecord> d;
+  if (hasDefender)
+    d = ReadOwned(file, ranking[defenderPlace].recordNumber, ranking[defenderPlace].fullName);
+  // A win against a player who is gone wins nothing; a failure still counts for the
+  // caller, whose day it was.
+  if (!me || (answeredCorrectly && hasDefender && !d)) {
+    if (me) GiveBackTheDay(file);
+    return SaveRefusal::kRecordTaken;
+  }
+  std::vector<PlayerRecord> changed;
+  if (d) {
+    PlayerRecord& defender = ranking[defenderPlace];
+    d->points += defender.points - pointsAsStored_[defenderPlace];
+    if (answeredCorrectly) {
+      ++d->timesChallenged;
+      ++d->timesLost;
+    }
+    changed.push_back(*d);
+    pointsAsStored_[defenderPlace] = defender.points;
+  }
+  if (settings_.ResetCountsOnSave) me->timesChallenged = me->timesLost = 0;
+  me->points += CurrentPlayer.points - callerPointsAsStored_;
+  me->lastPlayed = call_.TodayStamp;
+  changed.push_back(*me);
+  WriteWhole(file, changed, "points");
+  CurrentPlayer.points = callerPointsAsStored_ = me->points;
+  CurrentPlayer.timesChallenged = me->timesChallenged;
+  CurrentPlayer.timesLost = me->timesLost;
+  return SaveRefusal::kNone;
 }
 
 }  // namespace trivarch

@@ -5,7 +5,9 @@
 // lock just before rewriting them, and loads read it under that lock shared.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +45,23 @@ inline constexpr int32 kMaxPyramidPlayers = kMaxStoredNumber;
 // The place number the error log names for the registration of a new player.
 inline constexpr int kPlaceRegister = 412;
 
+// Why an outcome could not be stored as the caller played it. Another node or the
+// sysop changed the roster while the caller answered: the caller's day stays unspent.
+enum class SaveRefusal {
+  kNone,
+  kDefenderMoved,  // the defender no longer stands at the place challenged
+  kOutOfReach,     // the caller now stands where that place is out of their reach
+  kRecordTaken,    // the caller's or the defender's record is no longer theirs
+};
+
+// True when a caller at `callerPlace` may challenge `place`: one of the three places
+// above, or from below the pyramid one of its last three.
+constexpr bool InReach(int32 callerPlace, int32 place) {
+  const int32 first = std::clamp(callerPlace - 3, 1, kPyramidPlaces - 2);
+  const int32 last = std::clamp(callerPlace - 1, 3, kPyramidPlaces);
+  return place >= first && place <= last && place < callerPlace;
+}
+
 // A player as the points standings list them.
 struct Standing {
   std::string_view fullName;
@@ -72,8 +91,13 @@ class Roster {
   // the caller's name, empties the table and creates a missing file; the second reads
   // the records under the roster's shared lock and writes nothing to the caller's
   // line, so that it may run while the node holds another lock (the bulletins' turn).
+  // The second alone brings the ranking and the caller's values up to what the file
+  // holds now; it repairs an update a killed node left half done first.
   void PrepareLoad();
   void LoadRecords();
+  // The caller's own record read again (cheaper than a load): false when it is no
+  // longer the caller's (the sysop removed them during the call).
+  bool RefreshCaller();
   // Stores the caller (with CurrentPlayer.sex as chosen at start-up) in the first free
   // record; never overwrites a player, extending the file when no free record is left.
   // False, with nothing written, when the pyramid has no place left for a new player.
@@ -83,13 +107,17 @@ class Roster {
   // Points mode: the player at `rank` (1..playerCount) of the last load.
   Standing StandingAt(int32 rank) const;
 
-  void MarkPlayedToday();
+  // False, with nothing written, when the caller's record is no longer theirs.
+  bool MarkPlayedToday();
   // The updates after a challenge of `defenderPlace` (0 = the bonus game, no defender),
-  // each under the roster lock, re-reading the records it changes. ExchangePlaces is
-  // false, with nothing exchanged, when the defender has left the place meanwhile.
+  // each under the roster lock, re-reading the records it changes and writing them
+  // whole. No record is written that now holds another player than the one this call
+  // read there. An exchange is refused, with nothing exchanged, unless the defender
+  // still stands at the place and the caller one to three places below it; a refused
+  // exchange or points result gives the caller back the day MarkPlayedToday spent.
   void RecordFailedChallenge(int defenderPlace);
-  bool ExchangePlaces(int defenderPlace);
-  void SavePointsResult(int defenderPlace, bool answeredCorrectly);
+  SaveRefusal ExchangePlaces(int defenderPlace);
+  SaveRefusal SavePointsResult(int defenderPlace, bool answeredCorrectly);
 
   const CallState& call() const { return call_; }
 
@@ -109,9 +137,22 @@ class Roster {
   void FillPointsTable(const RecordFile& file);
   void ArrangeNamesByRank();
   std::string_view NameAtRank(int32 rank) const;
-  int32 FindFreeRecord(RecordFile& file, int32 from);
+  struct FreeRecord {
+    int32 number = 0;  // 0 = none can be had
+    int32 place = 0;   // the place below every player's
+  };
+  FreeRecord FindFreeRecord(RecordFile& file);
   RecordFile OpenForUpdate() const;
+  void Repair(RecordFile& file, int place);
   void RememberStoredPoints();
+  std::optional<PlayerRecord> ReadOwned(const RecordFile& file, int32 n,
+                                        std::string_view owner) const;
+  void WriteWhole(RecordFile& file, const std::vector<PlayerRecord>& records,
+                  std::string_view operation);
+  void GiveBackTheDay(RecordFile& file);
+  void RepairUnderLock();
+  SaveRefusal ExchangeUnderLock(RecordFile& file, int defenderPlace);
+  SaveRefusal SavePointsUnderLock(RecordFile& file, int defenderPlace, bool answeredCorrectly);
 
   Door& door_;
   GameSettings& settings_;
@@ -121,10 +162,14 @@ class Roster {
   // rest of a record only for the table's players.
   std::string names_;
   std::vector<std::uint32_t> nameEnds_;  // entry n: where the n-th name ends
+  std::vector<int32> recordOfEntry_;     // entry n of the scan: its record number
   // The points of the ranking's entries and of the caller as the file held them at the
   // last load or save: a save adds what memory gained since.
   std::vector<int32> pointsAsStored_;
   int32 callerPointsAsStored_ = 0;
+  // The caller's lastPlayed before MarkPlayedToday spent the day: what a refused
+  // outcome puts back.
+  std::string playedBefore_ = std::string(kNeverPlayed);
 };
 
 }  // namespace trivarch

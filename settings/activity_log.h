@@ -1,6 +1,8 @@
 // The activity log "trva.log": one line per event of a call, appended as it happens so
 // that nothing is lost when a call ends abruptly. Several nodes append to the same file;
-// each line goes out in one write, so lines never interleave.
+// each append goes out in one write, so appends never interleave. The lines of one step
+// (a call's start, one challenge from the choice to the outcome) are held while a Block
+// lives and go out in one append, so another node's lines never fall between them.
 #pragma once
 
 #include <string>
@@ -18,9 +20,29 @@ class ActivityLog {
   // Appends the text and CR LF; does nothing while the log is off.
   void LogLine(std::string_view text);
 
+  // Holds the lines logged while it lives. End() appends them; a block left without
+  // End() (a hang-up or a fault unwinding the call) appends them as it goes, so the
+  // log keeps what the call produced; only a killed process loses them.
+  class Block {
+   public:
+    explicit Block(ActivityLog& log);
+    ~Block();
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+    void End();
+
+   private:
+    ActivityLog& log_;
+    bool ended_ = false;
+  };
+
  private:
+  void Flush();
+
   std::string path_;
   bool open_ = false;
+  int blocks_ = 0;       // Blocks alive: the outermost one's end writes
+  std::string pending_;  // held lines, each but the last ended by CR LF
 };
 
 }  // namespace trivarch

@@ -300,7 +300,8 @@ TEST_F(MenuTest, GuessCountsBelowOneAndZeroMinutesBecomeThree) {
 }
 
 // R, S and H show their file on a cleared screen with a pause after it, then the menu
-// again; the bulletins in the caller's kind of screen, S only in points mode.
+// again; the bulletins in the caller's kind of screen, S only in points mode, built
+// from the roster as it stands.
 struct MenuKey {
   const char* name;
   const char* key;
@@ -323,9 +324,15 @@ TEST_P(MenuKeyTest, ShowsItsFileThenTheMenu) {
   EXPECT_EQ(Menu(std::string(k.key) + "\r" + (shows ? "\r" : "") + "Q\r"), 0);
   EXPECT_FALSE(KeysLeft());
   const std::string seen = Seen();
+  // A bulletin is built again from the roster before it is shown: what was there
+  // before never reaches the caller.
+  const bool help = std::string(k.file) == "trva.hlp";
   for (const char* file : files) {
     const bool shown = seen.find(std::string("CONTENT OF ") + file) != std::string::npos;
-    EXPECT_EQ(shown, shows && std::string(file) == k.file) << file;
+    EXPECT_EQ(shown, help && std::string(file) == k.file) << file;
+  }
+  if (shows && !help) {
+    EXPECT_EQ(dir.Read(k.file).find("CONTENT OF"), std::string::npos);
   }
   EXPECT_EQ(Occurrences(seen, "Trivarch Main Menu"), 2);
   EXPECT_EQ(seen.find("Press (ENTER) to Continue") != std::string::npos, shows);

@@ -1,12 +1,15 @@
 // Several nodes on one roster: the registration and the exchange of places under the
 // roster lock, raced between two processes made deterministic by a hook that holds one
-// node inside the lock; the nodes' turns at writing the bulletins; and a record whose
-// stored number is not its position.
+// node inside the lock; the nodes' turns at writing the bulletins; a record whose
+// stored number is not its position; a node killed between the two writes of an
+// exchange, a record cut short, and records that changed hands under a node.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -106,6 +109,17 @@ class RosterNodesTest : public RosterTest {
     for (int p = 1; p <= players; ++p) EXPECT_EQ(places.count(p), 1u) << "place " << p;
   }
   std::string ErrorLog() { return dir_.Exists("TESSEL.ERR") ? dir_.Read("TESSEL.ERR") : ""; }
+  // Runs `work` in a child process; its exit code (-1 when a signal ended it).
+  static int InChild(const std::function<void()>& work) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      work();
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
 };
 
 TEST_F(RosterNodesTest, TwoCallersRegisteringAtOnceGetTwoRecords) {
@@ -150,7 +164,7 @@ TEST_F(RosterNodesTest, AnExchangeWithADefenderWhoHasMovedIsRefused) {
   EXPECT_EQ(StoredRecord(9).place, 12);
 
   // The table still shows P9 at place 9; the file no longer does.
-  EXPECT_FALSE(tenAgain.roster.ExchangePlaces(9));
+  EXPECT_EQ(tenAgain.roster.ExchangePlaces(9), SaveRefusal::kDefenderMoved);
   EXPECT_EQ(tenAgain.roster.CurrentPlayer.place, 10);
   EXPECT_EQ(StoredRecord(10).place, 10);
   EXPECT_EQ(StoredRecord(9).timesChallenged, 1);
@@ -186,7 +200,7 @@ TEST_F(RosterNodesTest, ANodeFindingAnotherWaitingToWriteTheBulletinsLeavesThemT
   NodeInsideLock first(writing.roster, "bulletins", [&] {
     BuildBulletins(writing.door.door, writing.roster, writing.settings);
   });
-  ASSERT_TRUE(twelve.roster.ExchangePlaces(9));  // the roster lock is not held
+  ASSERT_EQ(twelve.roster.ExchangePlaces(9), SaveRefusal::kNone);  // the roster lock is not held
   const pid_t next = ::fork();
   if (next == 0) {
     BuildBulletins(waiting.door.door, waiting.roster, waiting.settings);
@@ -219,6 +233,153 @@ TEST_F(RosterNodesTest, AStoredNumberThatIsNotThePositionIsRepairedAndLogged) {
   EXPECT_EQ(StoredRecord(3).recordNumber, 3);
   EXPECT_EQ(StoredRecord(5), Player(5, "D", "FIVE", 5));
   EXPECT_NE(ErrorLog().find("ERROR #  63  in Line 414"), std::string::npos) << ErrorLog();
+}
+
+TEST_F(RosterNodesTest, AKillBetweenTheTwoWritesOfAnExchangeIsMadeWholeByTheNextLoad) {
+  WritePlayers(12);
+  Node twelve(settings, "P12", "X");
+  twelve.roster.LoadRoster();
+  const int code = InChild([&] {
+    twelve.roster.locks.insideLock = [](std::string_view op) {
+      if (op == "exchange in part") ::_exit(9);  // as kill -9 would end it, right there
+    };
+    twelve.roster.ExchangePlaces(9);
+  });
+  ASSERT_EQ(code, 9) << "the node was not stopped between the two writes";
+  // As the kill left the file: the defender written, the challenger not yet.
+  EXPECT_EQ(StoredRecord(9).place, 12);
+  EXPECT_EQ(StoredRecord(12).place, 12);
+
+  Node next(settings, "P1", "X");
+  next.roster.LoadRoster();
+  ExpectOnePlayerPerPlace(12);
+  EXPECT_EQ(TrimRight(next.roster.ranking[9].fullName), "P12 X");
+  EXPECT_EQ(StoredRecord(12).lastPlayed, "261222");
+  EXPECT_EQ(StoredRecord(9).timesLost, 1);
+  EXPECT_NE(ErrorLog().find("ERROR #  63  in Line 415"), std::string::npos) << ErrorLog();
+  EXPECT_FALSE(dir_.Exists("TRVAUSER.DAT.jnl"));
+}
+
+TEST_F(RosterNodesTest, ARecordCutShortAtTheEndIsCutOffByTheNextLoadAndLogged) {
+  WritePlayers(3);
+  std::ofstream(settings.RosterFile, std::ios::app | std::ios::binary) << std::string(40, 'Z');
+  roster.LoadRoster();
+  EXPECT_EQ(StoredCount(), 503);
+  EXPECT_EQ(dir_.Read("TRVAUSER.DAT").size(), 503 * kPlayerRecordSize);
+  EXPECT_NE(ErrorLog().find("ERROR #  63  in Line 417"), std::string::npos) << ErrorLog();
+}
+
+// A full disk (here a file-size limit) while a registration grows the roster.
+TEST_F(RosterNodesTest, AGrowthTheDiskCannotHoldLeavesOnlyWholeRecords) {
+  WriteRoster({Player(1, "A", "ONE", 1), Player(2, "B", "TWO", 2)}, 0);
+  const std::size_t size = dir_.Read("TRVAUSER.DAT").size();
+  Node newcomer(settings, "NEW", "ONE");
+  newcomer.roster.LoadRoster();
+  InChild([&] {
+    const rlimit limit{size + 1000, size + 1000};
+    std::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    newcomer.door.ExpectExit([&] { newcomer.roster.RegisterNewPlayer(); });
+  });
+  EXPECT_EQ(dir_.Read("TRVAUSER.DAT").size(), size);
+}
+
+TEST_F(RosterNodesTest, ANameOfFifteenXsIsAPlayerNotAFreeRecord) {
+  WritePlayers(2);
+  Node forger(settings, "XXXXXXXXXXXXXXXXXX", "EVIL");
+  forger.roster.LoadRoster();
+  ASSERT_TRUE(forger.roster.RegisterNewPlayer());
+  ASSERT_EQ(forger.roster.CurrentPlayer.recordNumber, 3);
+
+  Node again(settings, "XXXXXXXXXXXXXXXXXX", "EVIL");
+  again.roster.LoadRoster();
+  EXPECT_FALSE(again.roster.state.isNewPlayer);
+  EXPECT_EQ(again.roster.CurrentPlayer.recordNumber, 3);
+  EXPECT_EQ(TrimRight(again.roster.ranking[3].fullName), "XXXXXXXXXXXXXXXXXX EVIL");
+  Node next(settings, "NEW", "ONE");
+  next.roster.LoadRoster();
+  ASSERT_TRUE(next.roster.RegisterNewPlayer());
+  EXPECT_EQ(next.roster.CurrentPlayer.recordNumber, 4);
+  EXPECT_EQ(next.roster.CurrentPlayer.place, 4);
+  EXPECT_EQ(StoredRecord(3).fullName, "XXXXXXXXXXXXXXXXXX EVIL");
+}
+
+// An old roster's names may hold control characters; the caller's name was blanked
+// at the drop file, and the stored one is compared as it is blanked too.
+TEST_F(RosterNodesTest, AStoredNameWithAControlCharacterStillFindsItsCaller) {
+  for (const bool points : {false, true}) {
+    SCOPED_TRACE(points ? "points" : "pyramid");
+    settings.PointsMode = points;
+    WritePlayers(3);
+    std::string bytes = EncodePlayerRecord(Player(2, "JOHN", "SMITH", 2, 900));
+    bytes[32 + 4] = '\x01';   // "JOHN\x01SMITH"
+    bytes[32 + 10] = '\x07';  // and a bell after it, before the padding
+    RecordFile(settings.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite, 0)
+        .Write(2, bytes);
+    Node john(settings, "JOHN", "SMITH");
+    john.roster.LoadRoster();
+    EXPECT_FALSE(john.roster.state.isNewPlayer);
+    EXPECT_EQ(john.roster.CurrentPlayer.recordNumber, 2);
+    if (points) {
+      EXPECT_EQ(john.roster.StandingAt(1).fullName, "JOHN SMITH");
+    }
+  }
+}
+
+// The sysop took P9 off (in place) and a new caller took the record while P12's node
+// was in its call: nothing of P12's challenge lands on the newcomer.
+TEST_F(RosterNodesTest, ANodeNeverWritesToARecordThatIsNoLongerItsPlayers) {
+  WritePlayers(12);
+  Node twelve(settings, "P12", "X");
+  twelve.roster.LoadRoster();
+  ASSERT_TRUE(twelve.roster.MarkPlayedToday());
+  StoreRecord(FreePlayerRecord(9));
+  Node newcomer(settings, "NEW", "ONE");
+  newcomer.roster.LoadRoster();
+  ASSERT_TRUE(newcomer.roster.RegisterNewPlayer());
+  ASSERT_EQ(newcomer.roster.CurrentPlayer.recordNumber, 9);
+  const PlayerRecord newcomersRecord = StoredRecord(9);
+
+  EXPECT_EQ(twelve.roster.ExchangePlaces(9), SaveRefusal::kRecordTaken);
+  twelve.roster.RecordFailedChallenge(9);
+  EXPECT_EQ(StoredRecord(9), newcomersRecord);
+  EXPECT_EQ(StoredRecord(12).place, 12);
+
+  // The caller's own record taken off: their node writes nothing more to it.
+  StoreRecord(FreePlayerRecord(12));
+  EXPECT_FALSE(twelve.roster.MarkPlayedToday());
+  EXPECT_FALSE(twelve.roster.RefreshCaller());
+  EXPECT_EQ(StoredRecord(12), FreePlayerRecord(12));
+}
+
+// P8 beats P5 while P5's node waits for the lock to store its win against place 2:
+// from place 8, place 2 is out of reach, and P5's day is given back.
+TEST_F(RosterNodesTest, AChallengerPushedDownMeanwhileGainsNoMoreThanThreePlaces) {
+  WritePlayers(12);
+  Node five(settings, "P5", "X");
+  Node eight(settings, "P8", "X");
+  five.roster.LoadRoster();
+  eight.roster.LoadRoster();
+  ASSERT_TRUE(five.roster.MarkPlayedToday());
+
+  NodeInsideLock eightWins(eight.roster, "exchange", [&] { eight.roster.ExchangePlaces(5); });
+  const pid_t fiveTries = ::fork();
+  if (fiveTries == 0) {
+    const SaveRefusal refusal = five.roster.ExchangePlaces(2);
+    ::_exit(refusal == SaveRefusal::kOutOfReach && five.roster.CurrentPlayer.place == 8 ? 0 : 1);
+  }
+  ASSERT_TRUE(SomeoneWaitsOn(settings.RosterFile));
+  EXPECT_EQ(eightWins.Release(), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(fiveTries, &status, 0), fiveTries);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  EXPECT_EQ(StoredRecord(5).place, 8);
+  EXPECT_EQ(StoredRecord(8).place, 5);
+  EXPECT_EQ(StoredRecord(2).place, 2);
+  EXPECT_EQ(StoredRecord(2).timesChallenged, 0);
+  EXPECT_EQ(StoredRecord(5).lastPlayed, "000000");  // the day unspent
+  ExpectOnePlayerPerPlace(12);
 }
 
 }  // namespace
