@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/errors.h"
+#include "platform/no_follow.h"
 
 namespace trivarch {
 
@@ -24,6 +25,7 @@ constexpr std::size_t kLongestJournal = 1 << 16;
 
 void WriteJournalFile(const std::string& path, std::string_view bytes, int place) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0 && errno == ELOOP) RefuseLink(path, place);
   if (fd < 0) Fail(errno, place, path);
   for (std::size_t done = 0; done < bytes.size();) {
     const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -42,6 +44,7 @@ void WriteJournalFile(const std::string& path, std::string_view bytes, int place
 std::optional<std::string> ReadJournalFile(const std::string& path, int place) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT) return std::nullopt;
+  if (fd < 0 && errno == ELOOP) RefuseLink(path, place);
   if (fd < 0) Fail(errno, place, path);
   std::string bytes;
   char buffer[4096];

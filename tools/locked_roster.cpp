@@ -1,63 +1,48 @@
 #include "tools/locked_roster.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
 #include "platform/errors.h"
-#include "platform/no_follow.h"
+#include "records/roster_journal.h"
 #include "records/roster_lock.h"
 
 namespace trivarch {
+
 namespace {
 
-// The whole file, or nothing when a read fails.
-std::optional<std::string> ReadAll(int fd) {
-  std::string bytes;
-  char buffer[1 << 16];
-  for (off_t at = 0;;) {
-    const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    if (n == 0) return bytes;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-    at += n;
-  }
-}
-
-bool WriteAt(int fd, const std::string& bytes, off_t at) {
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t n =
-        ::pwrite(fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
+// The roster tools' place in BasicErrors; the message names file and reason.
+constexpr int kPlaceTool = 0;
 
 }  // namespace
 
 std::optional<LockedRoster> LockedRoster::Open(const std::string& path, Access access,
                                                std::ostream& err) {
-  const bool change = access == Access::kChange;
-  int fd = -1;
   try {
-    // A roster to change is never written through a link planted at its name.
-    fd = change ? OpenForWriting(path, O_RDWR, 0) : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    bool repair = false;
+    {
+      std::optional<LockedRoster> roster = OpenLocked(path, access, err);
+      repair = roster && access == Access::kRead && RosterNeedsRepair(*roster->file_);
+      if (!repair) return roster;
+    }
+    // A read that finds an update half done has it made whole under the lock exclusive
+    // first (the shared lock let go: a process holds one lock on a file, not two).
+    if (!OpenLocked(path, Access::kChange, err)) return std::nullopt;
+    return OpenLocked(path, access, err);
   } catch (const BasicError& e) {
     err << e.what() << "; nothing done\n";
     return std::nullopt;
   }
-  if (fd < 0) {
-    err << path << ": cannot be opened: " << std::strerror(errno) << "\n";
-    return std::nullopt;
-  }
-  LockedRoster roster(fd, path);
+}
+
+std::optional<LockedRoster> LockedRoster::OpenLocked(const std::string& path, Access access,
+                                                     std::ostream& err) {
+  const bool change = access == Access::kChange;
+  auto file = std::make_unique<RecordFile>(
+      path, kPlayerRecordSize, change ? RecordFile::Mode::kReadWrite : RecordFile::Mode::kRead,
+      kPlaceTool);
   const LockKind kind = change ? LockKind::kExclusive : LockKind::kShared;
-  switch (LockFileRange(fd, kind, kRosterLockRange, std::chrono::milliseconds{0})) {
+  switch (LockFileRange(file->fd(), kind, kRosterLockRange, std::chrono::milliseconds{0})) {
     case LockResult::kLocked:
       break;
     case LockResult::kBusy:
@@ -67,42 +52,42 @@ std::optional<LockedRoster> LockedRoster::Open(const std::string& path, Access a
       err << path << ": cannot be locked: " << std::strerror(errno) << "\n";
       return std::nullopt;
   }
-  std::optional<std::string> bytes = ReadAll(fd);
-  if (!bytes) {
-    err << path << ": cannot be read: " << std::strerror(errno) << "\n";
-    return std::nullopt;
+  if (change) {
+    const RosterRepair repair = RepairRoster(*file, kPlaceTool);
+    if (repair.replayedRecords > 0)
+      err << path << ": an update a killed node left half done was completed ("
+          << repair.replayedRecords << " records)\n";
+    if (repair.droppedJournal)
+      err << path << ": an update a killed node had not begun was dropped\n";
+    if (repair.cutBytes > 0)
+      err << path << ": " << repair.cutBytes << " bytes of a record cut short were cut off\n";
   }
-  for (std::size_t at = 0; at + kPlayerRecordSize <= bytes->size(); at += kPlayerRecordSize) {
-    roster.original_.push_back(bytes->substr(at, kPlayerRecordSize));
+  LockedRoster roster(std::move(file), path);
+  const std::string bytes = roster.file_->ReadRecords(1, roster.file_->Count());
+  for (std::size_t at = 0; at + kPlayerRecordSize <= bytes.size(); at += kPlayerRecordSize) {
+    roster.original_.push_back(bytes.substr(at, kPlayerRecordSize));
     roster.records.push_back(DecodePlayerRecord(roster.original_.back()));
   }
   return roster;
 }
 
-LockedRoster::LockedRoster(LockedRoster&& other) noexcept
-    : records(std::move(other.records)),
-      fd_(other.fd_),
-      path_(std::move(other.path_)),
-      original_(std::move(other.original_)) {
-  other.fd_ = -1;
-}
-
-// Closing the descriptor drops the lock.
-LockedRoster::~LockedRoster() {
-  if (fd_ >= 0) ::close(fd_);
+std::string LockedRoster::Bytes() const {
+  std::string bytes;
+  bytes.reserve(original_.size() * kPlayerRecordSize);
+  for (const std::string& record : original_) bytes += record;
+  return bytes;
 }
 
 bool LockedRoster::Save(std::ostream& err) {
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const std::string bytes = EncodePlayerRecord(records[i]);
-    if (i < original_.size() && bytes == original_[i]) continue;
-    if (!WriteAt(fd_, bytes, static_cast<off_t>(i * kPlayerRecordSize))) {
-      err << path_ << ": cannot be written: " << std::strerror(errno) << "\n";
-      return false;
+  try {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      const std::string bytes = EncodePlayerRecord(records[i]);
+      if (i < original_.size() && bytes == original_[i]) continue;
+      file_->Write(static_cast<std::int64_t>(i) + 1, bytes);
     }
-  }
-  if (::fsync(fd_) != 0) {
-    err << path_ << ": cannot be written: " << std::strerror(errno) << "\n";
+    file_->Sync();
+  } catch (const BasicError& e) {
+    err << path_ << ": cannot be written: " << e.what() << "\n";
     return false;
   }
   return true;

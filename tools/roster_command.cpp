@@ -5,12 +5,14 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <set>
 
 #include "platform/text.h"
 #include "records/roster.h"
 #include "tools/locked_roster.h"
+#include "tools/roster_export.h"
 #include "tools/roster_maintenance.h"
 #include "tools/sysop_files.h"
 #include "tools/web_command.h"
@@ -21,6 +23,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: trivarch-roster create PLAYERS.csv OUT.DAT\n"
+    "       trivarch-roster create --from EXPORT.csv OUT.DAT\n"
+    "       trivarch-roster export ROSTER CSV\n"
+    "       trivarch-roster backup ROSTER DIR\n"
     "       trivarch-roster list ROSTER\n"
     "       trivarch-roster show ROSTER NAME\n"
     "       trivarch-roster remove ROSTER NAME\n"
@@ -64,10 +69,6 @@ PlayerRecord ParseLine(int lineNumber, std::string_view line, int32 recordNumber
   r.lastPlayed = std::string(kNeverPlayed);
   CheckName(lineNumber, r.firstName, "first name", kFirstNameWidth);
   CheckName(lineNumber, r.lastName, "last name", kLastNameWidth);
-  // The roster takes this first name as the end of the players in use.
-  if (r.firstName == kFreeMark) {
-    throw RosterSeedError(lineNumber, "the first name " + r.firstName + " marks a free record");
-  }
   r.fullName = r.firstName + " " + r.lastName;
   if (r.fullName.size() > kFullNameWidth) {
     throw RosterSeedError(
@@ -126,10 +127,71 @@ int Create(const std::string& source, const std::string& target, std::ostream& o
   return kRosterToolOk;
 }
 
+int CreateFromExport(const std::string& source, const std::string& target, std::ostream& out,
+                     std::ostream& err) {
+  std::optional<std::string> text = ReadSysopFile(source);
+  if (!text) {
+    err << source << ": cannot be read\n";
+    return kRosterToolBadInput;
+  }
+  std::string bytes;
+  try {
+    bytes = BuildRosterFromExport(*text);
+  } catch (const RosterExportError& e) {
+    err << source << ": " << e.what() << "; nothing written\n";
+    return kRosterToolBadInput;
+  }
+  if (int result = WriteNewFile(target, bytes, err); result != kRosterToolOk) return result;
+  std::vector<PlayerRecord> records = ReadRosterPlayers(bytes);
+  out << target << ": " << records.size() << " players in "
+      << bytes.size() / kPlayerRecordSize << " records\n";
+  return kRosterToolOk;
+}
+
+int Export(const std::string& source, const std::string& target, std::ostream& out,
+           std::ostream& err) {
+  std::optional<LockedRoster> roster = LockedRoster::Open(source, LockedRoster::Access::kRead, err);
+  if (!roster) return kRosterToolBadInput;
+  const std::string text = FormatRosterExport(roster->records);
+  if (target == "-") {
+    out << text;
+    return kRosterToolOk;
+  }
+  if (int result = WriteNewFile(target, text, err); result != kRosterToolOk) return result;
+  out << target << ": " << PlayersInUse(roster->records) << " players of " << source << "\n";
+  return kRosterToolOk;
+}
+
+// DIR/NAME-YYYYMMDD-HHMMSS.EXT for the roster DIR/../NAME.EXT, at this moment.
+std::string BackupName(const std::string& roster, const std::string& dir) {
+  const std::string base = roster.substr(roster.find_last_of('/') + 1);
+  const std::size_t dot = base.find_last_of('.');
+  const std::string stem = dot == std::string::npos || dot == 0 ? base : base.substr(0, dot);
+  const std::string extension = stem.size() == base.size() ? "" : base.substr(stem.size());
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  return (dir.empty() ? std::string(".") : dir) + "/" + stem + "-" + stamp + extension;
+}
+
+// The copy is taken under the lock shared: whole, with no update half in it.
+int Backup(const std::string& source, const std::string& dir, std::ostream& out,
+           std::ostream& err) {
+  std::optional<LockedRoster> roster = LockedRoster::Open(source, LockedRoster::Access::kRead, err);
+  if (!roster) return kRosterToolBadInput;
+  const std::string target = BackupName(source, dir);
+  if (int result = WriteNewFile(target, roster->Bytes(), err); result != kRosterToolOk)
+    return result;
+  out << target << ": " << PlayersInUse(roster->records) << " players of " << source << "\n";
+  return kRosterToolOk;
+}
+
 int List(const std::string& source, std::ostream& out, std::ostream& err) {
   std::optional<LockedRoster> roster = LockedRoster::Open(source, LockedRoster::Access::kRead, err);
   if (!roster) return kRosterToolBadInput;
-  roster->records.resize(PlayersInUse(roster->records));
+  std::erase_if(roster->records, [](const PlayerRecord& r) { return r.isFree(); });
   out << FormatRosterPlayers(roster->records);
   return kRosterToolOk;
 }
@@ -231,8 +293,7 @@ std::vector<PlayerRecord> ReadRosterPlayers(std::string_view bytes) {
   std::vector<PlayerRecord> players;
   for (std::size_t at = 0; at + kPlayerRecordSize <= bytes.size(); at += kPlayerRecordSize) {
     PlayerRecord record = DecodePlayerRecord(bytes.substr(at, kPlayerRecordSize));
-    if (record.isFree()) break;
-    players.push_back(std::move(record));
+    if (!record.isFree()) players.push_back(std::move(record));
   }
   return players;
 }
@@ -248,6 +309,10 @@ std::string FormatRosterPlayers(const std::vector<PlayerRecord>& players) {
 
 int RunRosterTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() == 3 && args[0] == "create") return Create(args[1], args[2], out, err);
+  if (args.size() == 4 && args[0] == "create" && args[1] == "--from")
+    return CreateFromExport(args[2], args[3], out, err);
+  if (args.size() == 3 && args[0] == "export") return Export(args[1], args[2], out, err);
+  if (args.size() == 3 && args[0] == "backup") return Backup(args[1], args[2], out, err);
   if (args.size() == 2 && args[0] == "list") return List(args[1], out, err);
   if (!args.empty() && args[0] == "web")
     return RunWebCommand(std::vector<std::string>(args.begin() + 1, args.end()), out, err);

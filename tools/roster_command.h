@@ -4,13 +4,19 @@
 //
 // The sysop's roster tool, trivarch-roster:
 //   trivarch-roster create PLAYERS.csv OUT.DAT   write a new roster holding those players
+//   trivarch-roster create --from EXPORT.csv OUT.DAT  the roster an export describes
+//   trivarch-roster export ROSTER CSV            every record's every field (CSV "-":
+//                                                standard output); see roster_export.h
+//   trivarch-roster backup ROSTER DIR            a copy named with the date and time
 //   trivarch-roster list ROSTER                  print the players of a roster
 //   trivarch-roster show ROSTER NAME             print one player's record
-//   trivarch-roster remove ROSTER NAME           take a player off the roster
+//   trivarch-roster remove ROSTER NAME           take a player off the roster (in place)
 //   trivarch-roster reset ROSTER --points|--places|--challenges|--played|--all
 //                                                start a new season, keeping the names
 //   trivarch-roster web CONFIG DIR [--alias]     the board's web pages (tools/web_command.h)
-// All but create take the roster lock without waiting and refuse while a node holds it.
+// All but create take the roster lock without waiting and refuse while a node holds it
+// (a node holds it for milliseconds, never while a caller thinks). They are safe while
+// callers are on: no record moves, and a door checks a record's name before it writes.
 // Exit codes: 0 done, 1 bad input, an existing file, an unknown player or a roster in
 // use (nothing is written), 2 usage.
 #pragma once
@@ -47,8 +53,7 @@ std::vector<PlayerRecord> ParseRosterSeed(std::string_view text);
 // on from them up to the 500 records a newly created roster has.
 std::string BuildSeededRoster(const std::vector<PlayerRecord>& players);
 
-// The players in use in a roster file's bytes: its whole records up to the first free
-// one. In the tool's list form, one "place,first,last,sex,points,lastPlayed" per line.
+// The players in a roster file's bytes: its whole records that are not free. In the tool's list form, one "place,first,last,sex,points,lastPlayed" per line.
 std::vector<PlayerRecord> ReadRosterPlayers(std::string_view bytes);
 std::string FormatRosterPlayers(const std::vector<PlayerRecord>& players);
 

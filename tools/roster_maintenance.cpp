@@ -19,7 +19,7 @@ std::string NameKey(std::string_view name) {
 
 std::size_t PlayersInUse(const std::vector<PlayerRecord>& records) {
   std::size_t n = 0;
-  while (n < records.size() && !records[n].isFree()) ++n;
+  for (const PlayerRecord& record : records) n += record.isFree() ? 0 : 1;
   return n;
 }
 
@@ -28,32 +28,28 @@ std::optional<std::size_t> FindPlayer(const std::vector<PlayerRecord>& records,
   const std::string wanted = NameKey(name);
   // The game lets a later record of the same name hide an earlier one; so does this.
   std::optional<std::size_t> found;
-  for (std::size_t i = 0; i < PlayersInUse(records); ++i) {
-    if (NameKey(records[i].fullName) == wanted) found = i;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (!records[i].isFree() && NameKey(records[i].fullName) == wanted) found = i;
   }
   return found;
 }
 
 void RemovePlayer(std::vector<PlayerRecord>& records, std::size_t index) {
-  const std::size_t used = PlayersInUse(records);
-  if (index >= used) return;
+  if (index >= records.size() || records[index].isFree()) return;
   const int32 gone = records[index].place;
-  for (std::size_t i = index; i + 1 < used; ++i) {
-    records[i] = records[i + 1];
-    records[i].recordNumber = static_cast<int16>(i + 1);
-  }
-  records[used - 1] = FreePlayerRecord(static_cast<int16>(used));
+  records[index] = FreePlayerRecord(static_cast<int32>(index + 1));
   if (gone < 1) return;
-  for (std::size_t i = 0; i + 1 < used; ++i) {
-    if (records[i].place > gone) --records[i].place;
+  for (PlayerRecord& record : records) {
+    if (!record.isFree() && record.place > gone) --record.place;
   }
 }
 
 void ResetSeason(std::vector<PlayerRecord>& records, SeasonReset reset) {
-  for (std::size_t i = 0; i < PlayersInUse(records); ++i) {
-    PlayerRecord& p = records[i];
+  int32 place = 0;
+  for (PlayerRecord& p : records) {
+    if (p.isFree()) continue;
     if (reset.points) p.points = 0;
-    if (reset.places) p.place = static_cast<int16>(i + 1);
+    if (reset.places) p.place = ++place;
     if (reset.challenges) p.timesChallenged = p.timesLost = 0;
     if (reset.played) p.lastPlayed = std::string(kNeverPlayed);
   }

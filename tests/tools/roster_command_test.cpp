@@ -69,7 +69,6 @@ TEST(RosterSeedParseTest, RefusesLinesThatCannotBecomePlayersNamingTheLine) {
       {std::string(15, 'A') + "," + std::string(15, 'B') + ",M",
        "the full name " + std::string(15, 'A') + " " + std::string(15, 'B') +
            " has 31 characters; at most 30 fit"},
-      {"XXXXXXXXXXXXXXX,B,M", "the first name XXXXXXXXXXXXXXX marks a free record"},
       {"A,B,X", "the sex \"X\" is neither M nor F"},
       {"A,B,", "the sex \"\" is neither M nor F"},
       {"A,B,MF", "the sex \"MF\" is neither M nor F"},

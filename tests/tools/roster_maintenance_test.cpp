@@ -43,23 +43,38 @@ TEST(RosterMaintenanceTest, FindsPlayersByFullNameIgnoringCaseAndBlanks) {
   EXPECT_EQ(FindPlayer(records, "PIA LU"), 3u);
 }
 
-TEST(RosterMaintenanceTest, RemovingClosesTheRunAndThePyramid) {
+// No record but the removed one changes its number or its player: a door in a call
+// finds everyone where it read them.
+TEST(RosterMaintenanceTest, RemovingFreesTheRecordInPlaceAndClosesThePyramid) {
   std::vector<PlayerRecord> records = Season();
   RemovePlayer(records, 1);  // ODRIN KASK at place 1
   std::vector<PlayerRecord> expected = Season();
-  expected.erase(expected.begin() + 1);
   expected[0].place = 2;
-  expected[1] = PlayerAt(2, "PIA", "LU", 3, 0, "F");
-  expected[2] = PlayerAt(3, "BEREK", "HALVARD", 1, 500);
-  expected.insert(expected.begin() + 3, FreePlayerRecord(4));
+  expected[1] = FreePlayerRecord(2);
+  expected[2].place = 3;
+  expected[3].place = 1;
   EXPECT_EQ(records, expected);
   EXPECT_EQ(PlayersInUse(records), 3u);
+  // The players after the gap are still found, and still counted.
+  EXPECT_EQ(FindPlayer(records, "BEREK HALVARD"), 3u);
 
-  // The last player: nothing moves but the freed record.
-  RemovePlayer(records, 2);
+  RemovePlayer(records, 2);  // PIA LU, the last place
   EXPECT_EQ(PlayersInUse(records), 2u);
   EXPECT_EQ(records[2], FreePlayerRecord(3));
-  EXPECT_EQ(records[1].place, 2);
+  EXPECT_EQ(records[0].place, 2);
+  EXPECT_EQ(records[3].place, 1);
+  RemovePlayer(records, 2);  // a free record: nothing happens
+  EXPECT_EQ(PlayersInUse(records), 2u);
+}
+
+TEST(RosterMaintenanceTest, ANewSeasonNumbersThePlacesOverTheGapsOfRemovedPlayers) {
+  std::vector<PlayerRecord> records = Season();
+  RemovePlayer(records, 0);
+  ResetSeason(records, {.places = true});
+  EXPECT_EQ(records[1].place, 1);
+  EXPECT_EQ(records[2].place, 2);
+  EXPECT_EQ(records[3].place, 3);
+  EXPECT_EQ(records[0], FreePlayerRecord(1));
 }
 
 TEST(RosterMaintenanceTest, ANewSeasonClearsWhatIsChosenAndKeepsTheNames) {
