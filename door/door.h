@@ -294,6 +294,9 @@ class Door {
   void ReadConfigFile();
   void ReadLocalConfigFile();
   void ReadDropFile();
+  // Line 1 names a directory: the drop file this call's board wrote there becomes the
+  // drop file; returns the activity log's line about the choice.
+  std::string ChooseDropFileInDirectory();
   void ReadGtuserPortLines();
   // "Error reading System File!!", a pause, then the error trap (53 for a missing file).
   [[noreturn]] void MissingDropFile(int place, int errorCode = 53);

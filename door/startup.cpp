@@ -11,6 +11,7 @@
 #include "dropfile/caller_defaults.h"
 #include "dropfile/control_characters.h"
 #include "dropfile/door32_sys.h"
+#include "dropfile/drop_file_search.h"
 #include "dropfile/formats.h"
 #include "platform/dos_files.h"
 #include "platform/utf8_line.h"
@@ -188,7 +189,28 @@ void Door::ReadLocalConfigFile() {
   config_ = std::move(reader);
 }
 
+// Boards write several drop files into a node directory and leave old ones there; a
+// sysop who names the directory gets the one written for this call.
+std::string Door::ChooseDropFileInDirectory() {
+  const std::string dir = DropFilePath;
+  int node = 1;
+  if (const auto named = commandLine_.switchValue("/NODE:")) node = std::max(1, TextToInt32(*named));
+  const std::optional<FoundDropFile> found = FindDropFileIn(
+      {.directory = dir, .node = node, .lineHandedOver = lineOnCommandLine()});
+  if (!found) {
+    SetErrorDetail("drop file not found in " + dir);
+    SetErrorCause(dir + ": drop file not found (no DOOR32.SYS, DOOR.SYS, CALLINFO.BBS, "
+                        "PCBOARD.SYS, DORINFO" + std::to_string(node) +
+                  ".DEF, SFDOORS.DAT, USERINFO.DAT, GTUSER.BBS or TRIBBS.SYS there)");
+    MissingDropFile(kDropFileSearchPlace);
+  }
+  DropFilePath = found->path;
+  return found->why;
+}
+
 void Door::ReadDropFile() {
+  std::string choice;
+  if (DosDirectoryExists(DropFilePath)) choice = ChooseDropFileInDirectory();
   const DropFileFormat* format = FindDropFileFormat(UpperCase(DropFilePath));
   if (format == nullptr) {
     StartupFailure({"Configuration error!  You must specify the path to one of the following:",
@@ -233,6 +255,7 @@ void Door::ReadDropFile() {
     MissingDropFile(error.place);
   }
   startupNotes_ = std::move(context.notes);
+  if (!choice.empty()) startupNotes_.insert(startupNotes_.begin(), choice);
   state.SysopName = context.sysopName;
   state.SysopFirst = context.sysopFirst;
   state.SysopLast = context.sysopLast;

@@ -288,6 +288,26 @@ bool DosFileExists(std::string_view dosPath) {
   return ::stat(ResolveDosPath(dosPath).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool DosDirectoryExists(std::string_view dosPath) {
+  struct stat st;
+  return ::stat(ResolveDosPath(dosPath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::vector<DirectoryFile> RegularFilesIn(std::string_view dosDir) {
+  const std::string dir = ResolveDosPath(dosDir);
+  std::vector<DirectoryFile> files;
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(dir.c_str()), ::closedir);
+  if (!listing) return files;
+  while (const dirent* entry = ::readdir(listing.get())) {
+    struct stat st;
+    if (::fstatat(::dirfd(listing.get()), entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+      continue;
+    files.push_back({entry->d_name, std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 +
+                                        st.st_mtim.tv_nsec});
+  }
+  return files;
+}
+
 std::string ReadWholeFile(std::string_view dosPath, int place) {
   return ReadFileBytes(ResolveDosPath(dosPath), place);
 }

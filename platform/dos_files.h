@@ -33,6 +33,17 @@ void EnterDirectory(const std::string& dir, int place);
 std::string DirectoryOf(std::string_view path);
 // True when the path names an existing file; a directory does not count.
 bool DosFileExists(std::string_view dosPath);
+// True when the path names an existing directory (or a link to one).
+bool DosDirectoryExists(std::string_view dosPath);
+
+// A regular file of a directory (a link counts as what it leads to).
+struct DirectoryFile {
+  std::string name;
+  std::int64_t modifiedNs = 0;  // modification time, nanoseconds since the epoch
+};
+// The regular files in the directory the DOS-style path names, in no order; none when
+// it cannot be read.
+std::vector<DirectoryFile> RegularFilesIn(std::string_view dosDir);
 
 // Whole text files. Lines come without their CR LF / LF ends; a last line without an
 // end still counts. `place` goes into the BasicError of a failure.

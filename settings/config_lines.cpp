@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "dropfile/formats.h"
+#include "platform/dos_files.h"
 #include "platform/text.h"
 #include "platform/text_reader.h"
 
@@ -86,7 +87,9 @@ bool FitsKind(SettingKind kind, std::string_view value) {
   if (text.empty()) return true;
   switch (kind) {
     case K::kDropFile:
-      return FindDropFileFormat(UpperCase(text)) != nullptr;
+      // A directory the door finds this call's drop file in also fits.
+      return FindDropFileFormat(UpperCase(text)) != nullptr || text.back() == '/' ||
+             DosDirectoryExists(text);
     case K::kFile:
       return !IsFlag(text) && !IsNumber(text);
     case K::kFlag:

@@ -14,7 +14,7 @@ namespace trivarch {
 
 // What a value must look like, which is what gives a shifted line away.
 enum class SettingKind {
-  kDropFile,  // a path ending in one of the drop files the door reads
+  kDropFile,  // a path ending in one of the drop files the door reads, or a directory
   kText,      // any text
   kFile,      // a file name: not Y or N, not a number
   kFlag,      // Y or N

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "dropfile/drop_file_search.h"
 #include "dropfile/formats.h"
 #include "platform/dos_files.h"
 #include "platform/text.h"
@@ -99,10 +100,30 @@ std::optional<std::string> SubstituteTokens(const std::string& text) {
   return out;
 }
 
+// Line 1 names the node directory: the rule the door takes its drop file by, and what
+// it would take there now.
+void CheckDropFileDirectory(const std::string& dir, Findings& f) {
+  f.notes.push_back(DropFileSearchRule());
+  if (dir[0] != '/') f.notes.push_back("relative: taken from the directory the BBS starts the door in");
+  if (!DosDirectoryExists(dir)) {
+    f.notes.push_back("no such directory here");
+    return;
+  }
+  if (const std::optional<FoundDropFile> found = FindDropFileIn({.directory = dir}))
+    f.notes.push_back("now: " + found->why);
+  else
+    f.notes.push_back("now: no drop file there (the BBS writes one for each call)");
+  if (!Writable(dir)) f.problems.push_back(dir + " cannot be written by this user (write-back)");
+}
+
 void CheckDropFile(const std::string& value, Findings& f) {
   const std::optional<std::string> path = SubstituteTokens(value);
   if (!path) {
     f.notes.push_back("names an environment variable not set here; the BBS sets it per node");
+    return;
+  }
+  if (DosDirectoryExists(*path) || (!path->empty() && path->back() == '/')) {
+    CheckDropFileDirectory(*path, f);
     return;
   }
   const DropFileFormat* format = FindDropFileFormat(UpperCase(*path));

@@ -174,6 +174,44 @@ TEST(StartupTest, UnknownDropFileKindEndsWithTheConfigurationError) {
   EXPECT_TRUE(s.Shows("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, or TRIBBS.SYS."));
 }
 
+// Configuration line 1, or /DROPFILE:, may name the node directory the board writes its
+// drop files into: the door takes this call's and says so in the activity log.
+TEST(StartupTest, ADirectoryInLineOneOrDropfileGivesTheDropFileWrittenThere) {
+  for (const bool onCommandLine : {false, true}) {
+    Startup s(onCommandLine ? std::vector<std::string>{"door.cfg", "/DROPFILE:node1"}
+                            : std::vector<std::string>{"door.cfg"});
+    s.dir.Write("door.cfg", std::string(onCommandLine ? "elsewhere/DOOR.SYS" : "node1") +
+                                "\r\nBBS\r\nA\r\nB\r\n");
+    std::filesystem::create_directory(s.dir.path() + "/node1");
+    s.dir.Write("node1/door.sys", kDoorSys);
+    s.dir.Write("node1/chain.txt", "x\r\n");
+    EXPECT_EQ(s.Run(), -1) << onCommandLine;
+    EXPECT_EQ(s.door.DropFilePath, "node1/door.sys");
+    EXPECT_EQ(s.door.dropFileType, DropFileType::kDoorSys);
+    EXPECT_EQ(s.door.caller.UserName, "John Smith");
+    ASSERT_FALSE(s.door.startupNotes().empty());
+    EXPECT_EQ(s.door.startupNotes().front(),
+              "Drop file door.sys chosen in node1: DOOR.SYS is taken when no DOOR32.SYS names a "
+              "live socket");
+  }
+}
+
+TEST(StartupTest, ADirectoryWithNoDropFileIsTheMissingDropFileNamingIt) {
+  Startup s({"door.cfg"});
+  s.dir.Write("door.cfg", "node1\r\nBBS\r\nA\r\nB\r\n");
+  std::filesystem::create_directory(s.dir.path() + "/node1");
+  s.dir.Write("node1/chain.txt", "x\r\n");
+  EXPECT_EQ(s.Run(), 2);
+  EXPECT_TRUE(s.Shows("drop file not found in node1"));
+  ASSERT_EQ(s.reports.size(), 2u);
+  EXPECT_EQ(s.reports.front(), "trivarch: Error reading System File!!");
+  EXPECT_NE(s.reports.back().find("error 53 (File not found) at place 29: node1: drop file not "
+                                  "found (no DOOR32.SYS, DOOR.SYS, CALLINFO.BBS, PCBOARD.SYS, "
+                                  "DORINFO1.DEF,"),
+            std::string::npos)
+      << s.reports.back();
+}
+
 TEST(StartupTest, UserinfoWithoutItsDoorSysShowsTheMissingFile) {
   Startup s({"door.cfg"});
   s.dir.Write("door.cfg", "USERINFO.DAT\r\nBBS\r\nA\r\nB\r\n");

@@ -357,6 +357,22 @@ TEST(Game, PyramidWinExchangesPlacesAndRebuildsTheBulletins) {
   EXPECT_EQ(dir.Read("nextques.dat"), "3\r\n");
 }
 
+// /DROPFILE: naming the directory the board wrote the caller's DOOR.SYS into: the call is
+// played from it, and the choice is in the activity log.
+TEST(Game, DropFileFoundInTheDirectoryIsLogged) {
+  TempDir dir;
+  SetUpGameBoard(dir, {});
+  Call call(dir, "Alice Able", "JT", {"/DROPFILE:" + dir.path()});
+  ASSERT_TRUE(call.Started()) << call.Report();
+  ASSERT_TRUE(call.ReachMenu(true)) << call.Report();
+  ASSERT_TRUE(call.Quit()) << call.Report();
+  const auto log = LastCallLog(dir);
+  ASSERT_GE(log.size(), 3u) << Joined(LogLines(dir));
+  EXPECT_EQ(log[2], "Drop file DOOR.SYS chosen in " + dir.path() +
+                        ": DOOR.SYS is taken when no DOOR32.SYS names a live socket");
+  EXPECT_EQ(ReadRoster(dir).at(0).fullName, "ALICE ABLE");
+}
+
 // With /WEB:DIR the challenge's rebuild writes the board's web pages as well, from the
 // roster as the challenge left it.
 TEST(Game, WebSwitchWritesTheWebPagesAtTheRebuild) {

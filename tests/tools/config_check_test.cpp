@@ -129,6 +129,25 @@ TEST_F(ConfigCheckTest, NamesEachProblemUnderItsLine) {
   }
 }
 
+// Line 1 may name the node directory: no problem, the rule explained and what the door
+// would take there now.
+TEST_F(ConfigCheckTest, ADirectoryInLineOneIsExplained) {
+  std::filesystem::create_directory(dir_ / "node1");
+  dir_.Write("node1/DOOR.SYS", "COM1:\n");
+  const ToolRun run = Check(WithLine(good_, 1, dir_ / "node1"));
+  EXPECT_EQ(run.exitCode, kConfigToolOk) << run.out;
+  EXPECT_NE(run.out.find("     a directory: the door takes the drop file this call's board wrote "
+                         "there, in any case: DOOR32.SYS when it names a live socket and /FD is "
+                         "not given, otherwise DOOR.SYS, "),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("only files modified within 10 seconds of the newest one there count"),
+            std::string::npos);
+  EXPECT_NE(run.out.find("     now: Drop file DOOR.SYS chosen in " + dir_ / "node1"),
+            std::string::npos)
+      << run.out;
+}
+
 TEST_F(ConfigCheckTest, ChecksTheFilesBesideTheConfiguration) {
   std::filesystem::remove(dir_ / "board/TRFg.DAT");
   dir_.Write("board/PLAYERS.DAT", std::string(100, 'x'));
