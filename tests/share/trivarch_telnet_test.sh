@@ -2,8 +2,7 @@
 # The telnet host's wrapper, run against a stand-in door that reports what it was
 # given: the node it takes past a busy one, the DOOR.SYS it writes for a name typed with
 # telnet negotiation and escape sequences in it, its screen-display line with and
-# without a sysop's console, and the caller turned away when every
-# node is taken.
+# without a sysop's console, and the caller turned away when every node is taken.
 # usage: trivarch_telnet_test.sh WRAPPER
 set -u
 wrapper=$1
