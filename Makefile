@@ -3,14 +3,19 @@
 # make test   installs what it needs, builds and runs every test
 # make check  builds with ASan and UBSan in build-check and runs the unit tests there
 # make tidy   runs clang-tidy 14 over the sources (not the tests); fails on any finding
+# make fuzz   builds the fuzz targets with clang, libFuzzer, ASan and UBSan in build-fuzz
+#             and runs each for FUZZ_SECONDS (default 60), FUZZ_JOBS targets at once
 # make install installs under PREFIX (/usr/local), staged under DESTDIR if set
 # make deb     builds a Debian package in build/
 BUILD ?= build
 CHECK_BUILD ?= build-check
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 4
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure demo test check tidy bench install deb clean
+.PHONY: all deps configure demo test check fuzz tidy bench install deb clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -33,6 +38,12 @@ check: deps
 	cmake --build $(CHECK_BUILD) -j $(JOBS)
 	cd $(CHECK_BUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e
 
+fuzz: deps
+	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIVARCH_FUZZ=ON -DTRIVARCH_TESTS=OFF -DTRIVARCH_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	sh scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
 tidy: all
 	sh scripts/tidy $(BUILD)
 
@@ -46,4 +57,4 @@ deb: all
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(CHECK_BUILD)
+	rm -rf $(BUILD) $(CHECK_BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,23 @@
+// A roster file of player records as a call loads it, in pyramid mode or (the first
+// byte odd) in points mode, for a caller who may or may not be in it.
+#include <string>
+
+#include "fuzz/fuzz_input.h"
+#include "records/roster.h"
+#include "tests/support/test_door.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace trivarch;
+  if (size == 0) return 0;
+  fuzz::WriteScratchFile("TRVAUSER.DAT", fuzz::AsText(data + 1, size - 1));
+  testing::TestDoor t{testing::TestDoor::Call::kLocal};
+  GameSettings settings;
+  settings.RosterFile = fuzz::ScratchPath("TRVAUSER.DAT");
+  settings.PointsMode = (data[0] & 1) != 0;
+  CallState call;
+  call.TodayStamp = "261222";
+  call.CallerLastName = "SMITH";
+  Roster roster(t.door, settings, call);
+  t.door.RunToExit([&] { roster.LoadRoster(); });
+  return 0;
+}
