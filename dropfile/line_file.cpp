@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "dropfile/control_characters.h"
 #include "dropfile/drop_file_limits.h"
 #include "dropfile/overloaded.h"
 #include "platform/dos_files.h"
@@ -61,7 +62,15 @@ void ReadLineFile(const LineTable& table, DropFileContext& context) {
   if (table.start != nullptr) table.start(context);
   const std::vector<std::string> lines = ReadTableLines(table, context.path);
   for (const LineDescriptor& descriptor : table.lines) {
-    descriptor.Read(lines.at(static_cast<std::size_t>(descriptor.line() - 1)), context);
+    std::string text = lines.at(static_cast<std::size_t>(descriptor.line() - 1));
+    // A text's control characters become blanks before the table's trimming has its
+    // say: one at either end must not leave a blank there that the next read of the
+    // file written back would trim away, changing the field between two calls.
+    if (descriptor.readsText()) {
+      BlankControlCharactersInPlace(text);
+      if (table.trimming == LineTrimming::kEveryLine) text = Trim(text);
+    }
+    descriptor.Read(text, context);
   }
   if (table.finish != nullptr) table.finish(context);
 }

@@ -91,6 +91,7 @@ class LineDescriptor {
   }
 
   constexpr int line() const { return line_; }
+  constexpr bool readsText() const { return std::holds_alternative<TextField>(field_); }
   // Stores the (already trimmed) text of the line in the record, then runs its step.
   void Read(std::string_view text, DropFileContext& context) const;
   std::string Write(const CallerRecord& caller) const;

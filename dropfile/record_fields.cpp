@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "dropfile/control_characters.h"
 #include "dropfile/overloaded.h"
 #include "platform/text.h"
 
@@ -107,7 +108,9 @@ void FieldDescriptor::Read(std::string_view record, DropFileContext& context,
       std::visit(Overloaded{
                      [&](const TextAsText& c) {
                        if (c.in == nullptr) return false;
-                       caller.*std::get<TextField>(field_) = c.in(StoredText(record, span_));
+                       // Blanked before the field's trimming, as in the line files.
+                       caller.*std::get<TextField>(field_) =
+                           c.in(BlankControlCharacters(StoredText(record, span_)));
                        return true;
                      },
                      [&](const TextAsNumber& c) {

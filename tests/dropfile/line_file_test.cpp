@@ -64,8 +64,22 @@ TEST_F(LineFileTest, ShortFileWithMixedLineEndsLeavesTheRestEmpty) {
   EXPECT_EQ(caller.City, "start+0");
 
   Read(kAsWritten, "  alice \t\r\n");
-  EXPECT_EQ(caller.UserName, "  alice \t");
+  EXPECT_EQ(caller.UserName, "  alice  ");  // kept as written, the tab blanked
   EXPECT_EQ(caller.City, "");  // no opening or closing steps in this table
+}
+
+TEST_F(LineFileTest, ControlCharactersAtAnEndAreTrimmedWithTheBlanksAndTheFileReadsBackTheSame) {
+  // Blanked after the trimming, they would leave blanks that only the next call's read
+  // of the file written back trims away.
+  Read(kTrimmed, "\x1B alice\x7F\x01\r\n 300\x07\r\n");
+  EXPECT_EQ(caller.UserName, "alice");
+  EXPECT_EQ(caller.SecurityLevel, 300);
+  WriteLineFile(kTrimmed, context);
+  const std::string written = dir.Read("drop.txt");
+  Read(kTrimmed, written);
+  EXPECT_EQ(caller.UserName, "alice");
+  WriteLineFile(kTrimmed, context);
+  EXPECT_EQ(dir.Read("drop.txt"), written);
 }
 
 TEST_F(LineFileTest, NumbersKeepToTheirFieldsTypesAndExtraLinesAreIgnored) {
