@@ -241,8 +241,10 @@ class Door {
   // What the next ErrorTrap names on standard error after the place: the file and the
   // system's reason ("/bbs/node1/DOOR.SYS: No such file or directory").
   void SetErrorCause(std::string cause) { errorCause_ = std::move(cause); }
-  // A line for the sysop on standard error, "trivarch: " in front.
+  // A line for the sysop on standard error, "trivarch: " in front. When standard error
+  // is the caller's line, the line goes to TESSEL.ERR and the log set here instead.
   void Report(const std::string& line);
+  void SetReportLog(std::function<void(const std::string&)> log) { reportLog_ = std::move(log); }
   // The large "ERROR!" banner of "#" characters from row 8, column 20 (local screen).
   void DrawErrorBanner();
   // Text of an error code as the error trap shows it.
@@ -313,6 +315,8 @@ class Door {
   // A door that cannot start says so on the caller's line, when there is one.
   void TellCallerNotSetUp();
   void WriteErrorLog(const std::string& line);
+  bool StandardErrorIsCallersLine() const;
+  void KeepReportInLogs(const std::string& text);
 
   DoorServices services_;
   CommandLine commandLine_;
@@ -324,7 +328,7 @@ class Door {
   bool closing_ = false;             // inside CloseDoor / ErrorTrap
   std::string exitMessage_;
   std::string errorDetail_;
-  CursorReportFilter cursorReports_;  // takes late cursor reports out of the typing
+  CursorReportFilter cursorReports_;  // takes late cursor reports and keys out of the typing
   std::deque<char> remoteTyped_;      // the caller's typing the filter has let through
   // While the input loop takes keys that are already waiting, their echoes (and bells)
   // are collected and sent together, in order, before anything else is sent and before
@@ -352,6 +356,7 @@ class Door {
   std::vector<std::string> startupNotes_;
   std::string errorCause_;
   std::string errorLogPath_ = "TESSEL.ERR";
+  std::function<void(const std::string&)> reportLog_;  // the activity log, while open
   bool startingUp_ = false;  // inside OpenDoor: a failure means the door is not set up
   int trapExitCode_ = 1;     // ErrorTrap's exit code: 2 while the files are read
 };

@@ -92,7 +92,11 @@ void Door::CloseDoor(DoorClose how) {
     }
   }
 
-  if (!caller.IsLocal() && line_) line_->Drain();
+  if (!caller.IsLocal() && line_) {
+    line_->Drain();
+    // Only the goodbye is waited for: a hang-up ends as fast as the line allows.
+    if (how == DoorClose::kWithGoodbye) line_->GiveReaderTime();
+  }
   ReleaseLine();
   con.Present();
   throw DoorExit{0};

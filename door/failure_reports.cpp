@@ -9,6 +9,7 @@
 
 #include "door/door.h"
 #include "dropfile/control_characters.h"
+#include "platform/descriptor.h"
 #include "platform/dos_files.h"
 
 namespace trivarch {
@@ -35,9 +36,30 @@ void Door::Report(const std::string& line) {
   const std::string text = "trivarch: " + BlankControlCharacters(line);
   if (services_.report) {
     services_.report(text);
+  } else if (StandardErrorIsCallersLine()) {
+    KeepReportInLogs(text);
   } else {
     WriteToStandardError(text);
   }
+}
+
+// STDIO boards hand the door the caller's pty as standard error too: what is meant for
+// the sysop must not appear on the caller's screen.
+bool Door::StandardErrorIsCallersLine() const {
+  if (commandLine_.local()) return false;
+  if (line_ != nullptr && SameOpenFile(STDERR_FILENO, line_->WaitFd())) return true;
+  return commandLine_.callerOnStandardStreams() &&
+         (SameOpenFile(STDERR_FILENO, STDIN_FILENO) || SameOpenFile(STDERR_FILENO, STDOUT_FILENO));
+}
+
+// The error log and, once the game has opened it, the activity log. A line that cannot
+// be written there has nowhere else to go.
+void Door::KeepReportInLogs(const std::string& text) {
+  try {
+    AppendTextLine(errorLogPath_, text, 0);
+  } catch (const BasicError&) {
+  }
+  if (reportLog_) reportLog_(text);
 }
 
 void Door::TellHeadlessSysop(const std::vector<std::string>& lines) {

@@ -46,6 +46,7 @@ void Game::StartUp() {
   call.PlayedThisCall = false;
   if (settings.LogActivity) {
     log.Open();
+    door.SetReportLog([this](const std::string& line) { log.LogLine(line); });
     ActivityLog::Block block(log);  // the call's first lines together
     const LocalTime now = door.clock().Now();
     log.LogLine(kCallBoundaryLine);

@@ -13,4 +13,13 @@ DescriptorKind KindOfDescriptor(int fd) {
   return DescriptorKind::kOther;
 }
 
+bool SameOpenFile(int fd, int other) {
+  struct stat a {};
+  struct stat b {};
+  if (fd < 0 || other < 0 || ::fstat(fd, &a) != 0 || ::fstat(other, &b) != 0) return false;
+  // One terminal may be open under two names (/dev/pts/3 and a link to it).
+  if (S_ISCHR(a.st_mode) && S_ISCHR(b.st_mode)) return a.st_rdev == b.st_rdev;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 }  // namespace trivarch

@@ -12,4 +12,8 @@ enum class DescriptorKind {
 
 DescriptorKind KindOfDescriptor(int fd);
 
+// True when both descriptors lead to the same terminal, socket or pipe (a board may
+// hand the caller's pty over as standard error too).
+bool SameOpenFile(int fd, int other);
+
 }  // namespace trivarch

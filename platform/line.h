@@ -28,6 +28,9 @@ class Line {
 
   // Waits until everything sent has left (tcdrain on a tty), before the door exits.
   virtual void Drain() {}
+  // After Drain on an orderly exit: a short, bounded moment for a reader that Drain
+  // cannot see (a board's relay on a pty) to take the last bytes before the door exits.
+  virtual void GiveReaderTime() {}
 };
 
 // A scripted line for tests: bytes queued by the test arrive one by one; everything

@@ -1,12 +1,24 @@
 #include "platform/stdio_line.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include <thread>
 
 namespace trivarch {
 namespace {
 
 bool IsOpen(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
+
+// The slave side of a Unix 98 pseudo-terminal (/dev/pts/N): character majors 136-143.
+bool IsPtySlave(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+  const unsigned int major = ::major(st.st_rdev);
+  return major >= 136 && major <= 143;
+}
 
 void MakeNonBlocking(int fd, int foundFlags) {
   if (foundFlags >= 0 && !(foundFlags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, foundFlags | O_NONBLOCK);
@@ -43,6 +55,11 @@ StdioLine::StdioLine(int inFd, int outFd) : inFd_(inFd), outFd_(outFd) {
 }
 
 StdioLine::~StdioLine() { Restore(); }
+
+void StdioLine::GiveReaderTime() {
+  if (!attached() || lost() || !IsPtySlave(outFd_)) return;
+  std::this_thread::sleep_for(kPtyReaderTime);
+}
 
 void StdioLine::Restore() {
   if (restored_) return;

@@ -6,6 +6,8 @@
 
 #include <termios.h>
 
+#include <chrono>
+
 #include "platform/fd_line.h"
 
 namespace trivarch {
@@ -21,6 +23,13 @@ class StdioLine : public FdLine {
   // Puts the tty mode and the descriptor flags back as they were found; the line is
   // closed afterwards. Safe to call more than once.
   void Restore();
+
+  // On a pty the board reads the master in its own relay, which may stop the moment
+  // the door exits; tcdrain and TIOCOUTQ on the slave say nothing of what it has read.
+  // The relay gets a moment to read the goodbye: a relay that takes one byte per loop
+  // needs about 1 ms for it, and up to some 20 ms on a loaded machine.
+  void GiveReaderTime() override;
+  static constexpr std::chrono::milliseconds kPtyReaderTime{100};
 
   // The counterpart of a FOSSIL driver's signature: the BBS left standard input and
   // output open for the door.

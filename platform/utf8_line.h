@@ -45,6 +45,7 @@ class Utf8Line : public Line {
   bool CarrierLost() override { return inner_->CarrierLost(); }
   int WaitFd() const override { return inner_->WaitFd(); }
   void Drain() override { inner_->Drain(); }
+  void GiveReaderTime() override { inner_->GiveReaderTime(); }
 
  private:
   // Reads from the line below until a character is decoded or nothing more is there.

@@ -84,10 +84,9 @@ TEST_F(InputTest, ABurstOfTypingIsEchoedInOneSend) {
 }
 
 TEST_F(InputTest, CodesAboveAsciiAreIgnored) {
-  Type(std::string("a") + "\x80\xff" + "\x1b[A\r");
+  Type(std::string("a") + "\x80\xff" + "b\r");
   door.GetInput({.echo = true});
-  // ESC is a control character; "[A" of an arrow key are typed text.
-  EXPECT_EQ(door.state.LastInput, "a[A");
+  EXPECT_EQ(door.state.LastInput, "ab");
 }
 
 // Backspace arrives as 8 or, from Linux terminals and telnet clients, as DEL.
@@ -100,8 +99,10 @@ TEST(InputBackspace, EightAndDelBothErase) {
   }
 }
 
-// A cursor-position report that arrives after the ANSI check, whole or spread over
-// reads, is taken out of the typing; what only looks like the start of one is typed.
+// A cursor-position report that arrives after the ANSI check, and the terminal's cursor
+// and function keys, whole or spread over reads, are taken out of the typing; Left
+// erases; a lone ESC leaves the next key as it is, and what only looks like the start
+// of a sequence is typed.
 TEST(InputCursorReport, IsNeverTyped) {
   struct Case {
     const char* name;
@@ -112,8 +113,12 @@ TEST(InputCursorReport, IsNeverTyped) {
       {"whole", {"\x1b[24;80R", "F\r"}, "F"},
       {"in pieces", {"\x1b", "[2", "4;", "8", "0R", "F\r"}, "F"},
       {"amid typing", {"a\x1b[5;80", "Rb\r"}, "ab"},
-      {"arrow key", {"\x1b[A\r"}, "[A"},
-      {"broken off", {"\x1b[5;8x\r"}, "[5;8x"},
+      {"up and down", {"a\x1b[A\x1b[Bb\r"}, "ab"},
+      {"arrow in pieces", {"a", "\x1b", "[", "C", "b\r"}, "ab"},
+      {"left erases", {"abc\x1b[D\x1bODd\r"}, "ad"},
+      {"function and editing keys", {"a\x1bOP\x1b[3~\x1b[1;5A\x1b[15~b\r"}, "ab"},
+      {"broken off by a control", {"a\x1b[5\x01" "b\r"}, "a[5b"},
+      {"lone escape", {"a\x1b", "b\r"}, "ab"},
   };
   for (const Case& c : cases) {
     TestDoor t;

@@ -158,6 +158,37 @@ TEST(DoorSysCall, StdioPortWithFdPlaysAsARemoteCall) {
   EXPECT_EQ(lines[0], "COM0:STDIO");
 }
 
+// A board's STDIO relay that reads the pty one byte per loop and stops the moment the
+// door exits (as one board's telnet daemon runs its doors): the goodbye must reach it
+// whole on every orderly exit.
+TEST(DoorSysCall, ARelayThatStopsAtTheExitGetsTheWholeGoodbye) {
+  constexpr int kExits = 50;
+  int whole = 0;
+  std::string lastCut;
+  for (int exit = 0; exit < kExits; ++exit) {
+    TempDir dir;
+    SetUpBoard(dir, "COM0:STDIO");
+    DoorProcess door;
+    ASSERT_TRUE(door.Start(dir, CallOn(LineKind::kFdCookedPty))) << door.Report();
+    ASSERT_TRUE(WalkToMenu(door)) << door.Report();
+    ASSERT_TRUE(door.Send("Q\r")) << door.Report();
+    ASSERT_EQ(door.RelayByteByByteUntilExit(), 0) << door.Report();
+    const std::string goodbye = door.ReceivedSinceMatch();
+    // "Please wait while Test BBS reloads.", the board's name in its own colour, then a
+    // last blank in white and the line end.
+    const std::string end = "\x1b[1;37;40m \x1b[0m\r\n";
+    const auto reloads = goodbye.find(" reloads.");
+    if (Contains(goodbye, "Please wait while ") && reloads != std::string::npos &&
+        goodbye.size() >= reloads + end.size() &&
+        goodbye.compare(goodbye.size() - end.size(), end.size(), end) == 0) {
+      ++whole;
+    } else {
+      lastCut = goodbye;
+    }
+  }
+  EXPECT_EQ(whole, kExits) << "last cut goodbye: " << Printable(lastCut);
+}
+
 std::string ModeText(const termios& m) {
   char text[128];
   std::snprintf(text, sizeof text, "iflag %o oflag %o cflag %o lflag %o vmin %d vtime %d",

@@ -2,6 +2,7 @@
 // errors the line the error trap appends to TESSEL.ERR in the door's directory.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 
@@ -53,6 +54,43 @@ TEST_P(StartupFailure, EndsWithTheExpectedCodeAndLog) {
   EXPECT_NE(door.Received().find("This door is not set up correctly. Please tell the sysop.\r\n"),
             std::string::npos)
       << Printable(door.Received());
+}
+
+// STDIO boards hand the door the caller's pty as standard error too: what the door has
+// to tell the sysop goes to TESSEL.ERR (and to trva.log once the game has opened it),
+// never to the caller's screen.
+TEST(StandardErrorOnTheCallersLine, SysopsLinesGoToTheLogsOnly) {
+  struct Case {
+    const char* name;
+    bool dropFile;             // DOOR.SYS is there
+    bool rosterIsADirectory;   // a run-time fault once the activity log is open
+    const char* reportInLogs;  // the line both logs must hold (trva.log only once open)
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"MissingDoorSys", false, false,
+       "trivarch: error 53 (File not found) at place 30: DOOR.SYS: No such file or directory", 2},
+      {"RosterUnreadable", true, true, "trivarch: error ", 1},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    SetUpBoard(dir, "COM0:STDIO");
+    if (!c.dropFile) std::filesystem::remove(dir / "DOOR.SYS");
+    if (c.rosterIsADirectory) std::filesystem::create_directory(dir / "PLAYERS.DAT");
+    DoorLaunch launch = CallOn(LineKind::kFdCookedPty);
+    launch.stderrOnLine = true;
+    DoorProcess door;
+    ASSERT_TRUE(door.Start(dir, launch)) << door.Report();
+    EXPECT_EQ(door.WaitExit(), c.exitCode) << c.name << door.Report();
+
+    EXPECT_FALSE(Contains(door.Received(), "trivarch:")) << c.name << Printable(door.Received());
+    EXPECT_TRUE(Contains(dir.Read("TESSEL.ERR"), c.reportInLogs))
+        << c.name << Printable(dir.Read("TESSEL.ERR"));
+    if (c.rosterIsADirectory) {
+      EXPECT_TRUE(Contains(dir.Read("trva.log"), c.reportInLogs))
+          << c.name << Printable(dir.Read("trva.log"));
+    }
+  }
 }
 
 TEST(Usage, NoArgumentsOrHelpPrintTheUsageOnStandardError) {

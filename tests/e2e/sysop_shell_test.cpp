@@ -148,7 +148,7 @@ struct NoSysopTerminal {
 
 class SysopShellWithout : public ::testing::TestWithParam<NoSysopTerminal> {};
 
-// With no terminal of the sysop's own, F5's keys are only the caller's typing.
+// With no terminal of the sysop's own, F5 from the caller's side does nothing.
 TEST_P(SysopShellWithout, ATerminalOfItsOwnNeverRuns) {
   TempDir dir;
   SetUpBoard(dir);
@@ -159,10 +159,10 @@ TEST_P(SysopShellWithout, ATerminalOfItsOwnNeverRuns) {
   DoorLaunch launch = WithConsole(dir, GetParam().console);
   ASSERT_TRUE(door.Start(dir, launch)) << door.Report();
   ASSERT_TRUE(WalkToMenu(door)) << door.Report();
-  ASSERT_TRUE(door.Send(std::string(kF5) + "\r")) << door.Report();
-  ASSERT_TRUE(door.Expect(kMenuPrompt)) << door.Report();
-  ASSERT_TRUE(door.Send("Q\r")) << door.Report();
+  // The caller's F5 is no typing either: the Q after it quits.
+  ASSERT_TRUE(door.Send(std::string(kF5) + "Q\r")) << door.Report();
   EXPECT_EQ(door.WaitExit(), 0) << door.Report();
+  EXPECT_NE(door.Received().find("Thank you for using "), std::string::npos) << door.Report();
   EXPECT_EQ(door.Received().find("Sysop has exited to DOS"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir / "shell-fds.txt"));
   // Nor does the sysop's screen go to the caller: curses' "\e(B" is none of the door's.

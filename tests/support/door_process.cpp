@@ -172,7 +172,8 @@ bool DoorProcess::Start(const TempDir& dir, const DoorLaunch& launch) {
   envp.push_back(nullptr);
   const bool ownTty = kind_ == LineKind::kFdCookedPty || kind_ == LineKind::kConnect;
   // A board that has the door connect leaves its pty on all three standard descriptors.
-  const int childErr = kind_ == LineKind::kConnect ? slave_ : (errFd >= 0 ? errFd : nullFd);
+  int childErr = kind_ == LineKind::kConnect ? slave_ : (errFd >= 0 ? errFd : nullFd);
+  if (launch.stderrOnLine) childErr = childOut;
   const int handleSocket = kind_ == LineKind::kHandleSocket ? childSocket_ : -1;
 
   startedAt_ = std::chrono::steady_clock::now();
@@ -311,6 +312,31 @@ int DoorProcess::WaitExit() {
   }
   Reap(true);
   DrainLine();
+  return exitCode_;
+}
+
+int DoorProcess::RelayByteByByteUntilExit() {
+  if (pid_ <= 0) return exitCode_;
+  const SteadyTime deadline = std::chrono::steady_clock::now() + kStepBound;
+  for (;;) {
+    pollfd exited{pidFd_, POLLIN, 0};
+    if (::poll(&exited, 1, 0) > 0) break;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      Fail("the door did not exit within the step bound");
+      ::kill(pid_, SIGKILL);
+      break;
+    }
+    pollfd fds[2] = {{fromDoor_, POLLIN, 0}, {pidFd_, POLLIN, 0}};
+    if (::poll(fds, 2, static_cast<int>(left.count())) <= 0) continue;
+    char byte = 0;
+    if ((fds[0].revents & POLLIN) != 0 && ::read(fromDoor_, &byte, 1) == 1) {
+      received_.push_back(byte);
+      AnswerCursorRequests();
+    }
+  }
+  Reap(true);
   return exitCode_;
 }
 

@@ -57,6 +57,9 @@ struct DoorLaunch {
   std::vector<std::string> args;
   std::vector<std::pair<std::string, std::string>> env;  // added to (or replacing) ours
   LineKind line = LineKind::kComPty;
+  // Standard error is the caller's line too, as STDIO boards hand it over (kFdCookedPty,
+  // kFdPipes); otherwise it goes to door-stderr.txt in the board directory.
+  bool stderrOnLine = false;
 };
 
 // One run of the door with a scripted caller on its line.
@@ -92,6 +95,11 @@ class DoorProcess {
   // Waits for the door to end, reading its line meanwhile, and returns its exit code
   // (128 + signal when a signal ended it, -1 when it had to be killed past the bound).
   int WaitExit();
+
+  // Waits for the door to end as a board's STDIO relay does: one byte read from the
+  // line per loop, and not one more once the door has exited (what it had not read by
+  // then is lost). Returns the exit code as WaitExit does.
+  int RelayByteByByteUntilExit();
 
   // Keeps reading the line for `span` without typing anything (the caller thinks).
   void Idle(std::chrono::milliseconds span);
