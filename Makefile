@@ -1,12 +1,13 @@
-# make        builds the door at build/trivarch (and build/trivarch-qbank)
-# make demo   installs what it needs, builds, and runs the demo board LOCAL here
+# make        builds the door at build/trivarch, its tools, the tests and benchmarks
+# make demo   installs what it needs, builds what the demo board runs, and runs it LOCAL
 # make test   installs what it needs, builds and runs every test
 # make check  builds with ASan and UBSan in build-check and runs the unit tests there
 # make tidy   runs clang-tidy 14 over the sources (not the tests); fails on any finding
 # make fuzz   builds the fuzz targets with clang, libFuzzer, ASan and UBSan in build-fuzz
 #             and runs each for FUZZ_SECONDS (default 60), FUZZ_JOBS targets at once
 # make install installs under PREFIX (/usr/local), staged under DESTDIR if set
-# make deb     builds a Debian package in build/
+# make deb     builds the Debian package (and its -dbgsym) in build/; MAINTAINER="Name
+#              <address>" names its maintainer (else DEBFULLNAME and DEBEMAIL)
 BUILD ?= build
 CHECK_BUILD ?= build-check
 FUZZ_BUILD ?= build-fuzz
@@ -14,6 +15,10 @@ FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 4
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# What the demo board runs: the door, and the tools that build its question bank and
+# seed its roster. The package and make install ship these and trivarch-config.
+DEMO_PROGRAMS = trivarch trivarch-qbank trivarch-roster
+PROGRAMS = $(DEMO_PROGRAMS) trivarch-config
 
 .PHONY: all deps configure demo test check fuzz tidy bench install deb clean
 
@@ -26,7 +31,8 @@ configure:
 deps:
 	sh scripts/install-deps
 
-demo: deps all
+demo: deps configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(DEMO_PROGRAMS)
 	sh demo/run
 
 test: deps all
@@ -50,11 +56,13 @@ tidy: all
 bench: deps all
 	$(BUILD)/trivarch_bench
 
-install: all
+install: configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-deb: all
-	cd $(BUILD) && cpack -G DEB
+deb: configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
+	MAINTAINER="$(MAINTAINER)" sh packaging/deb/make-deb $(BUILD) $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(CHECK_BUILD) $(FUZZ_BUILD)
