@@ -48,6 +48,11 @@ bool HangupSignals::Raised() {
   return raised_;
 }
 
+void HangupSignals::BlockEarly() {
+  sigset_t set = HangupSet();
+  ::sigprocmask(SIG_BLOCK, &set, nullptr);
+}
+
 void HangupSignals::ReleaseInChild() {
   sigset_t set = HangupSet();
   ::sigprocmask(SIG_UNBLOCK, &set, nullptr);

@@ -25,6 +25,10 @@ class HangupSignals {
 
   // Unblocks SIGHUP and SIGTERM and puts SIGPIPE back to its default.
   static void ReleaseInChild();
+  // Blocks SIGHUP and SIGTERM, and nothing else: a hang-up that comes before the
+  // object exists waits, pending, for its signalfd. The door calls it as the very
+  // first thing it does.
+  static void BlockEarly();
 
  private:
   int fd_ = -1;
