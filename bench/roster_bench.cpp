@@ -78,7 +78,30 @@ void BM_RosterRebuild(benchmark::State& state, bool pointsMode, PointsOrder orde
   state.counters["B_per_player"] = 1024.0 * static_cast<double>(peak - base) / players;
 }
 
+// The same rebuild with the board's web pages (/WEB:DIR): every player read, ranked and
+// written out three times over.
+void BM_RosterRebuildWithWeb(benchmark::State& state, bool pointsMode) {
+  const int players = static_cast<int>(state.range(0));
+  Board& board = BoardFor(players, PointsOrder::kRandom);
+  RosterCall call(board.dir.path(), pointsMode, players);
+  call.call.WebDirectory = board.dir.path();
+  try {
+    for (auto _ : state) call.Rebuild();
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+
 void RegisterRosterBenchmarks() {
+  benchmark::RegisterBenchmark("BM_RosterRebuildWithWeb/points/random", BM_RosterRebuildWithWeb,
+                               true)
+      ->Arg(500)
+      ->Arg(100000)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_RosterRebuildWithWeb/pyramid/random", BM_RosterRebuildWithWeb,
+                               false)
+      ->Arg(500)
+      ->Unit(benchmark::kMillisecond);
   for (const auto order : {PointsOrder::kFalling, PointsOrder::kRising, PointsOrder::kAllEqual,
                            PointsOrder::kRandom}) {
     const std::string orderName = PointsOrderName(order);

@@ -1,5 +1,6 @@
 #include "records/web_files.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/dos_files.h"
@@ -24,10 +25,6 @@ std::string InDirectory(const std::string& dir, const char* name) {
   return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-void ReplaceFile(const std::string& path, const std::string& text, int place) {
-  const std::vector<std::string_view> lines = SplitLines(text);
-  WriteTextLines(path, std::vector<std::string>(lines.begin(), lines.end()), place, Flush::kNone);
-}
 
 // The roster's records under its shared lock (no update is seen half done); a node that
 // holds the lock too long costs this rebuild its web files, never the call.
@@ -45,7 +42,7 @@ std::vector<PlayerRecord> ReadRosterForWeb(const std::string& rosterPath) {
 std::vector<WebFileFailure> WriteWebFiles(const std::string& dir, const WebStandings& standings) {
   struct WebFile {
     const char* name;
-    std::string (*make)(const WebStandings&);
+    void (*write)(const WebStandings&, const LineSink&);
     int place;
   };
   static constexpr WebFile kFiles[] = {{kWebStandingsFile, StandingsJson, kPlaceWebStandings},
@@ -54,7 +51,9 @@ std::vector<WebFileFailure> WriteWebFiles(const std::string& dir, const WebStand
   std::vector<WebFileFailure> failures;
   for (const WebFile& file : kFiles) {
     try {
-      ReplaceFile(InDirectory(dir, file.name), file.make(standings), file.place);
+      WriteTextLinesFrom(
+          InDirectory(dir, file.name), [&](const LineSink& out) { file.write(standings, out); },
+          file.place, Flush::kNone);
     } catch (const BasicError& e) {
       failures.push_back({e.code, e.place, e.what()});
     }
@@ -63,11 +62,15 @@ std::vector<WebFileFailure> WriteWebFiles(const std::string& dir, const WebStand
 }
 
 std::vector<PlayerRecord> ReadRosterRecords(const RecordFile& file) {
-  const std::string bytes = file.ReadRecords(1, file.Count());
+  constexpr std::int64_t kBlock = 512;
+  const std::int64_t count = file.Count();
   std::vector<PlayerRecord> records;
-  records.reserve(bytes.size() / kPlayerRecordSize);
-  for (std::size_t at = 0; at + kPlayerRecordSize <= bytes.size(); at += kPlayerRecordSize)
-    records.push_back(DecodePlayerRecord(std::string_view(bytes).substr(at, kPlayerRecordSize)));
+  records.reserve(static_cast<std::size_t>(count));
+  for (std::int64_t first = 1; first <= count; first += kBlock) {
+    const std::string block = file.ReadRecords(first, std::min(kBlock, count - first + 1));
+    for (std::size_t at = 0; at + kPlayerRecordSize <= block.size(); at += kPlayerRecordSize)
+      records.push_back(DecodePlayerRecord(std::string_view(block).substr(at, kPlayerRecordSize)));
+  }
   return records;
 }
 

@@ -59,6 +59,8 @@ constexpr std::string_view kSortScript = R"(
 std::string PageHead(const std::string& title, std::string_view css) {
   return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+         // No icon: a browser would otherwise ask the server for one that is not there.
+         "<link rel=\"icon\" href=\"data:,\">\n"
          "<title>" +
          HtmlEscaped(title) + "</title>\n<style>\n" + std::string(css) +
          std::string(AnsiScreenCss()) + "</style>\n</head>\n<body>\n";
@@ -96,39 +98,46 @@ std::string PlayerRow(const WebStandings& s, std::size_t index) {
   return "<tr>" + Number(static_cast<long>(index + 1)) + Number(s.PlaceOf(index)) +
          Cell(name, name, false) + Cell(ShownName(p.sex), ShownName(p.sex), false) +
          Number(p.points) + Number(p.timesChallenged) + Number(p.timesLost) +
-         Cell(played.empty() ? "never" : played, played, false) + "</tr>\n";
+         Cell(played.empty() ? "never" : played, played, false) + "</tr>";
 }
 
-std::string StandingsTable(const WebStandings& s) {
-  std::string html =
-      "<div class=\"table\"><table id=\"standings\">\n<caption>Every player by rank"
-      " (click a heading to sort)</caption>\n<thead><tr><th class=\"n\">Rank</th>"
-      "<th class=\"n\">Place</th><th>Name</th><th>Sex</th><th class=\"n\">Points</th>"
-      "<th class=\"n\">Challenges</th><th class=\"n\">Losses</th><th>Last played</th></tr>"
-      "</thead>\n<tbody>\n";
-  for (std::size_t i = 0; i < s.players.size(); ++i) html += PlayerRow(s, i);
-  return html + "</tbody>\n</table></div>\n";
+// A block of several lines, each to the sink on its own.
+void Lines(const LineSink& out, std::string_view text) {
+  for (const std::string_view line : SplitLines(text)) out(line);
+}
+
+void StandingsTable(const WebStandings& s, const LineSink& out) {
+  Lines(out,
+        "<div class=\"table\"><table id=\"standings\">\n<caption>Every player by rank"
+        " (click a heading to sort)</caption>\n<thead><tr><th class=\"n\">Rank</th>"
+        "<th class=\"n\">Place</th><th>Name</th><th>Sex</th><th class=\"n\">Points</th>"
+        "<th class=\"n\">Challenges</th><th class=\"n\">Losses</th><th>Last played</th></tr>"
+        "</thead>\n<tbody>\n");
+  for (std::size_t i = 0; i < s.players.size(); ++i) out(PlayerRow(s, i));
+  Lines(out, "</tbody>\n</table></div>\n");
 }
 
 }  // namespace
 
-std::string PyramidPage(const WebStandings& s) {
+void PyramidPage(const WebStandings& s, const LineSink& out) {
   const std::string title = Title(s, ": the pyramid");
-  return PageHead(title, std::string(kPageCss) + "body{background:#000;color:#aaa}\n") + "<main>\n<h1>" + HtmlEscaped(title) +
-         "</h1>\n" + PyramidBlock(s) + BuiltLine(s) +
-         "<p><a href=\"index.html\">The standings</a> · <a href=\"standings.json\">"
-         "standings.json</a></p>\n</main>\n</body>\n</html>\n";
+  Lines(out, PageHead(title, std::string(kPageCss) + "body{background:#000;color:#aaa}\n") +
+                 "<main>\n<h1>" + HtmlEscaped(title) + "</h1>\n" + PyramidBlock(s) +
+                 BuiltLine(s) +
+                 "<p><a href=\"index.html\">The standings</a> · <a href=\"standings.json\">"
+                 "standings.json</a></p>\n</main>\n</body>\n</html>\n");
 }
 
-std::string IndexPage(const WebStandings& s) {
+void IndexPage(const WebStandings& s, const LineSink& out) {
   const std::string title = Title(s, "");
-  return PageHead(title, kPageCss) + "<main>\n<h1>" + HtmlEscaped(title) + "</h1>\n" +
-         BuiltLine(s) + "<p>" + std::to_string(s.players.size()) + " players, " +
-         (s.board.pointsMode ? "ranked by points" : "ranked by their place in the pyramid") +
-         ". <a href=\"pyramid.html\">The pyramid alone</a> · <a href=\"standings.json\">"
-         "standings.json</a></p>\n<h2>The pyramid</h2>\n" +
-         PyramidBlock(s) + "<h2>The standings</h2>\n" + StandingsTable(s) + "</main>\n<script>" +
-         std::string(kSortScript) + "</script>\n</body>\n</html>\n";
+  Lines(out, PageHead(title, kPageCss) + "<main>\n<h1>" + HtmlEscaped(title) + "</h1>\n" +
+                 BuiltLine(s) + "<p>" + std::to_string(s.players.size()) + " players, " +
+                 (s.board.pointsMode ? "ranked by points" : "ranked by their place in the pyramid") +
+                 ". <a href=\"pyramid.html\">The pyramid alone</a> · <a href=\"standings.json\">"
+                 "standings.json</a></p>\n<h2>The pyramid</h2>\n" + PyramidBlock(s) +
+                 "<h2>The standings</h2>\n");
+  StandingsTable(s, out);
+  Lines(out, "</main>\n<script>" + std::string(kSortScript) + "</script>\n</body>\n</html>\n");
 }
 
 }  // namespace trivarch

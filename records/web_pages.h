@@ -15,7 +15,8 @@ inline constexpr const char* kWebIndexFile = "index.html";
 inline constexpr const char* kWebPyramidFile = "pyramid.html";
 inline constexpr const char* kWebStandingsFile = "standings.json";
 
-std::string PyramidPage(const WebStandings& standings);
-std::string IndexPage(const WebStandings& standings);
+// Each page line by line (the standings table of a large roster is never held whole).
+void PyramidPage(const WebStandings& standings, const LineSink& out);
+void IndexPage(const WebStandings& standings, const LineSink& out);
 
 }  // namespace trivarch

@@ -13,13 +13,11 @@ namespace trivarch {
 
 namespace {
 
-std::vector<PlayerRecord> PlayersBeforeFirstFree(const std::vector<PlayerRecord>& records) {
-  std::vector<PlayerRecord> players;
-  for (const PlayerRecord& record : records) {
-    if (record.isFree()) break;
-    players.push_back(record);
-  }
-  return players;
+std::vector<PlayerRecord> PlayersBeforeFirstFree(std::vector<PlayerRecord> records) {
+  const auto firstFree = std::find_if(records.begin(), records.end(),
+                                      [](const PlayerRecord& r) { return r.isFree(); });
+  records.erase(firstFree, records.end());
+  return records;
 }
 
 void SortByPlace(std::vector<PlayerRecord>& players) {
@@ -61,23 +59,23 @@ std::string PlayerJson(const WebStandings& s, std::size_t index) {
          ",\"lastPlayed\":" + JsonDateOrNull(p.lastPlayed) + "}";
 }
 
-// Pyramid mode: rows 1..7, each place with the name of its player or null.
-std::string RowsJson(const WebStandings& s) {
+// Pyramid mode: rows 1..7, each place with the name of its player or null; the last
+// line closes the file.
+void RowsJson(const WebStandings& s, const LineSink& out) {
   std::vector<std::string> names(kPyramidPlaces + 1, "null");
   for (std::size_t i = 0; i < s.players.size(); ++i) {
     const int32 place = s.PlaceOf(i);
     if (place >= 1 && place <= kPyramidPlaces) names[place] = JsonText(s.players[i].fullName);
   }
-  std::string json = ",\n\"rows\":[";
+  out("\"rows\":[");
   for (int row = 1; row <= kPyramidRows; ++row) {
-    json += row > 1 ? ",\n[" : "\n[";
+    std::string line = "[";
     for (int place = FirstPlaceOfRow(row); place <= LastPlaceOfRow(row); ++place) {
-      if (place > FirstPlaceOfRow(row)) json += ',';
-      json += "{\"place\":" + std::to_string(place) + ",\"name\":" + names[place] + "}";
+      if (place > FirstPlaceOfRow(row)) line += ',';
+      line += "{\"place\":" + std::to_string(place) + ",\"name\":" + names[place] + "}";
     }
-    json += ']';
+    out(line + (row < kPyramidRows ? "]," : "]]}"));
   }
-  return json + "]";
 }
 
 }  // namespace
@@ -86,10 +84,10 @@ int32 WebStandings::PlaceOf(std::size_t index) const {
   return board.pointsMode ? static_cast<int32>(index + 1) : players[index].place;
 }
 
-WebStandings RankForWeb(const WebBoard& board, const std::vector<PlayerRecord>& records) {
+WebStandings RankForWeb(const WebBoard& board, std::vector<PlayerRecord> records) {
   WebStandings s;
   s.board = board;
-  s.players = PlayersBeforeFirstFree(records);
+  s.players = PlayersBeforeFirstFree(std::move(records));
   if (board.pointsMode)
     SortLikeStandings(s.players);
   else
@@ -125,17 +123,17 @@ std::string IsoDateOfStamp(const std::string& yymmdd) {
   return text;
 }
 
-std::string StandingsJson(const WebStandings& s) {
-  std::string json = "{\"board\":" + JsonText(s.board.name) + ",\"game\":" +
-                     JsonQuoted(Trim(BulletinBoardName(s.femaleTop))) + ",\"built\":" +
-                     JsonQuoted(IsoTimestamp(s.board.builtAt, s.board.utcOffsetMinutes)) +
-                     ",\"mode\":" + (s.board.pointsMode ? "\"points\"" : "\"pyramid\"") +
-                     ",\n\"players\":[";
+void StandingsJson(const WebStandings& s, const LineSink& out) {
+  out("{\"board\":" + JsonText(s.board.name) + ",\"game\":" +
+      JsonQuoted(Trim(BulletinBoardName(s.femaleTop))) + ",\"built\":" +
+      JsonQuoted(IsoTimestamp(s.board.builtAt, s.board.utcOffsetMinutes)) +
+      ",\"mode\":" + (s.board.pointsMode ? "\"points\"" : "\"pyramid\"") + ",");
+  out("\"players\":[");
+  const std::string close = s.board.pointsMode ? "]}" : "],";
   for (std::size_t i = 0; i < s.players.size(); ++i)
-    json += (i > 0 ? ",\n" : "\n") + PlayerJson(s, i);
-  json += "]";
-  if (!s.board.pointsMode) json += RowsJson(s);
-  return json + "}\n";
+    out(PlayerJson(s, i) + (i + 1 < s.players.size() ? "," : ""));
+  out(close);
+  if (!s.board.pointsMode) RowsJson(s, out);
 }
 
 }  // namespace trivarch

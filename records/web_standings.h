@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/dos_files.h"
 #include "records/bulletins.h"
 #include "records/player_record.h"
 
@@ -33,7 +34,7 @@ struct WebStandings {
 
 // The players of the roster (the records before the first free one, as the game reads
 // them) in rank order: by place, or in points mode by points as the standings list them.
-WebStandings RankForWeb(const WebBoard& board, const std::vector<PlayerRecord>& records);
+WebStandings RankForWeb(const WebBoard& board, std::vector<PlayerRecord> records);
 
 // "2026-12-30T21:40:05+01:00".
 std::string IsoTimestamp(const LocalTime& time, int utcOffsetMinutes);
@@ -41,6 +42,7 @@ std::string IsoTimestamp(const LocalTime& time, int utcOffsetMinutes);
 // empty for "000000" (never played) or a stamp that is no date.
 std::string IsoDateOfStamp(const std::string& yymmdd);
 
-std::string StandingsJson(const WebStandings& standings);
+// standings.json, line by line (a large roster's file is never held whole in memory).
+void StandingsJson(const WebStandings& standings, const LineSink& out);
 
 }  // namespace trivarch

@@ -60,7 +60,7 @@ int RunWebCommand(const std::vector<std::string>& args, std::ostream& out, std::
   RealClock clock;
   source->board.builtAt = clock.Now();
   source->board.utcOffsetMinutes = UtcOffsetMinutes(source->board.builtAt);
-  const WebStandings standings = RankForWeb(source->board, roster->records);
+  const WebStandings standings = RankForWeb(source->board, std::move(roster->records));
   const std::vector<WebFileFailure> failures = WriteWebFiles(args[1], standings);
   for (const WebFileFailure& failure : failures) err << failure.what << ": not written\n";
   if (!failures.empty()) return kRosterToolBadInput;

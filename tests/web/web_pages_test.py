@@ -34,6 +34,8 @@ PLAYERS = [
     (b"\xc9\xcd\xbb", b"\xc8\xcd\xbc BOX", b"M", 800, 0, 0, b"991231"),
     (b"</td><b>", b"BOLD", b"F", 0, 7, 3, b"260101"),
     (b"ADA", b"LOVELACE", b"F", 800, 1, 0, b"000000"),
+    # A name that clears the screen, rings and carries telnet's command byte.
+    (b"EVIL\x1b[2J\a", b"ONE\xff", b"M", 10, 0, 0, b"000000"),
 ]
 FREE = b"XXXXXXXXXXXXXXX"
 failures = []
@@ -72,8 +74,9 @@ def write_board(directory, points_mode):
 
 
 def shown(player):
-    first, last = player[0], player[1]
-    return (first + b" " + last)[:30].decode("cp437").rstrip(" ")
+    """The full name as the bulletins show it: control characters (and 255) blanked."""
+    full = bytes(b if 32 <= b < 127 or 128 <= b < 255 else 32 for b in (player[0] + b" " + player[1])[:30])
+    return full.decode("cp437").rstrip(" ")
 
 
 class Dom(html.parser.HTMLParser):
@@ -161,6 +164,7 @@ def check_json(out, points_mode):
     with open(os.path.join(out, "standings.json"), encoding="utf-8") as f:
         raw = f.read()
     check("<" not in raw and ">" not in raw, "no raw < or > in the JSON text")
+    check("EVIL [2J  ONE" in names, "control characters blanked in the JSON: %s" % names)
     return data
 
 
@@ -180,6 +184,7 @@ def check_pages(out, mode):
             text = f.read()
         check("<script>alert" not in text and "</td><b>" not in text and "<i>Hostile" not in text,
               "no roster text as markup in %s %s" % (mode, page))
+        check("\x1b" not in text and "\a" not in text, "no control character in %s %s" % (mode, page))
         check("http://" not in text and "https://" not in text,
               "%s %s loads nothing from elsewhere" % (mode, page))
 
@@ -230,7 +235,9 @@ document.getElementById("f").onload = function () {
     result = chromium("--dump-dom", "--allow-file-access-from-files", "--virtual-time-budget=5000",
                       "file://" + harness)
     text = result.stdout.decode("utf-8")
-    check('data-up="0,800,800,900,1500"' in text and 'data-down="1500,900,800,800,0"' in text,
+    points = sorted(p[3] for p in PLAYERS)
+    up, down = ",".join(map(str, points)), ",".join(map(str, reversed(points)))
+    check('data-up="%s"' % up in text and 'data-down="%s"' % down in text,
           "%s index.html: sorted by a click on Points: %s" % (mode, text[text.find("<body"):][:160]))
     os.remove(harness)
 
