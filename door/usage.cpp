@@ -21,8 +21,9 @@ Switches may come in any order and case, and with "-" for "/" (-FD, -local).
 
   LOCAL            the sysop plays at the keyboard: no drop file, no line
   /FD              the caller's line is standard input/output as the BBS hands it over
-  /RAW             with /FD: no telnet handling, even on a socket
-  /TELNET          with /FD: telnet handling on a pipe or pty
+  /RAW             with /FD or a DOOR32.SYS socket: no telnet handling at all
+  /TELNET          with /FD: telnet handling on a pipe or pty; on a DOOR32.SYS socket:
+                   the door's own telnet offer as well
   /CONNECT:PORT    connect to a port the board listens on (HOST:PORT for another host)
   /UTF8            the caller's terminal speaks UTF-8, not CP437
   /DROPFILE:PATH   read this drop file instead of configuration line 1's; a directory:
@@ -36,6 +37,7 @@ Switches may come in any order and case, and with "-" for "/" (-FD, -local).
 
 Environment:
   TRIVARCH_CONSOLE   the tty of the sysop's screen, or "none" for no screen
+  TRIVARCH_CONSOLE_TERM  its terminal description (default TERM, else xterm)
   TRIVARCH_COMn      the device of COM n (default /dev/ttyS<n-1>)
   PCBDRIVE, PCBDIR, PCBNODE, WCNODEID and any %NAME%: tokens of configuration line 1
   SHELL              the sysop's shell for F5

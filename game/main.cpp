@@ -170,6 +170,32 @@ void RunShell(const std::string& terminalPath) {
   }
 }
 
+// The sysop's screen is back to what it was; the door's last words are repeated there.
+void RepeatOnSysopTerminal(const std::string& terminalPath, const std::string& farewell) {
+  const int fd = ::open(terminalPath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return;
+  std::string text;
+  for (const std::string_view line : SplitLines(farewell))
+    text.append(BlankControlCharacters(line)).append("\n");
+  [[maybe_unused]] auto written = ::write(fd, text.data(), text.size());
+  ::close(fd);
+}
+
+// A local run is the sysop at the keyboard: without a terminal to play on (started by
+// su -c or cron, with no controlling terminal) it would only wait on a blank screen.
+int RefuseLocalWithoutTerminal(std::string why) {
+  if (why.empty()) {
+    const char* named = std::getenv("TRIVARCH_CONSOLE");
+    why = named != nullptr ? "TRIVARCH_CONSOLE is " + std::string(named)
+                           : "standard input and output are no terminal";
+  }
+  const std::string text = "trivarch: LOCAL needs a terminal to play at: " +
+                           BlankControlCharacters(why) +
+                           "; start it from a terminal, or name one in TRIVARCH_CONSOLE\n";
+  [[maybe_unused]] auto written = ::write(STDERR_FILENO, text.data(), text.size());
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -183,9 +209,12 @@ int main(int argc, char** argv) {
   SignalWatch hangup;
   RealClock clock;
   Console console;
-  const std::string terminalPath = SysopTerminalPath(CommandLine(args));
+  const CommandLine commandLine(args);
+  const std::string terminalPath = SysopTerminalPath(commandLine);
   std::unique_ptr<CursesTerminal> terminal;
-  if (!terminalPath.empty()) terminal = CursesTerminal::Open(terminalPath);
+  std::string noScreen;  // why there is no sysop's screen where one was wanted
+  if (!terminalPath.empty()) terminal = CursesTerminal::Open(terminalPath, &noScreen);
+  if (!terminal && commandLine.local()) return RefuseLocalWithoutTerminal(noScreen);
   NoKeyboard noKeyboard;
   Keyboard& keyboard = terminal ? static_cast<Keyboard&>(*terminal) : noKeyboard;
   if (terminal) console.AttachRenderer(terminal.get());
@@ -214,22 +243,13 @@ int main(int argc, char** argv) {
   std::string farewell;
   {
     Door door(services, TrivarchIdentity(), args);
+    if (!noScreen.empty()) door.Report(noScreen + "; the call goes on without it");
     Game game(door);
     code = door.RunToExit([&] { game.GameMain(); });
     farewell = door.exitMessage();
   }
   console.AttachRenderer(nullptr);
   terminal.reset();
-  if (!farewell.empty() && !terminalPath.empty()) {
-    // The sysop's screen is back to what it was; repeat the door's last words there.
-    const int fd = ::open(terminalPath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd >= 0) {
-      std::string text;
-      for (const std::string_view line : SplitLines(farewell))
-        text.append(BlankControlCharacters(line)).append("\n");
-      [[maybe_unused]] auto written = ::write(fd, text.data(), text.size());
-      ::close(fd);
-    }
-  }
+  if (!farewell.empty() && !terminalPath.empty()) RepeatOnSysopTerminal(terminalPath, farewell);
   return code;
 }

@@ -6,13 +6,19 @@
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <term.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/curses_keys.h"
@@ -57,6 +63,54 @@ bool CanAddressCursor() {
   const char* cup = tigetstr("cup");
   // terminfo marks a cancelled capability with (char*)-1.
   return cup != nullptr && reinterpret_cast<std::intptr_t>(cup) != -1;
+}
+
+// Whether terminfo knows `type` and it can address the cursor. Looked up on its own,
+// so that the terminal of a screen already open is left as it was.
+bool CanDraw(const std::string& type, int fd) {
+  TERMINAL* const current = cur_term;
+  int found = 0;
+  const bool loaded = setupterm(type.c_str(), fd, &found) == OK;
+  TERMINAL* const probed = loaded ? cur_term : nullptr;
+  const bool draws = loaded && CanAddressCursor();
+  if (probed != nullptr) {
+    set_curterm(current);
+    del_curterm(probed);
+  }
+  return draws;
+}
+
+bool IsVirtualConsole(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && ::major(st.st_rdev) == 4 &&
+         ::minor(st.st_rdev) < 64;
+}
+
+std::string EnvironmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// The terminal description to draw the sysop's screen with (see Open); empty when
+// none can, with `why` saying so.
+std::string DrawingType(int fd, std::string& why) {
+  std::string chosen = EnvironmentValue("TRIVARCH_CONSOLE_TERM");
+  if (!chosen.empty()) {
+    if (CanDraw(chosen, fd)) return chosen;
+    why = "TRIVARCH_CONSOLE_TERM=" + chosen + " names no terminal description that can move "
+          "the cursor";
+    return {};
+  }
+  std::vector<std::string> types;
+  if (const std::string term = EnvironmentValue("TERM"); !term.empty()) types.push_back(term);
+  if (IsVirtualConsole(fd)) types.emplace_back("linux");
+  for (const char* fallback : {"xterm", "ansi", "vt100"}) types.emplace_back(fallback);
+  for (const std::string& type : types) {
+    if (CanDraw(type, fd)) return type;
+  }
+  why = "no terminal description can move the cursor there (TERM=" + EnvironmentValue("TERM") +
+        ", nor xterm, ansi or vt100); name one in TRIVARCH_CONSOLE_TERM";
+  return {};
 }
 
 cchar_t CursesCell(Cell cell) {
@@ -130,10 +184,28 @@ int WaitSetOf(int ttyFd) {
 
 }  // namespace
 
-std::unique_ptr<CursesTerminal> CursesTerminal::Open(const std::string& ttyPath) {
+std::unique_ptr<CursesTerminal> CursesTerminal::Open(const std::string& ttyPath,
+                                                     std::string* why) {
+  std::string problem;
+  auto terminal = OpenDrawing(ttyPath, problem);
+  if (!terminal && why != nullptr) *why = "cannot show the sysop's screen on " + ttyPath + ": " + problem;
+  return terminal;
+}
+
+std::unique_ptr<CursesTerminal> CursesTerminal::OpenDrawing(const std::string& ttyPath,
+                                                            std::string& why) {
   const int fd = ::open(ttyPath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return nullptr;
+  }
   if (!::isatty(fd)) {
+    ::close(fd);
+    why = "it is no terminal";
+    return nullptr;
+  }
+  const std::string type = DrawingType(fd, why);
+  if (type.empty()) {
     ::close(fd);
     return nullptr;
   }
@@ -149,25 +221,20 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Open(const std::string& ttyPath)
       std::fclose(in);
     else if (inFd >= 0)
       ::close(inFd);
+    why = std::strerror(errno);
     return nullptr;
   }
 
   UseUtf8CharactersOnce();
   CatchWindowSizeOnce();
-  SCREEN* screen = newterm(nullptr, out, in);
+  SCREEN* screen = newterm(type.c_str(), out, in);
   if (screen == nullptr) {
     std::fclose(in);
     std::fclose(out);
+    why = "ncurses cannot start on it as " + type;
     return nullptr;
   }
   set_term(screen);
-  if (!CanAddressCursor()) {
-    endwin();
-    delscreen(screen);
-    std::fclose(in);
-    std::fclose(out);
-    return nullptr;
-  }
   raw();
   noecho();
   nonl();

@@ -18,9 +18,13 @@ namespace trivarch {
 
 class CursesTerminal : public Renderer, public Keyboard {
  public:
-  // Null when the tty cannot be opened, is no terminal, or its terminfo entry cannot
-  // address the cursor.
-  static std::unique_ptr<CursesTerminal> Open(const std::string& ttyPath);
+  // Null when the tty cannot be opened, is no terminal, or no terminal description
+  // can draw on it; `why` then says which. The description is TRIVARCH_CONSOLE_TERM's
+  // when set; otherwise TERM's, unless that one cannot address the cursor or is
+  // unknown here (a board sets TERM for its callers, "pc3" or "dumb"): then the first
+  // of "linux" (on a virtual console), "xterm", "ansi" and "vt100" that can.
+  static std::unique_ptr<CursesTerminal> Open(const std::string& ttyPath,
+                                              std::string* why = nullptr);
 
   ~CursesTerminal() override;
   CursesTerminal(const CursesTerminal&) = delete;
@@ -38,6 +42,7 @@ class CursesTerminal : public Renderer, public Keyboard {
   int WaitFd() const override;
 
  private:
+  static std::unique_ptr<CursesTerminal> OpenDrawing(const std::string& ttyPath, std::string& why);
   CursesTerminal(std::FILE* in, std::FILE* out, ::screen* screen, int waitFd);
   void Repaint();
   void FollowWindowSize();

@@ -93,6 +93,34 @@ TEST(StandardErrorOnTheCallersLine, SysopsLinesGoToTheLogsOnly) {
   }
 }
 
+// LOCAL is the sysop at the keyboard: with no terminal to play at (started by su -c or
+// cron) the door says why and exits 2 instead of waiting on a blank screen.
+TEST(LocalWithoutATerminal, SaysWhyAndExitsTwo) {
+  struct Case {
+    const char* console;  // TRIVARCH_CONSOLE; null: unset
+    const char* why;
+  };
+  for (const Case& c :
+       {Case{nullptr, "standard input and output are no terminal"},
+        Case{"none", "TRIVARCH_CONSOLE is none"},
+        Case{"/nonexistent/tty",
+             "cannot show the sysop's screen on /nonexistent/tty: No such file or directory"}}) {
+    TempDir dir;
+    SetUpBoard(dir);
+    DoorLaunch launch = CallOn(LineKind::kFdPipes);
+    launch.args = {"trivarch.cfg", "LOCAL"};
+    launch.env.clear();
+    if (c.console != nullptr) launch.env.emplace_back("TRIVARCH_CONSOLE", c.console);
+    DoorProcess door;
+    ASSERT_TRUE(door.Start(dir, launch)) << door.Report();
+    EXPECT_EQ(door.WaitExit(), 2) << c.why;
+    EXPECT_EQ(dir.Read("door-stderr.txt"),
+              std::string("trivarch: LOCAL needs a terminal to play at: ") + c.why +
+                  "; start it from a terminal, or name one in TRIVARCH_CONSOLE\n");
+    EXPECT_FALSE(dir.Exists("trva.log")) << c.why;
+  }
+}
+
 TEST(Usage, NoArgumentsOrHelpPrintTheUsageOnStandardError) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{}, {"--help"}, {"-h"}, {"trivarch.cfg", "--help"}}) {

@@ -140,6 +140,26 @@ TEST(SysopShell, RunsOnTheSysopsTerminalWithNothingOfTheCallersLine) {
   EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
 }
 
+// A board starts its doors with its callers' TERM (pc3, dumb) or none: the sysop's
+// console named by TRIVARCH_CONSOLE still shows the call.
+TEST(SysopConsole, ShowsTheCallWhateverTermTheBoardSets) {
+  for (const char* term : {"pc3", "dumb", ""}) {
+    TempDir dir;
+    SetUpBoard(dir);
+    SysopTerminal sysop;
+    ASSERT_FALSE(sysop.path().empty());
+    DoorLaunch launch = WithConsole(dir, sysop.path());
+    launch.env[1].second = term;
+    DoorProcess door;
+    ASSERT_TRUE(door.Start(dir, launch)) << door.Report();
+    ASSERT_TRUE(WalkToMenu(door)) << door.Report();
+    EXPECT_TRUE(sysop.Shows("Trivarch Main Menu")) << "TERM=" << term;
+    ASSERT_TRUE(door.Send("Q\r")) << door.Report();
+    EXPECT_EQ(door.WaitExit(), 0) << door.Report();
+    EXPECT_EQ(dir.Read("door-stderr.txt"), "") << "TERM=" << term;
+  }
+}
+
 struct NoSysopTerminal {
   const char* name;
   const char* console;  // TRIVARCH_CONSOLE

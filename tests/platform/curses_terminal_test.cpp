@@ -109,8 +109,42 @@ TEST_F(CursesTerminalTest, AResizeWakesTheWaitAndRepaintsForTheNewSize) {
 }
 
 TEST_F(CursesTerminalTest, NoTerminalNoRenderer) {
-  EXPECT_EQ(CursesTerminal::Open("/nonexistent/tty"), nullptr);
-  EXPECT_EQ(CursesTerminal::Open("/dev/null"), nullptr);
+  std::string why;
+  EXPECT_EQ(CursesTerminal::Open("/nonexistent/tty", &why), nullptr);
+  EXPECT_EQ(why, "cannot show the sysop's screen on /nonexistent/tty: No such file or directory");
+  EXPECT_EQ(CursesTerminal::Open("/dev/null", &why), nullptr);
+  EXPECT_EQ(why, "cannot show the sysop's screen on /dev/null: it is no terminal");
+}
+
+// A board sets TERM for its callers (pc3, which this machine does not know; dumb,
+// which cannot move the cursor), or not at all: the sysop's screen is drawn all the
+// same. TRIVARCH_CONSOLE_TERM names the description when the sysop wants another.
+TEST_F(CursesTerminalTest, DrawsTheGridWhateverTermTheBoardSets) {
+  ScreenCells cells;
+  cells.fill(Cell{' ', Attr(7, 0)});
+  for (int i = 0; i < 6; ++i) cells[i] = Cell{static_cast<unsigned char>("CALLER"[i]), Attr(7, 0)};
+  struct Case {
+    const char* term;  // null: unset
+    const char* consoleTerm;
+  };
+  for (const Case& c : {Case{"pc3", nullptr}, Case{"dumb", nullptr}, Case{nullptr, nullptr},
+                        Case{"pc3", "vt100"}}) {
+    const std::string name = std::string(c.term ? c.term : "(unset)") + " " +
+                             (c.consoleTerm ? c.consoleTerm : "");
+    c.term ? ::setenv("TERM", c.term, 1) : ::unsetenv("TERM");
+    if (c.consoleTerm) ::setenv("TRIVARCH_CONSOLE_TERM", c.consoleTerm, 1);
+    std::string why;
+    auto terminal = CursesTerminal::Open(path, &why);
+    ::unsetenv("TRIVARCH_CONSOLE_TERM");
+    ASSERT_NE(terminal, nullptr) << name << ": " << why;
+    terminal->Present(Frame{cells, 1, 7, true});
+    EXPECT_NE(Drawn().find("CALLER"), std::string::npos) << name;
+  }
+  ::setenv("TRIVARCH_CONSOLE_TERM", "pc3", 1);
+  std::string why;
+  EXPECT_EQ(CursesTerminal::Open(path, &why), nullptr);
+  ::unsetenv("TRIVARCH_CONSOLE_TERM");
+  EXPECT_NE(why.find("TRIVARCH_CONSOLE_TERM=pc3"), std::string::npos) << why;
 }
 
 }  // namespace
