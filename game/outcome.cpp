@@ -104,18 +104,28 @@ void Game::TellRefusal(Challenge& challenge, SaveRefusal refusal) {
       what = "so nothing could be stored this time.";
       log.LogLine("Result refused: the roster had changed");
       break;
+    case SaveRefusal::kNotWritten:
+      why = "But the game's roster cannot be written just now,";
+      what = "so nothing could be stored this time. Please tell the sysop.";
+      log.LogLine("Result refused: the roster could not be written");
+      break;
   }
   door.DoorPrint(why, {.fg = 10, .row = 11, .centre = true, .markup = true});
   door.DoorPrint(what, {.fg = 10, .row = 12, .centre = true, .markup = true});
-  door.DoorPrint("Your day is not spent: you may play again.",
-                 {.fg = 15, .row = 14, .centre = true});
+  if (roster.CurrentPlayer.lastPlayed != roster.call().TodayStamp) {
+    door.DoorPrint("Your day is not spent: you may play again.",
+                   {.fg = 15, .row = 14, .centre = true});
+  }
 }
 
 void Game::SettleFailure(const Challenge& challenge) {
   if (settings.PointsMode && challenge.Defender > 0) {
     door.DoorPrint(DefenderName(challenge) + " has just earned another 500 points",
                    {.fg = 15, .row = 10, .centre = true});
-    if (roster.SavePointsResult(challenge.Defender, false) != SaveRefusal::kNone)
+    const SaveRefusal refusal = roster.SavePointsResult(challenge.Defender, false);
+    if (refusal == SaveRefusal::kNotWritten)
+      log.LogLine("Result refused: the roster could not be written");
+    else if (refusal != SaveRefusal::kNone)
       log.LogLine("Result refused: the roster had changed");
     door.PressEnter();
   }

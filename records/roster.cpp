@@ -548,8 +548,29 @@ SaveRefusal Roster::ExchangePlaces(int defenderPlace) {
   RecordFile file = OpenForUpdate();
   return UpdateThenSync(door_, file, locks, settings_.RosterFile, "exchange", [&] {
     Repair(file, kPlaceUpdate);
-    return ExchangeUnderLock(file, defenderPlace);
+    return RefusedIfUnwritten(file, [&] { return ExchangeUnderLock(file, defenderPlace); });
   });
+}
+
+// A result the roster file takes none of (a full disk refuses the journal that comes
+// first) is refused whole: logged and named to the sysop, the caller's day given back
+// where the file still takes that, and the call goes on. Once a journal holds the
+// change, the next load completes it, and the fault ends the call as any other.
+SaveRefusal Roster::RefusedIfUnwritten(RecordFile& file, const std::function<SaveRefusal()>& save) {
+  try {
+    return save();
+  } catch (const BasicError& e) {
+    if (RosterNeedsRepair(file)) throw;
+    door_.LogError(e.code, e.place);
+    door_.Report(std::string("roster not written: ") + e.what() +
+                 "; the result was refused whole and the call goes on");
+    try {
+      GiveBackTheDay(file);
+    } catch (const BasicError&) {
+      CurrentPlayer.lastPlayed = call_.TodayStamp;  // the day stays spent, as the file says
+    }
+    return SaveRefusal::kNotWritten;
+  }
 }
 
 SaveRefusal Roster::ExchangeUnderLock(RecordFile& file, int defenderPlace) {
@@ -590,7 +611,8 @@ SaveRefusal Roster::SavePointsResult(int defenderPlace, bool answeredCorrectly) 
   RecordFile file = OpenForUpdate();
   return UpdateThenSync(door_, file, locks, settings_.RosterFile, "points", [&] {
     Repair(file, kPlaceUpdate);
-    return SavePointsUnderLock(file, defenderPlace, answeredCorrectly);
+    return RefusedIfUnwritten(
+        file, [&] { return SavePointsUnderLock(file, defenderPlace, answeredCorrectly); });
   });
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,7 @@ enum class SaveRefusal {
   kDefenderMoved,  // the defender no longer stands at the place challenged
   kOutOfReach,     // the caller now stands where that place is out of their reach
   kRecordTaken,    // the caller's or the defender's record is no longer theirs
+  kNotWritten,     // the roster file took none of it (a full disk); logged for the sysop
 };
 
 // True when a caller at `callerPlace` may challenge `place`: one of the three places
@@ -152,6 +154,7 @@ class Roster {
   void GiveBackTheDay(RecordFile& file);
   void RepairUnderLock();
   SaveRefusal ExchangeUnderLock(RecordFile& file, int defenderPlace);
+  SaveRefusal RefusedIfUnwritten(RecordFile& file, const std::function<SaveRefusal()>& save);
   SaveRefusal SavePointsUnderLock(RecordFile& file, int defenderPlace, bool answeredCorrectly);
 
   Door& door_;

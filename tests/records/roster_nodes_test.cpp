@@ -284,6 +284,30 @@ TEST_F(RosterNodesTest, AGrowthTheDiskCannotHoldLeavesOnlyWholeRecords) {
   EXPECT_EQ(dir_.Read("TRVAUSER.DAT").size(), size);
 }
 
+// A full disk refuses the exchange's journal, which is written before either record:
+// the result is refused whole, with nothing of it in the roster, a line in the error
+// log, and no error trap: the call goes on.
+TEST_F(RosterNodesTest, AnExchangeTheDiskRefusesIsRefusedWholeAndTheCallGoesOn) {
+  WritePlayers(12);
+  Node twelve(settings, "P12", "X");
+  twelve.roster.LoadRoster();
+  ASSERT_TRUE(twelve.roster.MarkPlayedToday());
+  const std::string before = dir_.Read("TRVAUSER.DAT");
+  const int refusal = InChild([&] {
+    const rlimit limit{100, 100};  // less than a journal of two records
+    std::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const int code = twelve.door.ExpectExit([&] {
+      ::_exit(static_cast<int>(twelve.roster.ExchangePlaces(9)));
+    });
+    ::_exit(100 + code);  // the error trap ended it
+  });
+  EXPECT_EQ(refusal, static_cast<int>(SaveRefusal::kNotWritten));
+  EXPECT_EQ(dir_.Read("TRVAUSER.DAT"), before);
+  EXPECT_FALSE(dir_.Exists("TRVAUSER.DAT.jnl"));
+  EXPECT_NE(ErrorLog().find("Tessel: ERROR #  57  in Line"), std::string::npos) << ErrorLog();
+}
+
 TEST_F(RosterNodesTest, ANameOfFifteenXsIsAPlayerNotAFreeRecord) {
   WritePlayers(2);
   Node forger(settings, "XXXXXXXXXXXXXXXXXX", "EVIL");
