@@ -50,7 +50,9 @@ int32 SeededPoints(int n) { return (kSeededPlayers + 1 - n) * 1000 + n; }
 struct Outcome {
   bool played = false;  // a challenge took place (the top player has nobody to challenge)
   bool correct = false;
-  bool refused = false;  // answered right, but another node had moved the defender
+  bool refused = false;  // answered right, but another node had moved a player meanwhile
+  bool daySpentByRefusal = false;  // refused, and yet the menu no longer offers the play
+  int listsShownAgain = 0;         // the list had changed when the caller chose
   int stake = 0;
   double challengeMs = 0;  // the challenge screen to the menu again, less reading the rules
   double settleMs = 0;     // the answer to the menu again: the outcome, the bulletins
@@ -124,23 +126,36 @@ bool PlayOneCall(const TempDir& dir, int node, bool firstCall, bool answerRight,
   // for the three seconds the game shows it.
   if (!(door.Send("P\r") && door.Expect("You are in position"))) return fail("play");
   const Clock::time_point start = Clock::now();
-  if (!door.Expect("\n")) return fail("position");
-  std::smatch m;
-  const std::string seen = WithoutEscapes(door.Received().substr(door.MatchEnd() - 200));
-  static const std::regex kPosition("You are in position\\s+(\\d+)");
-  std::regex_search(seen, m, kPosition);
-  const int place = m.empty() ? 0 : std::stoi(m[1]);
-  if (place <= 1) {  // nobody above: the call ends as a quit
-    if (!(door.Expect("Press (") && door.Send("\r"))) return fail("top");
-    door.WaitExit();
-    return true;
+  int place = 0;
+  int choice = 0;
+  int first = 0;
+  int second = 0;
+  // A list that other nodes changed while the caller chose is shown again: choose anew.
+  for (int shown = 0;; ++shown) {
+    if (!door.Expect("\n")) return fail("position");
+    std::smatch m;
+    const std::string seen = WithoutEscapes(door.Received().substr(door.MatchEnd() - 200));
+    static const std::regex kPosition("You are in position\\s+(\\d+)");
+    std::regex_search(seen, m, kPosition);
+    place = m.empty() ? 0 : std::stoi(m[1]);
+    if (place <= 1) {  // nobody above: the call ends as a quit
+      if (!(door.Expect("Press (") && door.Send("\r"))) return fail("top");
+      door.WaitExit();
+      return true;
+    }
+    // The lowest place listed: the one above, or 28 from below the pyramid.
+    choice = std::min(place - 1, 28);
+    first = std::clamp(place - 3, 1, 26);
+    second = std::clamp(place - 2, 2, 27);
+    if (!(door.Expect("to quit -> ") && door.Send(std::to_string(choice) + "\r")))
+      return fail("choose");
+    const int next = door.ExpectFirst({"G O O D", "changed meanwhile"});
+    if (next == 0) break;
+    if (next < 0 || shown == 20) return fail("choose");
+    ++out.listsShownAgain;
+    if (!(door.Expect("Press (") && door.Send("\r") && door.Expect("You are in position")))
+      return fail("list again");
   }
-  // The lowest place listed: the one above, or 28 from below the pyramid.
-  const int choice = std::min(place - 1, 28);
-  const int first = std::clamp(place - 3, 1, 26), second = std::clamp(place - 2, 2, 27);
-  if (!(door.Expect("to quit -> ") && door.Send(std::to_string(choice) + "\r") &&
-        door.Expect("G O O D")))
-    return fail("choose");
   const Clock::time_point rulesShown = Clock::now();
   if (!(door.Expect("Press (") && door.Send("\r") && door.Expect("Your Answer: ")))
     return fail("rules");
@@ -152,9 +167,13 @@ bool PlayOneCall(const TempDir& dir, int node, bool firstCall, bool answerRight,
   if (!answerRight && !(door.Expect("try again? (Y/n) ") && door.Send("N\r"))) return fail("retry");
   // Enter through the result's pause (there is none after a miss in pyramid mode: the
   // Enter then only shows the menu again) until the menu is back.
+  const std::size_t outcomeFrom = door.Received().size();
   if (!(door.Send("\r") && door.Expect(kMenuPrompt))) return fail("outcome");
   const Clock::time_point menuAgain = Clock::now();
-  out.refused = door.Received().find("has moved meanwhile") != std::string::npos;
+  out.refused = door.Received().find("Your day is not spent") != std::string::npos;
+  // A refused exchange leaves the day unspent: the menu offers the play again.
+  out.daySpentByRefusal = out.refused && WithoutEscapes(door.Received().substr(outcomeFrom))
+                                                 .find("Play the Game") == std::string::npos;
   out.challengeMs =
       std::chrono::duration<double, std::milli>((rulesShown - start) + (menuAgain - asked)).count();
   out.settleMs = std::chrono::duration<double, std::milli>(menuAgain - asked).count();
@@ -172,6 +191,7 @@ struct BoardCheck {
   long pointsTotal = 0;
   bool bulletinMatches = false;
   int refused = 0;
+  int pushedDown = 0;  // of them: the challenger had been moved out of reach meanwhile
 };
 
 BoardCheck CheckBoard(const TempDir& dir, bool pointsMode) {
@@ -182,7 +202,7 @@ BoardCheck CheckBoard(const TempDir& dir, bool pointsMode) {
   for (int p = 0; p <= 28; ++p) atPlace[p] = EmptyTableEntry();
   for (std::int64_t n = 1; n <= file.Count(); ++n) {
     const PlayerRecord r = DecodePlayerRecord(file.Read(n));
-    if (r.isFree()) break;
+    if (r.isFree()) continue;
     ++check.players;
     ++onPlace[r.place];
     if (r.place >= 1 && r.place <= 28) atPlace[r.place] = r;
@@ -206,6 +226,9 @@ BoardCheck CheckBoard(const TempDir& dir, bool pointsMode) {
     ++check.questionsAsked;
   for (std::size_t at = 0; (at = log.find("Exchange refused", at)) != std::string::npos; ++at)
     ++check.refused;
+  for (std::size_t at = 0; (at = log.find("the challenger had moved", at)) != std::string::npos;
+       ++at)
+    ++check.pushedDown;
   return check;
 }
 
@@ -250,13 +273,16 @@ void BM_NodesOnOneBoard(benchmark::State& state) {
     }
     const double doorCpuMs = ChildrenCpuMs() - cpuBefore;
     const BoardCheck check = CheckBoard(dir, pointsMode);
-    int challenges = 0, correct = 0, expectedPoints = 0, refusedSeen = 0;
+    int challenges = 0, correct = 0, expectedPoints = 0, refusedSeen = 0, daySpent = 0;
+    int listsShownAgain = 0;
     double totalMs = 0, settleMs = 0, refusedMs = 0;
     for (const Outcome& o : outcomes) {
       if (!o.played) continue;
       ++challenges;
       // A refused exchange writes no places: timed apart, so that the figure is the cost
       // of an exchange made.
+      if (o.daySpentByRefusal) ++daySpent;
+      listsShownAgain += o.listsShownAgain;
       if (o.refused) {
         ++refusedSeen;
         refusedMs += o.challengeMs;
@@ -287,6 +313,9 @@ void BM_NodesOnOneBoard(benchmark::State& state) {
     // unless the locking costs work (it never spins) or the doors share caches.
     state.counters["door_cpu_ms_per_call"] = doorCpuMs / static_cast<double>(outcomes.size());
     state.counters["refused_exchanges"] = check.refused;
+    state.counters["refused_challenger_moved"] = check.pushedDown;
+    state.counters["refused_day_spent"] = daySpent;
+    state.counters["lists_shown_again"] = listsShownAgain;
     state.counters["place_violations"] = check.placeViolations;
     state.counters["lost_pointer_advances"] = lostAdvances;
     state.counters["registration_violations"] = badRegistrations;
@@ -294,7 +323,7 @@ void BM_NodesOnOneBoard(benchmark::State& state) {
     state.counters["loss_count_violations"] = badLosses;
     state.counters["points_violations"] = static_cast<double>(badPoints);
     state.counters["bulletin_mismatch"] = pointsMode ? 0 : (check.bulletinMatches ? 0 : 1);
-    state.counters["violations"] = check.placeViolations + std::abs(lostAdvances) +
+    state.counters["violations"] = check.placeViolations + daySpent + std::abs(lostAdvances) +
                                    std::abs(badRegistrations) + std::abs(badChallenges) +
                                    std::abs(badLosses) + static_cast<double>(std::labs(badPoints)) +
                                    (pointsMode || check.bulletinMatches ? 0 : 1);
