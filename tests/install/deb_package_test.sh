@@ -19,14 +19,26 @@ fail() {
 MAINTAINER='Trivarch tests <tests@example.org>' \
   sh "$source/packaging/deb/make-deb" "$build" "$work/out" >/dev/null
 deb=$(echo "$work"/out/trivarch_*.deb)
-[ -f "$deb" ] || fail "make-deb made no package"
-[ -f "$(echo "$work"/out/trivarch-dbgsym_*.ddeb)" ] || fail "make-deb made no -dbgsym package"
+ddeb=$(echo "$work"/out/trivarch-dbgsym_*.ddeb)
+[ -f "$deb" ] && [ -f "$ddeb" ] || fail "make-deb did not make both the package and its -dbgsym package"
 
 # lintian warns on stderr that it runs as root; its findings go to stdout.
 lintian --fail-on error,warning "$deb" 2>/dev/null || fail "lintian finds errors or warnings"
 
-# Depends: exactly the packages of the shared libraries the programs link.
+# The programs are stripped, and run; their debug information is in the -dbgsym package
+# under their build IDs.
 dpkg-deb -x "$deb" "$work/data"
+"$work/data/usr/games/trivarch" --help 2>&1 | grep -q '^usage: trivarch' ||
+  fail "the stripped door does not run"
+symbols=$(dpkg-deb -c "$ddeb")
+for file in "$work"/data/usr/games/*; do
+  [ -z "$(readelf -S "$file" | grep -E '\.(debug_info|symtab)')" ] || fail "$file is not stripped"
+  id=$(readelf -n "$file" | sed -n 's/^ *Build ID: *//p')
+  echo "$symbols" | grep -q "/usr/lib/debug/.build-id/$(echo "$id" | cut -c1-2)/$(echo "$id" | cut -c3-).debug$" ||
+    fail "the -dbgsym package has no debug information for $file"
+done
+
+# Depends: exactly the packages of the shared libraries the programs link.
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null)
 linked=$(
   for file in "$work"/data/usr/games/*; do
