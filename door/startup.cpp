@@ -194,13 +194,16 @@ void Door::ReadLocalConfigFile() {
 std::string Door::ChooseDropFileInDirectory() {
   const std::string dir = DropFilePath;
   int node = 1;
-  if (const auto named = commandLine_.switchValue("/NODE:")) node = std::max(1, TextToInt32(*named));
-  const std::optional<FoundDropFile> found = FindDropFileIn(
-      {.directory = dir, .node = node, .lineHandedOver = lineOnCommandLine()});
+  if (const auto named = commandLine_.switchValue("/NODE:"))
+    node = std::max(1, TextToInt32(*named));
+  const std::optional<FoundDropFile> found =
+      FindDropFileIn({.directory = dir, .node = node, .lineHandedOver = lineOnCommandLine()});
   if (!found) {
     SetErrorDetail("drop file not found in " + dir);
-    SetErrorCause(dir + ": drop file not found (no DOOR32.SYS, DOOR.SYS, CALLINFO.BBS, "
-                        "PCBOARD.SYS, DORINFO" + std::to_string(node) +
+    SetErrorCause(dir +
+                  ": drop file not found (no DOOR32.SYS, DOOR.SYS, CALLINFO.BBS, "
+                  "PCBOARD.SYS, DORINFO" +
+                  std::to_string(node) +
                   ".DEF, SFDOORS.DAT, USERINFO.DAT, GTUSER.BBS or TRIBBS.SYS there)");
     MissingDropFile(kDropFileSearchPlace);
   }

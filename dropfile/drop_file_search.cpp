@@ -87,7 +87,8 @@ std::optional<std::pair<const Candidate*, std::string>> Choose(
   const Candidate* door32 = Find(fresh, "DOOR32.SYS");
   if (door32 != nullptr && !search.lineHandedOver) {
     if (const std::optional<int> socket = LiveSocketOf(PathIn(search.directory, door32->name)))
-      return std::pair{door32, "it names a live socket (descriptor " + std::to_string(*socket) + ")"};
+      return std::pair{door32,
+                       "it names a live socket (descriptor " + std::to_string(*socket) + ")"};
   }
   const std::string note = Door32Note(door32, search);
   if (const Candidate* door = Find(fresh, "DOOR.SYS"))
@@ -133,7 +134,8 @@ std::optional<FoundDropFile> FindDropFileIn(const DropFileSearch& search) {
   if (const std::string others = Names(fresh, chosen); !others.empty())
     why += "; also written for this call: " + others;
   if (!stale.empty())
-    why += "; left alone as older than this call (10 s before the newest): " + Names(stale, nullptr);
+    why += "; left alone as older than this call (more than 10 s before the newest): " +
+           Names(stale, nullptr);
   return FoundDropFile{PathIn(search.directory, chosen->name), why};
 }
 

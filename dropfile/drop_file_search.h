@@ -20,7 +20,7 @@ inline constexpr int kDropFileSearchPlace = 29;
 
 struct DropFileSearch {
   std::string directory;
-  int node = 1;                // DORINFOx.DEF's x
+  int node = 1;                 // DORINFOx.DEF's x
   bool lineHandedOver = false;  // "/FD" or "/CONNECT:": DOOR32.SYS's socket is not the line
 };
 

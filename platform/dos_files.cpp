@@ -302,8 +302,8 @@ std::vector<DirectoryFile> RegularFilesIn(std::string_view dosDir) {
     struct stat st;
     if (::fstatat(::dirfd(listing.get()), entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
       continue;
-    files.push_back({entry->d_name, std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 +
-                                        st.st_mtim.tv_nsec});
+    files.push_back(
+        {entry->d_name, std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec});
   }
   return files;
 }

@@ -25,7 +25,6 @@ std::string InDirectory(const std::string& dir, const char* name) {
   return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-
 // The roster's records under its shared lock (no update is seen half done); a node that
 // holds the lock too long costs this rebuild its web files, never the call.
 std::vector<PlayerRecord> ReadRosterForWeb(const std::string& rosterPath) {

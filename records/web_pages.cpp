@@ -122,20 +122,20 @@ void StandingsTable(const WebStandings& s, const LineSink& out) {
 void PyramidPage(const WebStandings& s, const LineSink& out) {
   const std::string title = Title(s, ": the pyramid");
   Lines(out, PageHead(title, std::string(kPageCss) + "body{background:#000;color:#aaa}\n") +
-                 "<main>\n<h1>" + HtmlEscaped(title) + "</h1>\n" + PyramidBlock(s) +
-                 BuiltLine(s) +
+                 "<main>\n<h1>" + HtmlEscaped(title) + "</h1>\n" + PyramidBlock(s) + BuiltLine(s) +
                  "<p><a href=\"index.html\">The standings</a> · <a href=\"standings.json\">"
                  "standings.json</a></p>\n</main>\n</body>\n</html>\n");
 }
 
 void IndexPage(const WebStandings& s, const LineSink& out) {
   const std::string title = Title(s, "");
-  Lines(out, PageHead(title, kPageCss) + "<main>\n<h1>" + HtmlEscaped(title) + "</h1>\n" +
-                 BuiltLine(s) + "<p>" + std::to_string(s.players.size()) + " players, " +
-                 (s.board.pointsMode ? "ranked by points" : "ranked by their place in the pyramid") +
-                 ". <a href=\"pyramid.html\">The pyramid alone</a> · <a href=\"standings.json\">"
-                 "standings.json</a></p>\n<h2>The pyramid</h2>\n" + PyramidBlock(s) +
-                 "<h2>The standings</h2>\n");
+  Lines(out,
+        PageHead(title, kPageCss) + "<main>\n<h1>" + HtmlEscaped(title) + "</h1>\n" + BuiltLine(s) +
+            "<p>" + std::to_string(s.players.size()) + " players, " +
+            (s.board.pointsMode ? "ranked by points" : "ranked by their place in the pyramid") +
+            ". <a href=\"pyramid.html\">The pyramid alone</a> · <a href=\"standings.json\">"
+            "standings.json</a></p>\n<h2>The pyramid</h2>\n" +
+            PyramidBlock(s) + "<h2>The standings</h2>\n");
   StandingsTable(s, out);
   Lines(out, "</main>\n<script>" + std::string(kSortScript) + "</script>\n</body>\n</html>\n");
 }

@@ -22,10 +22,11 @@ std::vector<PlayerRecord> PlayersBeforeFirstFree(std::vector<PlayerRecord> recor
 
 void SortByPlace(std::vector<PlayerRecord>& players) {
   // A place of 0 (a player stored past the 16-bit places) comes last.
-  std::stable_sort(players.begin(), players.end(), [](const PlayerRecord& a, const PlayerRecord& b) {
-    const auto key = [](const PlayerRecord& p) { return p.place > 0 ? p.place : INT32_MAX; };
-    return key(a) < key(b);
-  });
+  std::stable_sort(
+      players.begin(), players.end(), [](const PlayerRecord& a, const PlayerRecord& b) {
+        const auto key = [](const PlayerRecord& p) { return p.place > 0 ? p.place : INT32_MAX; };
+        return key(a) < key(b);
+      });
 }
 
 // The order of the points standings, ties included.
@@ -50,10 +51,10 @@ std::string JsonDateOrNull(const std::string& yymmdd) {
 
 std::string PlayerJson(const WebStandings& s, std::size_t index) {
   const PlayerRecord& p = s.players[index];
-  return "{\"rank\":" + std::to_string(index + 1) + ",\"place\":" + std::to_string(s.PlaceOf(index)) +
-         ",\"name\":" + JsonText(p.fullName) + ",\"label\":" +
-         JsonText(Trim(CellLabel(p, s.board.useAlias), kSpaces)) + ",\"sex\":" + JsonText(p.sex) +
-         ",\"points\":" + std::to_string(p.points) +
+  return "{\"rank\":" + std::to_string(index + 1) +
+         ",\"place\":" + std::to_string(s.PlaceOf(index)) + ",\"name\":" + JsonText(p.fullName) +
+         ",\"label\":" + JsonText(Trim(CellLabel(p, s.board.useAlias), kSpaces)) +
+         ",\"sex\":" + JsonText(p.sex) + ",\"points\":" + std::to_string(p.points) +
          ",\"challenges\":" + std::to_string(p.timesChallenged) +
          ",\"losses\":" + std::to_string(p.timesLost) +
          ",\"lastPlayed\":" + JsonDateOrNull(p.lastPlayed) + "}";
@@ -124,9 +125,9 @@ std::string IsoDateOfStamp(const std::string& yymmdd) {
 }
 
 void StandingsJson(const WebStandings& s, const LineSink& out) {
-  out("{\"board\":" + JsonText(s.board.name) + ",\"game\":" +
-      JsonQuoted(Trim(BulletinBoardName(s.femaleTop))) + ",\"built\":" +
-      JsonQuoted(IsoTimestamp(s.board.builtAt, s.board.utcOffsetMinutes)) +
+  out("{\"board\":" + JsonText(s.board.name) +
+      ",\"game\":" + JsonQuoted(Trim(BulletinBoardName(s.femaleTop))) +
+      ",\"built\":" + JsonQuoted(IsoTimestamp(s.board.builtAt, s.board.utcOffsetMinutes)) +
       ",\"mode\":" + (s.board.pointsMode ? "\"points\"" : "\"pyramid\"") + ",");
   out("\"players\":[");
   const std::string close = s.board.pointsMode ? "]}" : "],";

@@ -104,7 +104,8 @@ std::optional<std::string> SubstituteTokens(const std::string& text) {
 // it would take there now.
 void CheckDropFileDirectory(const std::string& dir, Findings& f) {
   f.notes.push_back(DropFileSearchRule());
-  if (dir[0] != '/') f.notes.push_back("relative: taken from the directory the BBS starts the door in");
+  if (dir[0] != '/')
+    f.notes.push_back("relative: taken from the directory the BBS starts the door in");
   if (!DosDirectoryExists(dir)) {
     f.notes.push_back("no such directory here");
     return;

@@ -40,7 +40,8 @@ std::optional<WebSource> ReadWebSource(const std::string& configPath, std::ostre
     err << configPath << ": names no roster file (setting 2)\n";
     return std::nullopt;
   }
-  source.rosterPath = ResolveSettingPath(DirectoryOf(AbsoluteDosPath(configPath)), source.rosterPath);
+  source.rosterPath =
+      ResolveSettingPath(DirectoryOf(AbsoluteDosPath(configPath)), source.rosterPath);
   return source;
 }
 

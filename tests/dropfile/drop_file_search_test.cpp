@@ -2,11 +2,10 @@
 #include "dropfile/drop_file_search.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -72,7 +71,7 @@ TEST(DropFileSearchTest, SynchronetsOldDoorSysIsLeftForTheFileOfThisCall) {
   EXPECT_EQ(ChosenName(found, dir), "DORINFO1.DEF");
   EXPECT_NE(found->why.find("no DOOR.SYS, and DORINFOx.DEF comes first of the others there; also "
                             "written for this call: SFDOORS.DAT; left alone as older than this "
-                            "call (10 s before the newest): DOOR.SYS"),
+                            "call (more than 10 s before the newest): DOOR.SYS"),
             std::string::npos)
       << found->why;
 }
@@ -109,7 +108,9 @@ TEST(DropFileSearchTest, TheChoiceRule) {
       {"ElevenSecondsOlderDoesNot", {{"door.sys", 11}, {"tribbs.sys", 0}}, 1, "tribbs.sys"},
       {"TheNodesDorinfo", {{"DORINFO1.DEF", 0}, {"DORINFO2.DEF", 0}}, 2, "DORINFO2.DEF"},
       {"AnotherNodesDorinfoIsNone", {{"DORINFO1.DEF", 0}}, 3, "(none)"},
-      {"OrderOfTheOthers", {{"TRIBBS.SYS", 0}, {"GTUSER.BBS", 0}, {"USERINFO.DAT", 0}}, 1,
+      {"OrderOfTheOthers",
+       {{"TRIBBS.SYS", 0}, {"GTUSER.BBS", 0}, {"USERINFO.DAT", 0}},
+       1,
        "USERINFO.DAT"},
       {"TheNewerOfTwoCases", {{"door.sys", 30}, {"DOOR.SYS", 0}}, 1, "DOOR.SYS"},
       {"AnOnlyDoor32WithoutSocket", {{"DOOR32.SYS", 0}}, 1, "DOOR32.SYS"},

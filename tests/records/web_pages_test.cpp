@@ -1,3 +1,5 @@
+#include "records/web_pages.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "records/ansi_html.h"
 #include "records/bulletins.h"
 #include "records/web_files.h"
-#include "records/web_pages.h"
 #include "records/web_standings.h"
 #include "records/web_text.h"
 #include "tests/records/roster_fixture.h"
@@ -47,9 +48,12 @@ TEST(WebTextTest, RosterTextIsEscapedForHtmlAndJson) {
 TEST(WebStandingsTest, StampsAndDatesInIsoForm) {
   EXPECT_EQ(IsoTimestamp({2026, 12, 30, 9, 5, 7}, 60), "2026-12-30T09:05:07+01:00");
   EXPECT_EQ(IsoTimestamp({2026, 7, 1, 23, 0, 0}, -570), "2026-07-01T23:00:00-09:30");
-  const std::vector<std::pair<std::string, std::string>> dates = {
-      {"261230", "2026-12-30"}, {"991231", "1999-12-31"}, {"000000", ""},
-      {"261301", ""},           {"2612", ""},             {"26 230", ""}};
+  const std::vector<std::pair<std::string, std::string>> dates = {{"261230", "2026-12-30"},
+                                                                  {"991231", "1999-12-31"},
+                                                                  {"000000", ""},
+                                                                  {"261301", ""},
+                                                                  {"2612", ""},
+                                                                  {"26 230", ""}};
   for (const auto& [stamp, date] : dates) EXPECT_EQ(IsoDateOfStamp(stamp), date) << stamp;
 }
 

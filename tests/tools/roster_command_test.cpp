@@ -176,6 +176,37 @@ TEST(RosterToolTest, BadInputWritesNothing) {
   EXPECT_EQ(RunTool({"dump", target}).exitCode, kRosterToolUsage);
 }
 
+// web: the roster and the mode from the door's configuration, a relative roster from
+// the configuration's directory; a directory that cannot take the files says so.
+TEST(RosterToolTest, WebWritesThePagesFromTheConfigurationsRoster) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "board");
+  std::filesystem::create_directories(dir / "site");
+  const std::string config =
+      dir.Write("board/door.cfg", "DOOR.SYS\r\nNight Owl\r\nA\r\nB\r\nX\r\nROSTER.DAT\r\n");
+  ASSERT_EQ(RunTool({"create", dir.Write("p.csv", "vela,moreau,f,40\n"), dir / "board/ROSTER.DAT"})
+                .exitCode,
+            kRosterToolOk);
+
+  const ToolRun web = RunTool({"web", config, dir / "site", "--alias"});
+  EXPECT_EQ(web.exitCode, kRosterToolOk) << web.err;
+  EXPECT_EQ(web.out, dir / "site" +
+                         ": index.html, pyramid.html and standings.json written (1 "
+                         "players)\n");
+  EXPECT_NE(dir.Read("site/standings.json").find(R"("board":"Night Owl","game":"Trivessa")"),
+            std::string::npos);
+  EXPECT_NE(dir.Read("site/standings.json").find(R"("label":"MOREAU")"), std::string::npos)
+      << "--alias: the cell without the initial";
+
+  const ToolRun missing = RunTool({"web", config, dir / "nowhere"});
+  EXPECT_EQ(missing.exitCode, kRosterToolBadInput);
+  EXPECT_NE(missing.err.find(dir / "nowhere/standings.json" + ": "), std::string::npos)
+      << missing.err;
+  EXPECT_EQ(RunTool({"web", dir / "none.cfg", dir / "site"}).exitCode, kRosterToolBadInput);
+  EXPECT_EQ(RunTool({"web", config}).exitCode, kRosterToolUsage);
+  EXPECT_EQ(RunTool({"web", config, dir / "site", "--other"}).exitCode, kRosterToolUsage);
+}
+
 // The point of seeding: a first caller on a seeded board registers below the seeded
 // players, with places above to challenge.
 using SeededRosterLoadTest = RosterTest;
