@@ -332,6 +332,8 @@ int DoorProcess::RelayByteByByteUntilExit() {
     if (::poll(fds, 2, static_cast<int>(left.count())) <= 0) continue;
     char byte = 0;
     if ((fds[0].revents & POLLIN) != 0 && ::read(fromDoor_, &byte, 1) == 1) {
+      relayLastByteAt_ = std::chrono::steady_clock::now();
+      if (relayFirstByteAt_ == SteadyTime{}) relayFirstByteAt_ = relayLastByteAt_;
       received_.push_back(byte);
       AnswerCursorRequests();
     }

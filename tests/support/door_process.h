@@ -100,6 +100,10 @@ class DoorProcess {
   // line per loop, and not one more once the door has exited (what it had not read by
   // then is lost). Returns the exit code as WaitExit does.
   int RelayByteByByteUntilExit();
+  // How long that relay took from the first byte it read to the last.
+  std::chrono::duration<double, std::milli> RelayReadSpan() const {
+    return relayLastByteAt_ - relayFirstByteAt_;
+  }
 
   // Keeps reading the line for `span` without typing anything (the caller thinks).
   void Idle(std::chrono::milliseconds span);
@@ -174,6 +178,7 @@ class DoorProcess {
   std::string error_;
   SteadyTime startedAt_{};
   std::optional<SteadyTime> firstByteAt_;
+  SteadyTime relayFirstByteAt_{}, relayLastByteAt_{};
   rusage usage_{};
 };
 
