@@ -102,7 +102,7 @@ void Rosters() {
   records += EncodePlayerRecord(Player(2, "ADA", "LOVELACE", 1, 7300));
   records += EncodePlayerRecord(Player(3, "GRACE", "HOPPER", 3, 2500));
   for (int n = 4; n <= 6; ++n) records += EncodePlayerRecord(FreePlayerRecord(n));
-  Seed("roster", "pyramid", "\x00" + records);
+  Seed("roster", "pyramid", std::string(1, '\0') + records);
   Seed("roster", "points", "\x01" + records);
 }
 
