@@ -1,9 +1,11 @@
 // Start-ups the door refuses rather than play a wrong call or overwrite a file: a
-// DOOR.SYS that is empty or holds no caller's name (never played, never written back),
-// and a configuration whose lines name the roster twice, or as a category's file
+// DOOR.SYS that is empty, holds no caller's name or is no regular file (never played,
+// never written back), and a configuration whose lines name the roster twice, or as a category's file
 // (nothing written at all).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <utility>
@@ -54,6 +56,30 @@ TEST_P(UnusableStart, EndsWithNothingWritten) {
   const std::string errors = dir.Read("door-stderr.txt");
   EXPECT_EQ(errors.find("No such file or directory"), std::string::npos) << errors;
   EXPECT_NE(errors.find(c.stderrLine), std::string::npos) << errors;
+}
+
+// A drop file that no board wrote: a FIFO (whose open alone used to hold the door for
+// ever) and /dev/zero (read to the end of memory). Each is refused at once with the
+// error trap's message, and nothing is written.
+TEST(UnusableDropFile, ThatIsNoRegularFileIsRefusedAtOnce) {
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "FIFO" : "/dev/zero");
+    TempDir dir;
+    WriteConfig(dir);
+    if (fifo) {
+      ASSERT_EQ(::mkfifo((dir / "DOOR.SYS").c_str(), 0600), 0);
+    } else {
+      std::filesystem::create_symlink("/dev/zero", dir / "DOOR.SYS");
+    }
+    DoorProcess door;
+    ASSERT_TRUE(door.Start(dir, CallOn(LineKind::kFdPipes))) << door.Report();
+    EXPECT_EQ(door.WaitExit(), 2) << door.Report();
+    const std::string errors = dir.Read("door-stderr.txt");
+    EXPECT_NE(errors.find("error 54 (Bad File Mode) at place 30: DOOR.SYS: not a regular file"),
+              std::string::npos)
+        << errors;
+    EXPECT_FALSE(dir.Exists("PLAYERS.DAT"));
+  }
 }
 
 constexpr const char* kNoCallerLog =
