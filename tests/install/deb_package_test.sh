@@ -16,11 +16,21 @@ fail() {
   exit 1
 }
 
-MAINTAINER='Trivarch tests <tests@example.org>' \
+# The maintainer must read "Name <user@host.domain>" (so never sysop@localhost), else
+# make-deb says so and stops; without MAINTAINER it comes from DEBFULLNAME and DEBEMAIL.
+if MAINTAINER='Sysop <sysop@localhost>' sh "$source/packaging/deb/make-deb" "$build" "$work/refused" \
+  >/dev/null 2>"$work/refusal"; then
+  fail "make-deb took a maintainer at localhost"
+fi
+grep -q "the maintainer must read 'Name <user@host.domain>'" "$work/refusal" ||
+  fail "make-deb refused the maintainer with: $(cat "$work/refusal")"
+MAINTAINER='' DEBFULLNAME='Trivarch Tests' DEBEMAIL='tests@example.org' \
   sh "$source/packaging/deb/make-deb" "$build" "$work/out" >/dev/null
 deb=$(echo "$work"/out/trivarch_*.deb)
 ddeb=$(echo "$work"/out/trivarch-dbgsym_*.ddeb)
 [ -f "$deb" ] && [ -f "$ddeb" ] || fail "make-deb did not make both the package and its -dbgsym package"
+[ "$(dpkg-deb -f "$deb" Maintainer)" = 'Trivarch Tests <tests@example.org>' ] ||
+  fail "the package's maintainer is $(dpkg-deb -f "$deb" Maintainer)"
 
 # lintian warns on stderr that it runs as root; its findings go to stdout.
 lintian --fail-on error,warning "$deb" 2>/dev/null || fail "lintian finds errors or warnings"
