@@ -208,6 +208,15 @@ class Door {
   // The minute of the day now, counted on from the door's start minute on the
   // monotonic clock (past 1440 after midnight).
   int DoorMinuteNow();
+  // The caller's minutes left now, whatever the status line last showed: the minutes
+  // the drop file gave at entry, less the sysop's adjustments and the minutes spent in
+  // the door on the monotonic clock; never below 0. The status line, the time checks
+  // and the drop file's write-back all take it from here.
+  int MinutesLeftNow() const;
+  // The minutes since the caller logged on to the board, counted on across midnight.
+  int MinutesUsedNow() const;
+  // Puts the minutes used and left into the caller record, as the status line shows
+  // them and the drop file's write-back writes them.
   void AccountTime();
   // The DOS program's wait of n seconds (n x 18 ticks); a hang-up signal ends it early,
   // so the call can end well before the BBS gives up on the door.
@@ -267,7 +276,10 @@ class Door {
 
  private:
   bool CarrierGone();
-  void CheckTimeLimitsAt(int32& lastKeyTime, int32 now);
+  void CheckTimeLimitsAt(int32& lastKeyTime, std::int64_t nowMs);
+  int DoorMinuteAt(std::int64_t monotonicMs) const;
+  int MinutesLeftAt(std::int64_t monotonicMs) const;
+  std::int64_t MsUntilTimeRunsOut(std::int64_t monotonicMs) const;
   int32 MonotonicSecondsAt(std::int64_t monotonicMs) const;
   void Transmit(std::string_view bytes);
   void RingRemoteBell();

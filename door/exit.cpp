@@ -85,6 +85,7 @@ void Door::CloseDoor(DoorClose how) {
       con.Present();
       Wait(4);
     } else if (format->write != nullptr) {
+      AccountTime();  // the board gets the minutes left now, not those last painted
       DropFileContext context{
           caller, DropFilePath, services_.clock.Now(), state.TimeAdjust, state.SysopName,
           false,  &kept};
@@ -153,7 +154,7 @@ void Door::LogError(int code, int place) {
 void Door::ErrorTrap(int code, int place) {
   closing_ = true;
   carrierGone_ = true;  // nothing more goes to the caller
-  if (place >= 10 && place <= 70 && place % 10 == 0) {
+  if (KindOfErrorPlace(place) == ErrorPlaceKind::kBeforeTheLine) {
     caller.SetLocal(true);
     caller.SetLocalDisplay(true);
   }

@@ -97,7 +97,7 @@ std::string Door::GetInput(const InputOptions& options) {
 int32 Door::WatchTheCall(StatusRefresh& refresh) {
   const std::int64_t nowMs = services_.clock.MonotonicMs();
   const int32 now = MonotonicSecondsAt(nowMs);
-  CheckTimeLimitsAt(state.LastKeyTime, now);
+  CheckTimeLimitsAt(state.LastKeyTime, nowMs);
   if (refresh.Due(*this, nowMs)) StatusLine();
   if (caller.IsLocal() ? HangupRaised() : CarrierGone()) CarrierLost();
   return now;
@@ -171,14 +171,18 @@ int Door::NextRemoteByte(bool& read) {
 }
 
 // How long the input loop may sleep before something is due: the 30-second status
-// refresh, this input's time limit, the keyboard time-out, the port refresh window.
+// refresh, this input's time limit, the keyboard time-out, the port refresh window, the
+// end of the caller's time.
 int Door::MsUntilDue(int32 inputStart, int32 timeLimit) {
   int32 due = 30 - SecondsOfDay() % 30;
   auto consider = [&](int32 seconds) {
     if (seconds > 0) due = std::min(due, seconds);
   };
-  const int32 now = MonotonicSeconds();
+  const std::int64_t nowMs = services_.clock.MonotonicMs();
+  const int32 now = MonotonicSecondsAt(nowMs);
   const int32 idle = now - state.LastKeyTime;
+  const std::int64_t timeLeftMs = std::min<std::int64_t>(MsUntilTimeRunsOut(nowMs), 86'400'000);
+  consider(static_cast<int32>((timeLeftMs + 999) / 1000));
   int32 timeout = state.KeyboardTimeoutSeconds < 60 ? 300 : state.KeyboardTimeoutSeconds;
   consider(timeout + 1 - idle);
   if (timeLimit != 0) consider(timeLimit + 1 - (now - inputStart));

@@ -6,29 +6,49 @@
 
 namespace trivarch {
 
-int Door::DoorMinuteNow() {
-  const std::int64_t sinceStartMinute = services_.clock.MonotonicMs() - state.DoorStartMinuteMs;
-  return state.DoorStartMinute + static_cast<int>(sinceStartMinute / 60'000);
-}
+int Door::DoorMinuteNow() { return DoorMinuteAt(services_.clock.MonotonicMs()); }
 
 // The minutes are those of the clock on the wall as the door started, counted on
 // without its jumps: a fall-back of an hour takes no hour from the caller.
+int Door::DoorMinuteAt(std::int64_t monotonicMs) const {
+  const std::int64_t sinceStartMinute = monotonicMs - state.DoorStartMinuteMs;
+  return state.DoorStartMinute + static_cast<int>(sinceStartMinute / 60'000);
+}
+
+int Door::MinutesLeftNow() const { return MinutesLeftAt(services_.clock.MonotonicMs()); }
+
+int Door::MinutesLeftAt(std::int64_t monotonicMs) const {
+  const int inDoor = DoorMinuteAt(monotonicMs) - state.DoorStartMinute;
+  const int left = caller.MinutesLeftAtEntry - state.TimeAdjust - inDoor;
+  return left < 1 ? 0 : left;
+}
+
+int Door::MinutesUsedNow() const {
+  const int used = DoorMinuteAt(services_.clock.MonotonicMs()) - caller.LogonMinute;
+  return used < 0 ? used + 1440 : used;
+}
+
+// Milliseconds until the caller's minutes left fall below 2, when the time checks end
+// the call; 0 or less once they have.
+std::int64_t Door::MsUntilTimeRunsOut(std::int64_t monotonicMs) const {
+  const int lastMinuteInDoor = caller.MinutesLeftAtEntry - state.TimeAdjust - 1;
+  return state.DoorStartMinuteMs + std::int64_t{lastMinuteInDoor} * 60'000 - monotonicMs;
+}
+
 void Door::AccountTime() {
   state.NowMinute = DoorMinuteNow();
   state.MinutesInDoor = state.NowMinute - state.DoorStartMinute;
-  int used = state.NowMinute - caller.LogonMinute;
-  if (used < 0) used += 1440;
-  caller.MinutesUsed = static_cast<int16>(used);
-  int left = caller.MinutesLeftAtEntry - state.TimeAdjust - state.MinutesInDoor;
-  caller.MinutesLeft = static_cast<int16>(left < 1 ? 0 : left);
+  caller.MinutesUsed = static_cast<int16>(MinutesUsedNow());
+  caller.MinutesLeft = static_cast<int16>(MinutesLeftNow());
 }
 
 void Door::CheckTimeLimits(int32& lastKeyTime) {
-  CheckTimeLimitsAt(lastKeyTime, MonotonicSeconds());
+  CheckTimeLimitsAt(lastKeyTime, services_.clock.MonotonicMs());
 }
 
-// `now` is the monotonic second to check at.
-void Door::CheckTimeLimitsAt(int32& lastKeyTime, int32 now) {
+// `nowMs` is the reading of the monotonic clock to check at.
+void Door::CheckTimeLimitsAt(int32& lastKeyTime, std::int64_t nowMs) {
+  const int32 now = MonotonicSecondsAt(nowMs);
   if (lastKeyTime < 1) lastKeyTime = now;
   const int32 idle = now - lastKeyTime;
   if (state.KeyboardTimeoutSeconds < 60) state.KeyboardTimeoutSeconds = 300;
@@ -42,7 +62,7 @@ void Door::CheckTimeLimitsAt(int32& lastKeyTime, int32 now) {
     Wait(3);
     CloseDoor(DoorClose::kWithGoodbye);
   }
-  if (caller.MinutesLeft < 2) {
+  if (MinutesLeftAt(nowMs) < 2) {
     NewLines(1);
     DoorPrint("Sorry, but your time has expired!",
               {.fg = 12, .beep = true, .newLine = true, .centre = true});

@@ -1,5 +1,6 @@
 #include "dropfile/formats.h"
 
+#include <algorithm>
 #include <array>
 
 #include "dropfile/callinfo_bbs.h"
@@ -70,6 +71,15 @@ const DropFileFormat* FormatForType(DropFileType type) {
     if (format.type == type) return &format;
   }
   return nullptr;
+}
+
+ErrorPlaceKind KindOfErrorPlace(int place) {
+  // The error log's numbers for that group; 10 and 70 belong to no reader here.
+  constexpr std::array kBeforeTheLine = {
+      10, kCallinfoBbsPlace, kDoorSysPlace, kDorinfoDefPlace, kPcboardSysPlace, kUsersSysPlace, 70};
+  return std::ranges::find(kBeforeTheLine, place) != kBeforeTheLine.end()
+             ? ErrorPlaceKind::kBeforeTheLine
+             : ErrorPlaceKind::kElsewhere;
 }
 
 }  // namespace trivarch

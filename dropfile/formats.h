@@ -62,6 +62,16 @@ struct DropFileFormat {
   DropFileWriter write;  // null: nothing is written back
 };
 
+// What the place of an error tells the error trap about the caller's line.
+enum class ErrorPlaceKind {
+  // Reading a drop file the door opens no line before (PCBOARD.SYS, USERS.SYS,
+  // DOOR.SYS, CALLINFO.BBS, DORINFOx.DEF): the call is left local, its error screen
+  // the sysop's alone.
+  kBeforeTheLine,
+  kElsewhere,
+};
+ErrorPlaceKind KindOfErrorPlace(int place);
+
 // The format selected by the end of the upper-cased path, or null when none matches.
 const DropFileFormat* FindDropFileFormat(std::string_view upperPath);
 // The format of a kind, or null for kinds outside the table (0, 5, above 11).

@@ -45,6 +45,21 @@ TEST_F(ExitTest, ErrorTrapFromTheDropFileReaderGoesLocalAndLogs) {
             "Tessel: ERROR #  53  in Line 50  ON 12-22-2026 AT 10:00:01\r\n");
 }
 
+// Only the readers that run before any line is open leave the call local; an error
+// anywhere else keeps the caller's line as it was.
+TEST_F(ExitTest, OnlyTheDropFileReadersBeforeTheLineLeaveTheCallLocal) {
+  for (const int place : {20, 30, 40, 50, 60}) {
+    TestDoor t;
+    t.ExpectExit([&] { t.door.ErrorTrap(53, place); });
+    EXPECT_EQ(t.door.caller.LocalMode, 1) << place;
+  }
+  for (const int place : {0, 29, 32, 45, 73, 75, 100, 120, 410}) {
+    TestDoor t;
+    t.ExpectExit([&] { t.door.ErrorTrap(53, place); });
+    EXPECT_EQ(t.door.caller.LocalMode, 0) << place;
+  }
+}
+
 TEST_F(ExitTest, GoodbyeIsCentredByBlanksWithoutAnsi) {
   struct Case {
     std::string title;
@@ -76,12 +91,35 @@ TEST_F(ExitTest, CarrierLossClosesWithoutGoodbye) {
   t.door.dropFileType = DropFileType::kDoorSys;
   t.door.DropFilePath = "DOOR.SYS";
   dir.Write("DOOR.SYS", "COM1:\r\n");
-  t.door.caller.MinutesLeft = 42;
+  t.door.caller.MinutesLeftAtEntry = 42;
   EXPECT_EQ(t.ExpectExit([&] { t.door.CloseDoor(DoorClose::kSilent); }), 0);
   EXPECT_EQ(t.line->sent().find("Thank you"), std::string::npos);
   const std::vector<std::string> lines = testing::SplitLines(dir.Read("DOOR.SYS"), "\r\n");
   ASSERT_GE(lines.size(), 19u);
   EXPECT_EQ(lines[18], "42");
+}
+
+// The board gets the minutes the caller has left at the exit, however long ago the
+// status line was last drawn (here: never) and whatever the sysop took meanwhile.
+TEST_F(ExitTest, WriteBackTakesTheMinutesLeftAtTheExit) {
+  struct Case {
+    std::int64_t minutesInDoor;
+    int timeAdjust;
+    const char* written;
+  };
+  for (const Case c :
+       {Case{10, 0, "50"}, Case{10, 5, "45"}, Case{10, -5, "55"}, Case{70, 0, "0"}}) {
+    TestDoor t;
+    t.door.dropFileType = DropFileType::kDoorSys;
+    t.door.DropFilePath = "DOOR.SYS";
+    dir.Write("DOOR.SYS", "COM1:\r\n");
+    t.door.state.TimeAdjust = c.timeAdjust;
+    t.clock.Advance(c.minutesInDoor * 60'000);
+    EXPECT_EQ(t.ExpectExit([&] { t.door.CloseDoor(DoorClose::kSilent); }), 0);
+    const std::vector<std::string> lines = testing::SplitLines(dir.Read("DOOR.SYS"), "\r\n");
+    ASSERT_GE(lines.size(), 19u);
+    EXPECT_EQ(lines[18], c.written) << c.minutesInDoor << " " << c.timeAdjust;
+  }
 }
 
 TEST_F(ExitTest, UnknownDropFileTypeShowsTheWriteErrorForFourSeconds) {

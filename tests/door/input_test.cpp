@@ -364,10 +364,21 @@ TEST_F(InputTest, StepsOfTheTimeOfDayChangeNoElapsedTime) {
 }
 
 TEST_F(InputTest, TimeExpiredWithOneMinuteLeft) {
-  door.caller.MinutesLeft = 1;
+  door.caller.MinutesLeftAtEntry = 1;
   int code = t.ExpectExit([&] { door.GetInput({.echo = true}); });
   EXPECT_EQ(code, 0);
   EXPECT_NE(t.line->sent().find("Sorry, but your time has expired!"), std::string::npos);
+}
+
+// A caller with three minutes is down to one two minutes later: the input ends then,
+// not at the next drawing of the status line (half a minute on).
+TEST_F(InputTest, TimeExpiresAtItsMinuteNotAtTheNextStatusLine) {
+  door.caller.MinutesLeftAtEntry = 3;
+  door.dropFileType = DropFileType::kGtuserBbs;  // a kind that writes nothing back
+  EXPECT_EQ(t.ExpectExit([&] { door.GetInput({.echo = true}); }), 0);
+  EXPECT_NE(t.line->sent().find("Sorry, but your time has expired!"), std::string::npos);
+  EXPECT_GE(t.clock.waitedMs(), 120'000);
+  EXPECT_LT(t.clock.waitedMs(), 121'000);
 }
 
 TEST_F(InputTest, CarrierLossEndsWithoutGoodbye) {
