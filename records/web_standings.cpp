@@ -13,10 +13,9 @@ namespace trivarch {
 
 namespace {
 
-std::vector<PlayerRecord> PlayersBeforeFirstFree(std::vector<PlayerRecord> records) {
-  const auto firstFree = std::find_if(records.begin(), records.end(),
-                                      [](const PlayerRecord& r) { return r.isFree(); });
-  records.erase(firstFree, records.end());
+// A free record among the players is one the sysop removed; the players after it count.
+std::vector<PlayerRecord> PlayersOnly(std::vector<PlayerRecord> records) {
+  std::erase_if(records, [](const PlayerRecord& r) { return r.isFree(); });
   return records;
 }
 
@@ -88,7 +87,7 @@ int32 WebStandings::PlaceOf(std::size_t index) const {
 WebStandings RankForWeb(const WebBoard& board, std::vector<PlayerRecord> records) {
   WebStandings s;
   s.board = board;
-  s.players = PlayersBeforeFirstFree(std::move(records));
+  s.players = PlayersOnly(std::move(records));
   if (board.pointsMode)
     SortLikeStandings(s.players);
   else

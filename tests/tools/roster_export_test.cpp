@@ -163,5 +163,34 @@ TEST_F(ToolsDuringACallTest, NothingTheDoorWritesAfterwardsLandsOnTheWrongPlayer
   for (int fd : {held[0], release[0], release[1]}) ::close(fd);
 }
 
+// A door killed between the two writes of an exchange: the sysop's next command (a
+// read) completes the exchange before it reads.
+TEST_F(ToolsDuringACallTest, AToolCompletesAnExchangeAKilledDoorLeftHalfDone) {
+  std::vector<PlayerRecord> players;
+  for (int i = 1; i <= 4; ++i) players.push_back(Player(i, "P" + std::to_string(i), "X", i));
+  WriteRoster(players);
+  SetCaller("P4", "X");
+  roster.LoadRoster();
+  const pid_t door = ::fork();
+  if (door == 0) {
+    roster.locks.insideLock = [](std::string_view op) {
+      if (op == "exchange in part") ::_exit(9);
+    };
+    roster.ExchangePlaces(2);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(door, &status, 0), door);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+
+  std::ostringstream out, err;
+  const std::string path = dir_ / "TRVAUSER.DAT";
+  EXPECT_EQ(RunRosterTool({"list", path}, out, err), kRosterToolOk);
+  EXPECT_EQ(err.str(), path + ": an update a killed node left half done was completed (2 records)\n");
+  EXPECT_EQ(out.str(), "1,P1,X,M,0,000000\n4,P2,X,M,0,000000\n3,P3,X,M,0,000000\n"
+                       "2,P4,X,M,0,261222\n");
+  EXPECT_FALSE(dir_.Exists("TRVAUSER.DAT.jnl"));
+}
+
 }  // namespace
 }  // namespace trivarch::testing
