@@ -106,6 +106,44 @@ void SetUpNodesBoard(const TempDir& dir, int nodes, bool pointsMode) {
   }
 }
 
+struct Choice {
+  int place = 0;   // the caller's, as the challenge screen showed it
+  int choice = 0;  // the place challenged
+  const char* failedStep = "";
+};
+
+// The challenge screen: the lowest place listed (the one above, or 28 from below the
+// pyramid). A list that other nodes changed while the caller chose is shown again, and
+// the caller chooses anew. The top player has nobody above: the call ends as a quit.
+bool ChooseDefender(DoorProcess& door, Outcome& out, Choice& chosen) {
+  for (int shown = 0;; ++shown) {
+    chosen.failedStep = "position";
+    if (!door.Expect("\n")) return false;
+    std::smatch m;
+    const std::string seen = WithoutEscapes(door.Received().substr(door.MatchEnd() - 200));
+    static const std::regex kPosition("You are in position\\s+(\\d+)");
+    std::regex_search(seen, m, kPosition);
+    chosen.place = m.empty() ? 0 : std::stoi(m[1]);
+    if (chosen.place <= 1) {
+      chosen.failedStep = "top";
+      if (!(door.Expect("Press (") && door.Send("\r"))) return false;
+      door.WaitExit();
+      return true;
+    }
+    chosen.choice = std::min(chosen.place - 1, 28);
+    chosen.failedStep = "choose";
+    if (!(door.Expect("to quit -> ") && door.Send(std::to_string(chosen.choice) + "\r")))
+      return false;
+    const int next = door.ExpectFirst({"G O O D", "changed meanwhile"});
+    if (next == 0) return true;
+    if (next < 0 || shown == 20) return false;
+    ++out.listsShownAgain;
+    chosen.failedStep = "list again";
+    if (!(door.Expect("Press (") && door.Send("\r") && door.Expect("You are in position")))
+      return false;
+  }
+}
+
 // One call: to the menu, one challenge (answered right or wrong), and quit.
 bool PlayOneCall(const TempDir& dir, int node, bool firstCall, bool answerRight, Outcome& out,
                  std::string& why) {
@@ -126,36 +164,12 @@ bool PlayOneCall(const TempDir& dir, int node, bool firstCall, bool answerRight,
   // for the three seconds the game shows it.
   if (!(door.Send("P\r") && door.Expect("You are in position"))) return fail("play");
   const Clock::time_point start = Clock::now();
-  int place = 0;
-  int choice = 0;
-  int first = 0;
-  int second = 0;
-  // A list that other nodes changed while the caller chose is shown again: choose anew.
-  for (int shown = 0;; ++shown) {
-    if (!door.Expect("\n")) return fail("position");
-    std::smatch m;
-    const std::string seen = WithoutEscapes(door.Received().substr(door.MatchEnd() - 200));
-    static const std::regex kPosition("You are in position\\s+(\\d+)");
-    std::regex_search(seen, m, kPosition);
-    place = m.empty() ? 0 : std::stoi(m[1]);
-    if (place <= 1) {  // nobody above: the call ends as a quit
-      if (!(door.Expect("Press (") && door.Send("\r"))) return fail("top");
-      door.WaitExit();
-      return true;
-    }
-    // The lowest place listed: the one above, or 28 from below the pyramid.
-    choice = std::min(place - 1, 28);
-    first = std::clamp(place - 3, 1, 26);
-    second = std::clamp(place - 2, 2, 27);
-    if (!(door.Expect("to quit -> ") && door.Send(std::to_string(choice) + "\r")))
-      return fail("choose");
-    const int next = door.ExpectFirst({"G O O D", "changed meanwhile"});
-    if (next == 0) break;
-    if (next < 0 || shown == 20) return fail("choose");
-    ++out.listsShownAgain;
-    if (!(door.Expect("Press (") && door.Send("\r") && door.Expect("You are in position")))
-      return fail("list again");
-  }
+  Choice chosen;
+  if (!ChooseDefender(door, out, chosen)) return fail(chosen.failedStep);
+  if (chosen.place <= 1) return true;  // nobody above: the call ended as a quit
+  const int choice = chosen.choice;
+  const int first = std::clamp(chosen.place - 3, 1, 26);
+  const int second = std::clamp(chosen.place - 2, 2, 27);
   const Clock::time_point rulesShown = Clock::now();
   if (!(door.Expect("Press (") && door.Send("\r") && door.Expect("Your Answer: ")))
     return fail("rules");
@@ -256,6 +270,39 @@ std::string PlayRounds(const TempDir& dir, int nodes, int rounds, std::chrono::m
   return failure;
 }
 
+// What the calls of a run came to.
+struct Tally {
+  int challenges = 0, correct = 0, expectedPoints = 0, refusedSeen = 0, daySpent = 0;
+  int listsShownAgain = 0;
+  double totalMs = 0, settleMs = 0, refusedMs = 0;
+};
+
+Tally TallyOutcomes(const std::vector<Outcome>& outcomes) {
+  Tally t;
+  for (const Outcome& o : outcomes) {
+    if (!o.played) continue;
+    ++t.challenges;
+    if (o.daySpentByRefusal) ++t.daySpent;
+    t.listsShownAgain += o.listsShownAgain;
+    // A refused exchange writes no places: timed apart, so that the figure is the cost
+    // of an exchange made.
+    if (o.refused) {
+      ++t.refusedSeen;
+      t.refusedMs += o.challengeMs;
+    } else {
+      t.totalMs += o.challengeMs;
+      t.settleMs += o.settleMs;
+    }
+    if (o.correct) {
+      ++t.correct;
+      t.expectedPoints += o.stake;
+    } else {
+      t.expectedPoints += 500;
+    }
+  }
+  return t;
+}
+
 void BM_NodesOnOneBoard(benchmark::State& state) {
   const int nodes = static_cast<int>(state.range(0));
   const int rounds = static_cast<int>(state.range(1));
@@ -273,30 +320,11 @@ void BM_NodesOnOneBoard(benchmark::State& state) {
     }
     const double doorCpuMs = ChildrenCpuMs() - cpuBefore;
     const BoardCheck check = CheckBoard(dir, pointsMode);
-    int challenges = 0, correct = 0, expectedPoints = 0, refusedSeen = 0, daySpent = 0;
-    int listsShownAgain = 0;
-    double totalMs = 0, settleMs = 0, refusedMs = 0;
-    for (const Outcome& o : outcomes) {
-      if (!o.played) continue;
-      ++challenges;
-      // A refused exchange writes no places: timed apart, so that the figure is the cost
-      // of an exchange made.
-      if (o.daySpentByRefusal) ++daySpent;
-      listsShownAgain += o.listsShownAgain;
-      if (o.refused) {
-        ++refusedSeen;
-        refusedMs += o.challengeMs;
-      } else {
-        totalMs += o.challengeMs;
-        settleMs += o.settleMs;
-      }
-      if (o.correct) {
-        ++correct;
-        expectedPoints += o.stake;
-      } else {
-        expectedPoints += 500;
-      }
-    }
+    const Tally tally = TallyOutcomes(outcomes);
+    const int challenges = tally.challenges, correct = tally.correct;
+    const int expectedPoints = tally.expectedPoints, refusedSeen = tally.refusedSeen;
+    const int daySpent = tally.daySpent, listsShownAgain = tally.listsShownAgain;
+    const double totalMs = tally.totalMs, settleMs = tally.settleMs, refusedMs = tally.refusedMs;
     const int lostAdvances = check.questionsAsked - check.pointerAdvances;
     const int badRegistrations = nodes - (check.players - kSeededPlayers);
     const int badChallenges = pointsMode ? check.challengedTotal - challenges
