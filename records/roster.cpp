@@ -177,19 +177,28 @@ void Roster::PrepareLoad() {
 void Roster::LoadRecords() {
   state.isNewPlayer = true;
   RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kRead, kPlaceLoad);
-  if (RosterNeedsRepair(file)) RepairUnderLock();
   if (settings_.PointsMode) {
     LoadPointsMode(file);
   } else {
-    SharedFileLock lock(door_, file.fd(), LockKind::kShared, locks, kPlaceLoad,
-                        settings_.RosterFile, "load");
+    std::optional<SharedFileLock> lock;
+    LockForLoad(file, lock);
     LoadPyramidMode(file);
   }
   RememberStoredPoints();
 }
 
-// Looked for with no lock held, a repair may find that the node it saw at work has
-// finished meanwhile: under the lock it then has nothing to do.
+// Under the shared lock no node is in the middle of an update: a journal or part of a
+// record found then was left by a node that was killed.
+void Roster::LockForLoad(const RecordFile& file, std::optional<SharedFileLock>& lock) {
+  lock.emplace(door_, file.fd(), LockKind::kShared, locks, kPlaceLoad, settings_.RosterFile,
+               "load");
+  if (!RosterNeedsRepair(file)) return;
+  lock.reset();
+  RepairUnderLock();
+  lock.emplace(door_, file.fd(), LockKind::kShared, locks, kPlaceLoad, settings_.RosterFile,
+               "load");
+}
+
 void Roster::RepairUnderLock() {
   RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite,
                   kPlaceLoad);
@@ -258,8 +267,8 @@ void Roster::LoadPyramidMode(const RecordFile& file) {
 // records are read under the lock again afterwards.
 void Roster::LoadPointsMode(const RecordFile& file) {
   {
-    SharedFileLock lock(door_, file.fd(), LockKind::kShared, locks, kPlaceLoad,
-                        settings_.RosterFile, "load");
+    std::optional<SharedFileLock> lock;
+    LockForLoad(file, lock);
     IndexPointsPlayers(file);
     state.playerCount = static_cast<int32>(PointsIndex.size()) - 1;
     if (state.playerCount == 0) {

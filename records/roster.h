@@ -153,6 +153,7 @@ class Roster {
                   std::string_view operation);
   void GiveBackTheDay(RecordFile& file);
   void RepairUnderLock();
+  void LockForLoad(const RecordFile& file, std::optional<SharedFileLock>& lock);
   SaveRefusal ExchangeUnderLock(RecordFile& file, int defenderPlace);
   SaveRefusal RefusedIfUnwritten(RecordFile& file, const std::function<SaveRefusal()>& save);
   SaveRefusal SavePointsUnderLock(RecordFile& file, int defenderPlace, bool answeredCorrectly);
