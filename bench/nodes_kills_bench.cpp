@@ -132,7 +132,8 @@ bool PlayToFate(const TempDir& dir, int node, const Fate& fate, std::string& why
   };
   if (!door.Start(dir, launch)) return fail("start");
   // A caller whom a killed call left unregistered is asked for the board again.
-  const int first = door.ExpectFirst({"Are you Male or Female (M/F) ", "Press any key to continue"});
+  const int first =
+      door.ExpectFirst({"Are you Male or Female (M/F) ", "Press any key to continue"});
   if (first < 0 || (first == 0 && !(door.Send("M\r") && door.Expect("Press any key to continue"))))
     return fail("board");
   if (!(door.Send(" ") && door.Expect(kMenuPrompt))) return fail("menu");

@@ -147,7 +147,6 @@ std::vector<std::string> SplitTextLines(std::string content) {
   return std::vector<std::string>(lines.begin(), lines.end());
 }
 
-
 // Reads the descriptor to its end and closes it. With limits, more than `maxBytes` or
 // a read still going at the time limit is refused.
 std::string ReadDescriptor(int fd, int place, const std::string& path,
@@ -174,9 +173,9 @@ std::string ReadDescriptor(int fd, int place, const std::string& path,
     }
     if (std::chrono::steady_clock::now() >= deadline) {
       CloseQuietly(fd);
-      throw BasicError(error_code::kDeviceTimeout, place,
-                       path + ": still not read after " +
-                           std::to_string(limits->timeLimit.count()) + " ms");
+      throw BasicError(
+          error_code::kDeviceTimeout, place,
+          path + ": still not read after " + std::to_string(limits->timeLimit.count()) + " ms");
     }
   }
   CloseQuietly(fd);
@@ -196,8 +195,9 @@ int OpenWithin(const std::string& path, int place, const ReadLimits& limits) {
   }
   if (!S_ISREG(st.st_mode)) {
     CloseQuietly(fd);
-    throw BasicError(error_code::kBadFileMode, place,
-                     path + ": not a regular file" + (S_ISDIR(st.st_mode) ? " but a directory" : ""));
+    throw BasicError(
+        error_code::kBadFileMode, place,
+        path + ": not a regular file" + (S_ISDIR(st.st_mode) ? " but a directory" : ""));
   }
   if (static_cast<std::uint64_t>(st.st_size) > limits.maxBytes) {
     CloseQuietly(fd);
@@ -347,8 +347,7 @@ int CreateTemporary(const std::string& target, std::string& temporary) {
   std::random_device entropy;
   for (int attempt = 0;; ++attempt) {
     temporary = prefix + std::to_string(::getpid()) + "." + std::to_string(entropy()) + ".tmp";
-    const int fd =
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
     if (fd >= 0 || errno != EEXIST || attempt >= 100) return fd;
   }
 }
@@ -418,8 +417,8 @@ void WriteTextLines(std::string_view dosPath, const std::vector<std::string>& li
 }
 
 void WriteTextLinesFrom(std::string_view dosPath,
-                        const std::function<void(const LineSink&)>& produce, int place,
-                        Flush flush, Links links) {
+                        const std::function<void(const LineSink&)>& produce, int place, Flush flush,
+                        Links links) {
   ReplaceFile(
       dosPath,
       [&](int fd, const std::string& target) { return WriteProduced(fd, produce, place, target); },

@@ -31,8 +31,9 @@ bool TrustedOwner(uid_t owner) { return owner == 0 || owner == ::geteuid(); }
 
 void RefuseLink(const std::string& path, int place) {
   throw BasicError(error_code::kPathFileAccessError, place,
-                   path + ": is a symbolic link; nothing is written through it (another user "
-                          "who may write the directory can plant one)");
+                   path +
+                       ": is a symbolic link; nothing is written through it (another user "
+                       "who may write the directory can plant one)");
 }
 
 std::string WritableTarget(const std::string& path, Links links, int place) {

@@ -1,7 +1,7 @@
 // Start-ups the door refuses rather than play a wrong call or overwrite a file: a
 // DOOR.SYS that is empty, holds no caller's name or is no regular file (never played,
-// never written back), and a configuration whose lines name the roster twice, or as a category's file
-// (nothing written at all).
+// never written back), and a configuration whose lines name the roster twice, or as a category's
+// file (nothing written at all).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -27,7 +27,7 @@ struct UnusableStartCase {
   ConfigItems settings;
   std::vector<std::pair<std::string, std::string>> boardFiles;  // name, content
   int exitCode;
-  const char* errorLog;  // a regular expression for TESSEL.ERR, empty for none
+  const char* errorLog;         // a regular expression for TESSEL.ERR, empty for none
   const char* stderrLine = "";  // a line standard error must hold, empty for none
   friend void PrintTo(const UnusableStartCase& c, std::ostream* os) { *os << c.name; }
 };

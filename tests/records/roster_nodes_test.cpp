@@ -297,9 +297,8 @@ TEST_F(RosterNodesTest, AnExchangeTheDiskRefusesIsRefusedWholeAndTheCallGoesOn) 
     const rlimit limit{100, 100};  // less than a journal of two records
     std::signal(SIGXFSZ, SIG_IGN);
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    const int code = twelve.door.ExpectExit([&] {
-      ::_exit(static_cast<int>(twelve.roster.ExchangePlaces(9)));
-    });
+    const int code =
+        twelve.door.ExpectExit([&] { ::_exit(static_cast<int>(twelve.roster.ExchangePlaces(9))); });
     ::_exit(100 + code);  // the error trap ended it
   });
   EXPECT_EQ(refusal, static_cast<int>(SaveRefusal::kNotWritten));
