@@ -176,6 +176,7 @@ void Roster::PrepareLoad() {
 // One that a killed node left half done is made whole first.
 void Roster::LoadRecords() {
   state.isNewPlayer = true;
+  ResetTable();  // a place emptied since the last load shows empty
   RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kRead, kPlaceLoad);
   if (settings_.PointsMode) {
     LoadPointsMode(file);

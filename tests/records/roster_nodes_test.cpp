@@ -375,6 +375,18 @@ TEST_F(RosterNodesTest, ANodeNeverWritesToARecordThatIsNoLongerItsPlayers) {
   EXPECT_EQ(StoredRecord(12), FreePlayerRecord(12));
 }
 
+// A load during a call shows the roster as it is now: a place the sysop's removal
+// emptied is empty, not the player who stood there at the last load.
+TEST_F(RosterNodesTest, ALoadDuringTheCallShowsAPlaceEmptiedMeanwhileAsEmpty) {
+  WritePlayers(12);
+  Node five(settings, "P5", "X");
+  five.roster.LoadRoster();
+  StoreRecord(FreePlayerRecord(12));
+  five.roster.LoadRecords();
+  EXPECT_EQ(five.roster.ranking[12].recordNumber, 0);
+  EXPECT_EQ(five.roster.PyramidLabel(12), std::string(10, '\xdb'));
+}
+
 // P8 beats P5 while P5's node waits for the lock to store its win against place 2:
 // from place 8, place 2 is out of reach, and P5's day is given back.
 TEST_F(RosterNodesTest, AChallengerPushedDownMeanwhileGainsNoMoreThanThreePlaces) {
