@@ -2,6 +2,7 @@
 // anything. Between keys it blocks in poll(2) until a key arrives or the next thing is
 // due, so a caller who is thinking costs no CPU.
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -171,13 +172,16 @@ int Door::NextRemoteByte(bool& read) {
 }
 
 // How long the input loop may sleep before something is due: the 30-second status
-// refresh, this input's time limit, the keyboard time-out, the port refresh window, the
-// end of the caller's time.
+// refresh while a sysop's screen shows the status line, the minute the caller's time
+// runs out, this input's time limit, the keyboard time-out, the port refresh window.
+// A caller thinking at a headless door's prompt wakes it for nothing else.
 int Door::MsUntilDue(int32 inputStart, int32 timeLimit) {
-  int32 due = 30 - SecondsOfDay() % 30;
+  int32 due = std::numeric_limits<int32>::max();
   auto consider = [&](int32 seconds) {
     if (seconds > 0) due = std::min(due, seconds);
   };
+  if (services_.console.renderer() != nullptr && caller.ShowsLocally())
+    consider(30 - SecondsOfDay() % 30);
   const std::int64_t nowMs = services_.clock.MonotonicMs();
   const int32 now = MonotonicSecondsAt(nowMs);
   const int32 idle = now - state.LastKeyTime;

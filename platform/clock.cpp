@@ -158,6 +158,7 @@ bool ManualClock::WaitForInput(std::span<const int> /*fds*/, int timeoutMs) {
     until = std::max(next, nowMs_);
     woken = true;
   }
+  ++waits_;
   waitedMs_ += until - nowMs_;
   nowMs_ = until;
   RunDue();

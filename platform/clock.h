@@ -84,6 +84,8 @@ class ManualClock : public Clock {
 
   // Total milliseconds spent in Sleep/WaitForInput (what a real caller would wait).
   std::int64_t waitedMs() const { return waitedMs_; }
+  // The waits for input so far: each is a wake-up of a real door.
+  int waits() const { return waits_; }
   // Guards tests against a loop that waits forever: a wait without limit and nothing
   // scheduled throws instead of hanging.
   struct NothingToWaitFor : std::exception {};
@@ -93,6 +95,7 @@ class ManualClock : public Clock {
   std::int64_t baseMs_ = 0;  // local time of day, in ms since the epoch, at monotonic 0
   std::int64_t nowMs_ = 0;   // the monotonic reading
   std::int64_t waitedMs_ = 0;
+  int waits_ = 0;
   struct Scheduled {
     std::int64_t atMs;
     std::function<void()> action;

@@ -381,6 +381,33 @@ TEST_F(InputTest, TimeExpiresAtItsMinuteNotAtTheNextStatusLine) {
   EXPECT_LT(t.clock.waitedMs(), 121'000);
 }
 
+// Without a sysop's screen showing the status line, a caller thinking at a prompt wakes
+// the door only for what is due (the port refresh windows, the keyboard time-out, the
+// minute the caller's time runs out), and the call still ends on time.
+TEST(InputIdleWaits, AHeadlessDoorWakesOnlyForWhatIsDue) {
+  struct Case {
+    const char* name;
+    int minutesLeft;
+    const char* goodbye;
+    std::int64_t endsAtMs;  // with the time-out's own 3-second pause
+  };
+  const Case cases[] = {
+      {"keyboard time-out", 60, "Keyboard timeout", 304'000},
+      {"time runs out", 3, "your time has expired", 120'000},
+  };
+  constexpr std::int64_t kGoodbyeMs = 5'000;  // the goodbye's pauses
+  for (const Case& c : cases) {
+    TestDoor t;
+    t.door.caller.MinutesLeftAtEntry = static_cast<int16>(c.minutesLeft);
+    t.door.AccountTime();
+    EXPECT_EQ(t.ExpectExit([&] { t.door.GetInput({.echo = true}); }), 0) << c.name;
+    EXPECT_NE(t.line->sent().find(c.goodbye), std::string::npos) << c.name;
+    EXPECT_GE(t.clock.waitedMs(), c.endsAtMs) << c.name;
+    EXPECT_LT(t.clock.waitedMs(), c.endsAtMs + kGoodbyeMs) << c.name;
+    EXPECT_LE(t.clock.waits(), 6) << c.name;
+  }
+}
+
 TEST_F(InputTest, CarrierLossEndsWithoutGoodbye) {
   door.dropFileType = DropFileType::kGtuserBbs;  // a kind that writes nothing back
   t.line->DropCarrier();
