@@ -97,6 +97,7 @@ std::string Door::GetInput(const InputOptions& options) {
 // the monotonic second the pass runs at.
 int32 Door::WatchTheCall(StatusRefresh& refresh) {
   const std::int64_t nowMs = services_.clock.MonotonicMs();
+  passStartMs_ = nowMs;
   const int32 now = MonotonicSecondsAt(nowMs);
   CheckTimeLimitsAt(state.LastKeyTime, nowMs);
   if (refresh.Due(*this, nowMs)) StatusLine();

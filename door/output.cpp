@@ -130,7 +130,8 @@ void Door::RingBell() {
 }
 
 void Door::RingRemoteBell() {
-  const std::int64_t nowMs = services_.clock.MonotonicMs();
+  // The input loop's pass read the clock: a flood of refused keys costs no more readings.
+  const std::int64_t nowMs = passStartMs_;
   if (lastBellMs_ && nowMs - *lastBellMs_ < kBellIntervalMs) return;
   const BellPlace place{state.CursorRow, state.CursorCol, caller.UsesAnsi(), caller.AllowsColour()};
   const bool inRun = place == bellPlace_ && lastBellMs_ && remoteSends_ == sendsAtLastBell_;
