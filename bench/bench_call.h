@@ -14,19 +14,45 @@
 
 namespace trivarch::testing {
 
-// False (with the benchmark marked as failed) when the call did not reach the menu.
-// A socket handed over is named in DOOR32.SYS (telnet); a connection to the caller's
-// side has DOOR32.SYS name none.
-inline bool CallReachesMenu(benchmark::State& state, TempDir& dir, DoorProcess& door,
-                            LineKind line = LineKind::kComPty) {
-  if (line == LineKind::kHandleSocket) {
+// What a benchmark runs on the caller's line: the door, or the floor beside it (a C door
+// in poll() that the benchmark builds, bench/floor/floor_door.c), so that every figure
+// can be read as a distance from the least a door can cost on that line.
+enum class Subject { kTrivarch, kFloor };
+
+inline std::string SubjectBinary(Subject subject) {
+  return subject == Subject::kFloor ? TRIVARCH_FLOOR_DOOR : DoorBinary();
+}
+
+// The line a benchmark runs on; `tcp`: a handed-over socket is a loopback TCP
+// connection, as a telnet board's is.
+struct BenchLine {
+  LineKind kind = LineKind::kComPty;
+  bool tcp = false;
+};
+
+// Starts a call on the board in `dir`, set up for the line: a socket handed over is
+// named in DOOR32.SYS (telnet); a connection to the caller's side has DOOR32.SYS name
+// none.
+inline bool StartCall(TempDir& dir, DoorProcess& door, BenchLine line, Subject subject) {
+  if (line.kind == LineKind::kHandleSocket) {
     SetUpDoor32Board(dir, "2", std::to_string(kDoor32Handle));
-  } else if (line == LineKind::kConnect) {
+  } else if (line.kind == LineKind::kConnect) {
     SetUpDoor32Board(dir, "2", "-1");
   } else {
     SetUpBoard(dir);
   }
-  if (door.Start(dir, CallOn(line)) && WalkToMenu(door)) return true;
+  DoorLaunch launch = CallOn(line.kind, SubjectBinary(subject));
+  launch.tcp = line.tcp;
+  return door.Start(dir, launch);
+}
+
+// False (with the benchmark marked as failed) when the call did not reach the menu: the
+// door's new caller walks to it, the floor shows it at once.
+inline bool CallReachesMenu(benchmark::State& state, TempDir& dir, DoorProcess& door,
+                            BenchLine line = {}, Subject subject = Subject::kTrivarch) {
+  if (StartCall(dir, door, line, subject) &&
+      (subject == Subject::kFloor ? door.Expect(kMenuPrompt) : WalkToMenu(door)))
+    return true;
   state.SkipWithError(door.Report().c_str());
   return false;
 }
@@ -38,8 +64,13 @@ inline std::string ProcFile(pid_t pid, const char* name) {
   return text.str();
 }
 
-// utime + stime from /proc/<pid>/stat, in milliseconds (the kernel counts clock ticks).
+// The process's time on a CPU in milliseconds: from the scheduler's count in
+// nanoseconds where the kernel keeps one, else utime + stime from /proc/<pid>/stat
+// (counted in clock ticks, 10 ms each).
 inline double CpuMs(pid_t pid) {
+  std::istringstream scheduled(ProcFile(pid, "schedstat"));
+  double onCpuNs = 0;
+  if (scheduled >> onCpuNs) return onCpuNs / 1e6;
   const std::string stat = ProcFile(pid, "stat");
   std::istringstream fields(stat.substr(stat.rfind(')') + 2));
   std::string skip;

@@ -1,12 +1,12 @@
 // A flood of typing at two prompts without a length limit (the line stops at 4096
-// characters, every key after rings the bell): the main menu's, and the answer to a
+// characters, the keys after ring the bell): the main menu's, and the answer to a
 // question, which runs against its time limit. The door's CPU time for the whole
 // flood, from the first key to the next screen after the Enter that ends it. The cost
-// should grow in step with the flood (cpu_ms_per_MB about the same at every size; the
-// kernel counts CPU time in 10 ms ticks, so the small sizes read coarsely).
+// should grow in step with the flood (cpu_ms_per_MB about the same at every size).
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
 
 #include "bench/bench_call.h"
 #include "records/player_record.h"
@@ -49,7 +49,7 @@ bool ReachTheAnswer(DoorProcess& door) {
 
 enum class Prompt { kMenu, kAnswer };
 
-void Flood(benchmark::State& state, Prompt prompt) {
+void Flood(benchmark::State& state, Prompt prompt, BenchLine line, Subject subject) {
   const auto bytes = static_cast<std::size_t>(state.range(0));
   const char* after = prompt == Prompt::kMenu ? kMenuPrompt : "try again? (Y/n) ";
   double cpuMs = 0;
@@ -58,8 +58,8 @@ void Flood(benchmark::State& state, Prompt prompt) {
     DoorProcess door;
     if (prompt == Prompt::kAnswer) SetUpChallengeBoard(dir);
     const bool ready = prompt == Prompt::kMenu
-                           ? CallReachesMenu(state, dir, door, LineKind::kFdPipes)
-                           : door.Start(dir, CallOn(LineKind::kFdPipes)) && WalkToMenu(door) &&
+                           ? CallReachesMenu(state, dir, door, line, subject)
+                           : door.Start(dir, CallOn(line.kind)) && WalkToMenu(door) &&
                                  ReachTheAnswer(door);
     if (!ready) {
       if (prompt == Prompt::kAnswer) state.SkipWithError(door.Report().c_str());
@@ -88,22 +88,35 @@ void Flood(benchmark::State& state, Prompt prompt) {
       Counter(cpuMs * (1 << 20) / static_cast<double>(bytes), Counter::kAvgIterations);
 }
 
-void BM_FloodTypedAtTheMenu(benchmark::State& state) { Flood(state, Prompt::kMenu); }
-void BM_FloodTypedAsTheAnswer(benchmark::State& state) { Flood(state, Prompt::kAnswer); }
+// At the menu on the lines a board hands over, beside the floor; as the answer to a
+// question on pipes.
+void RegisterFloodBenchmarks() {
+  const std::pair<const char*, BenchLine> lines[] = {
+      {"pipes", {LineKind::kFdPipes}},
+      {"fd_tcp", {LineKind::kFdSocket, true}},
+      {"pty", {LineKind::kComPty}},
+  };
+  for (const auto& [lineName, line] : lines) {
+    for (const Subject subject : {Subject::kTrivarch, Subject::kFloor}) {
+      const std::string name = std::string("BM_FloodTypedAtTheMenu/") + lineName +
+                               (subject == Subject::kFloor ? "/floor" : "/trivarch");
+      benchmark::RegisterBenchmark(name.c_str(), Flood, Prompt::kMenu, line, subject)
+          ->Arg(1 << 20)
+          ->Arg(4 << 20)
+          ->Iterations(1)
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+  benchmark::RegisterBenchmark("BM_FloodTypedAsTheAnswer/pipes", Flood, Prompt::kAnswer,
+                               BenchLine{LineKind::kFdPipes}, Subject::kTrivarch)
+      ->Arg(256 << 10)
+      ->Arg(1 << 20)
+      ->Arg(4 << 20)
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
+}
 
-BENCHMARK(BM_FloodTypedAtTheMenu)
-    ->Arg(64 << 10)
-    ->Arg(256 << 10)
-    ->Arg(1 << 20)
-    ->Arg(4 << 20)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FloodTypedAsTheAnswer)
-    ->Arg(256 << 10)
-    ->Arg(1 << 20)
-    ->Arg(4 << 20)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+const bool registered = (RegisterFloodBenchmarks(), true);
 
 }  // namespace
 }  // namespace trivarch::testing

@@ -1,7 +1,9 @@
 // How soon a lost caller frees the node: from the caller's side closing the line at the
-// main menu (the pty master, the telnet socket, the connection the door made) to the
-// door's exit, with the drop file written back on the way out.
+// main menu (the pty master, the telnet socket, the connection the door made), or the
+// board's SIGHUP, to the door's exit, with the drop file written back on the way out;
+// the floor beside the door on each line.
 #include <benchmark/benchmark.h>
+#include <signal.h>
 
 #include <chrono>
 
@@ -10,14 +12,20 @@
 namespace trivarch::testing {
 namespace {
 
-void BM_HangUpToExit(benchmark::State& state, LineKind line) {
+enum class HangUp { kLineClosed, kSighup };
+
+void BM_HangUpToExit(benchmark::State& state, BenchLine line, HangUp how, Subject subject) {
   double exitMs = 0;
   for (auto _ : state) {
     TempDir dir;
     DoorProcess door;
-    if (!CallReachesMenu(state, dir, door, line)) break;
+    if (!CallReachesMenu(state, dir, door, line, subject)) break;
     const auto hungUpAt = std::chrono::steady_clock::now();
-    door.HangUp();
+    if (how == HangUp::kSighup) {
+      door.Signal(SIGHUP);
+    } else {
+      door.HangUp();
+    }
     const int code = door.WaitExit();
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - hungUpAt)
@@ -32,22 +40,33 @@ void BM_HangUpToExit(benchmark::State& state, LineKind line) {
   state.counters["hangup_to_exit_ms"] =
       benchmark::Counter(exitMs, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK_CAPTURE(BM_HangUpToExit, pty, LineKind::kComPty)
-    ->Iterations(20)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HangUpToExit, door32_socket, LineKind::kHandleSocket)
-    ->Iterations(20)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HangUpToExit, fd_socket, LineKind::kFdSocket)
-    ->Iterations(20)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HangUpToExit, connect, LineKind::kConnect)
-    ->Iterations(20)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+
+void RegisterHangUpBenchmarks() {
+  struct Case {
+    const char* name;
+    BenchLine line;
+    HangUp how;
+  };
+  const Case cases[] = {
+      {"pty", {LineKind::kComPty}, HangUp::kLineClosed},
+      {"pty_sighup", {LineKind::kComPty}, HangUp::kSighup},
+      {"door32_tcp", {LineKind::kHandleSocket, true}, HangUp::kLineClosed},
+      {"fd_tcp", {LineKind::kFdSocket, true}, HangUp::kLineClosed},
+      {"connect", {LineKind::kConnect}, HangUp::kLineClosed},
+  };
+  for (const Case& c : cases) {
+    for (const Subject subject : {Subject::kTrivarch, Subject::kFloor}) {
+      const std::string name = std::string("BM_HangUpToExit/") + c.name +
+                               (subject == Subject::kFloor ? "/floor" : "/trivarch");
+      benchmark::RegisterBenchmark(name.c_str(), BM_HangUpToExit, c.line, c.how, subject)
+          ->Iterations(20)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+}
+
+const bool registered = (RegisterHangUpBenchmarks(), true);
 
 }  // namespace
 }  // namespace trivarch::testing

@@ -1,5 +1,6 @@
 // What a door costs while the caller thinks: CPU time, wake-ups and peak memory of the
-// door process over 10 seconds at the main menu's prompt, with no sysop terminal.
+// door process over 10 seconds at the main menu's prompt, with no sysop terminal, and
+// of the floor at its prompt.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -29,14 +30,15 @@ long Wakeups(pid_t pid) {
          StatusValue(pid, "nonvoluntary_ctxt_switches");
 }
 
-void BM_IdleAtMenuPrompt(benchmark::State& state) {
+void BM_IdleAtMenuPrompt(benchmark::State& state, Subject subject) {
   double cpuMs = 0;
   double wakeupsPerSecond = 0;
   double peakMiB = 0;
+  double restMiB = 0;
   for (auto _ : state) {
     TempDir dir;
     DoorProcess door;
-    if (!CallReachesMenu(state, dir, door)) break;
+    if (!CallReachesMenu(state, dir, door, {}, subject)) break;
     const pid_t pid = door.Pid();
     const double cpuBefore = CpuMs(pid);
     const long wakeupsBefore = Wakeups(pid);
@@ -47,6 +49,7 @@ void BM_IdleAtMenuPrompt(benchmark::State& state) {
     cpuMs += CpuMs(pid) - cpuBefore;
     wakeupsPerSecond += static_cast<double>(Wakeups(pid) - wakeupsBefore) / idleSeconds;
     peakMiB += static_cast<double>(StatusValue(pid, "VmHWM")) / 1024.0;
+    restMiB += static_cast<double>(StatusValue(pid, "VmRSS")) / 1024.0;
     state.SetIterationTime(idleSeconds);
     door.Send("Q\r");
     if (door.WaitExit() != 0) {
@@ -58,8 +61,16 @@ void BM_IdleAtMenuPrompt(benchmark::State& state) {
   state.counters["cpu_ms_per_10s"] = Counter(cpuMs, Counter::kAvgIterations);
   state.counters["wakeups_per_s"] = Counter(wakeupsPerSecond, Counter::kAvgIterations);
   state.counters["peak_rss_MiB"] = Counter(peakMiB, Counter::kAvgIterations);
+  state.counters["rss_at_rest_MiB"] = Counter(restMiB, Counter::kAvgIterations);
 }
-BENCHMARK(BM_IdleAtMenuPrompt)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_IdleAtMenuPrompt, trivarch, Subject::kTrivarch)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_IdleAtMenuPrompt, floor, Subject::kFloor)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace trivarch::testing

@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
+#include <utility>
 
 #include "bench/bench_call.h"
 
@@ -40,6 +42,51 @@ void BM_DoorStartup(benchmark::State& state) {
   state.counters["menu_prompt_ms"] = benchmark::Counter(menuMs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DoorStartup)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// From fork to the whole of the first prompt a new caller answers (the door's question
+// to register, after its terminal probe and roster load; the floor's menu), on each line
+// a board hands over: screens written in pieces show here what a socket with Nagle's
+// algorithm adds.
+void BM_FirstPrompt(benchmark::State& state, BenchLine line, Subject subject) {
+  double promptMs = 0;
+  for (auto _ : state) {
+    TempDir dir;
+    DoorProcess door;
+    const char* prompt = subject == Subject::kFloor ? kMenuPrompt : "Are you Male or Female (M/F) ";
+    if (!StartCall(dir, door, line, subject) || !door.Expect(prompt)) {
+      state.SkipWithError(door.Report().c_str());
+      break;
+    }
+    const double ms = MsFrom(door.StartedAt(), std::chrono::steady_clock::now());
+    promptMs += ms;
+    state.SetIterationTime(ms / 1000.0);
+    door.HangUp();
+    door.WaitExit();
+  }
+  state.counters["first_prompt_ms"] =
+      benchmark::Counter(promptMs, benchmark::Counter::kAvgIterations);
+}
+
+void RegisterFirstPromptBenchmarks() {
+  const std::pair<const char*, BenchLine> lines[] = {
+      {"pty", {LineKind::kComPty}},
+      {"door32_tcp", {LineKind::kHandleSocket, true}},
+      {"fd_tcp", {LineKind::kFdSocket, true}},
+      {"connect", {LineKind::kConnect}},
+  };
+  for (const auto& [lineName, line] : lines) {
+    for (const Subject subject : {Subject::kTrivarch, Subject::kFloor}) {
+      const std::string name = std::string("BM_FirstPrompt/") + lineName +
+                               (subject == Subject::kFloor ? "/floor" : "/trivarch");
+      benchmark::RegisterBenchmark(name.c_str(), BM_FirstPrompt, line, subject)
+          ->Iterations(20)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+}
+
+const bool registered = (RegisterFirstPromptBenchmarks(), true);
 
 // The yardstick: /bin/echo writing one line to a pty slave on its standard output.
 void BM_CProgramFirstByte(benchmark::State& state) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "tests/support/text.h"
@@ -62,7 +63,8 @@ bool DoorProcess::SocketLine() const {
          kind_ == LineKind::kConnect;
 }
 
-bool DoorProcess::OpenSocketLine(int& childSide) {
+bool DoorProcess::OpenSocketLine(int& childSide, bool tcp) {
+  if (tcp) return OpenTcpPair(childSide);
   int fds[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return Fail("socketpair");
   toDoor_ = fromDoor_ = fds[0];
@@ -85,6 +87,22 @@ bool DoorProcess::Listen(int& port) {
   return true;
 }
 
+bool DoorProcess::OpenTcpPair(int& childSide) {
+  int port = 0;
+  if (!Listen(port)) return false;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  toDoor_ = fromDoor_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fromDoor_ < 0 ||
+      ::connect(fromDoor_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+    return Fail("connect: " + std::string(std::strerror(errno)));
+  childSide = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+  CloseFd(listener_);
+  return childSide >= 0 || Fail("accept: " + std::string(std::strerror(errno)));
+}
+
 void DoorProcess::AcceptConnection() {
   const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
   if (fd < 0) return;
@@ -98,8 +116,8 @@ bool DoorProcess::PtyHeldOpen() const {
   return master_ >= 0 && ::poll(&p, 1, 0) >= 0 && (p.revents & POLLHUP) == 0;
 }
 
-bool DoorProcess::OpenLine(std::vector<std::pair<std::string, std::string>>& env, int& childIn,
-                           int& childOut) {
+bool DoorProcess::OpenLine(std::vector<std::pair<std::string, std::string>>& env, bool tcp,
+                           int& childIn, int& childOut) {
   if (kind_ == LineKind::kFdPipes) {
     int in[2];
     int out[2];
@@ -109,7 +127,7 @@ bool DoorProcess::OpenLine(std::vector<std::pair<std::string, std::string>>& env
     fromDoor_ = out[0];
     childOut = out[1];
   } else if (kind_ == LineKind::kFdSocket || kind_ == LineKind::kHandleSocket) {
-    if (!OpenSocketLine(childSocket_)) return false;
+    if (!OpenSocketLine(childSocket_, tcp)) return false;
     if (kind_ == LineKind::kFdSocket) childIn = childOut = childSocket_;
   } else {
     char name[256];
@@ -143,7 +161,7 @@ bool DoorProcess::Start(const TempDir& dir, const DoorLaunch& launch) {
   int childIn = -1;
   int childOut = -1;
   std::vector<std::pair<std::string, std::string>> env = launch.env;
-  if (!OpenLine(env, childIn, childOut)) return false;
+  if (!OpenLine(env, launch.tcp, childIn, childOut)) return false;
   std::vector<std::string> args = launch.args;
   if (kind_ == LineKind::kConnect) {
     int port = 0;

@@ -60,6 +60,9 @@ struct DoorLaunch {
   // Standard error is the caller's line too, as STDIO boards hand it over (kFdCookedPty,
   // kFdPipes); otherwise it goes to door-stderr.txt in the board directory.
   bool stderrOnLine = false;
+  // kFdSocket and kHandleSocket: the socket is a loopback TCP connection, as a telnet
+  // board's is, rather than a Unix socket pair.
+  bool tcp = false;
 };
 
 // One run of the door with a scripted caller on its line.
@@ -135,8 +138,10 @@ class DoorProcess {
   bool Fail(const std::string& why);
   // Opens the caller's side of the line and says which descriptors the door gets as its
   // standard input and output (-1 for none); a pty on COM1 is named in `env`.
-  bool OpenLine(std::vector<std::pair<std::string, std::string>>& env, int& childIn, int& childOut);
-  bool OpenSocketLine(int& childSide);
+  bool OpenLine(std::vector<std::pair<std::string, std::string>>& env, bool tcp, int& childIn,
+                int& childOut);
+  bool OpenSocketLine(int& childSide, bool tcp);
+  bool OpenTcpPair(int& childSide);
   bool Listen(int& port);
   // kConnect: takes the door's connection once it has come.
   void AcceptConnection();
