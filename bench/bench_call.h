@@ -26,6 +26,10 @@ inline std::string SubjectBinary(Subject subject) {
 // The line a benchmark runs on; `tcp`: a handed-over socket is a loopback TCP
 // connection, as a telnet board's is.
 struct BenchLine {
+  BenchLine() = default;
+  // A line kind alone is a line: benchmarks name their line by its kind.
+  BenchLine(LineKind kind, bool tcp = false)  // NOLINT(google-explicit-constructor)
+      : kind(kind), tcp(tcp) {}
   LineKind kind = LineKind::kComPty;
   bool tcp = false;
 };
