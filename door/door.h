@@ -62,6 +62,8 @@ struct DoorState {
   bool ChatActive = false;
   bool HelpShown = false;
   int FossilMode = 0;
+  // The command line's IRQ; the port's kernel driver owns the real one, so nothing
+  // beyond the start-up reads it.
   int IrqNumber = 0;
   std::string BbsProgramName, SysopFirst, SysopLast, SysopName;
 };
@@ -114,7 +116,6 @@ enum class DoorClose { kWithGoodbye, kSilent };
 struct LineRequest {
   int comPort = 0;
   bool fossil = false;
-  int irq = 0;
   int handle = -1;
   std::string connect{};
   TelnetMode telnet = TelnetMode::kAuto;

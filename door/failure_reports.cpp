@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "door/door.h"
-#include "dropfile/control_characters.h"
 #include "platform/descriptor.h"
 #include "platform/dos_files.h"
+#include "platform/text.h"
 
 namespace trivarch {
 
@@ -76,7 +76,7 @@ void Door::TellCallerNotSetUp() {
   Line* line = line_;
   if (line == nullptr && state.FossilMode != 0 && services_.openLine) {
     try {
-      handedOver = services_.openLine({.comPort = 0, .fossil = true, .irq = 0}).line;
+      handedOver = services_.openLine({.comPort = 0, .fossil = true}).line;
     } catch (const std::exception&) {
       return;
     }

@@ -9,11 +9,11 @@
 
 #include "door/door.h"
 #include "dropfile/caller_defaults.h"
-#include "dropfile/control_characters.h"
 #include "dropfile/door32_sys.h"
 #include "dropfile/drop_file_search.h"
 #include "dropfile/formats.h"
 #include "platform/dos_files.h"
+#include "platform/text.h"
 #include "platform/utf8_line.h"
 
 namespace trivarch {
@@ -224,12 +224,6 @@ void Door::ReadDropFile() {
                        "\", which is of no kind the door reads (DOOR.SYS, DORINFOx.DEF, ...)");
   }
   dropFileType = format->type;
-  if (format->read == nullptr) {
-    SetErrorDetail(std::string(format->name) + " drop files are not supported yet.");
-    TellHeadlessSysop({errorDetail_});
-    SetErrorCause(DropFilePath + ": " + errorDetail_);
-    ErrorTrap(error_code::kBadFileMode, format->place);
-  }
   if (!DosFileExists(DropFilePath)) MissingDropFile(format->place);
   if (format->type == DropFileType::kGtuserBbs) ReadGtuserPortLines();
   DropFileContext context{caller,
@@ -303,7 +297,6 @@ void Door::OpenLine() {
   if (!services_.openLine) throw BasicError(error_code::kDeviceUnavailable, 0, "no line");
   LineRequest request{.comPort = caller.ComPort,
                       .fossil = state.FossilMode != 0,
-                      .irq = state.IrqNumber,
                       .connect = commandLine_.connectTarget().value_or(""),
                       .telnet = commandLine_.telnetMode()};
   if (dropFileType == DropFileType::kDoor32Sys && !lineOnCommandLine()) {

@@ -96,7 +96,6 @@ struct CallerRecord {
   bool IsSysop() const { return IsSysopUser == 1; }
   void SetSysop(bool sysop) { IsSysopUser = sysop ? 1 : 0; }
   bool IsErrorCorrected() const { return ErrorCorrected != 0; }
-  bool HasRecordLocks() const { return RecordLocks == 1; }
 
   bool AllowsColour() const { return ColourAllowed != 0; }
   void SetColourAllowed(bool allowed) { ColourAllowed = MinusOneFlag(allowed); }

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/text.h"
+
 namespace trivarch {
 namespace {
 
@@ -72,17 +74,6 @@ constexpr std::array kTextFields = {
 };
 
 }  // namespace
-
-void BlankControlCharactersInPlace(std::string& text) {
-  for (char& c : text)
-    if (IsControlCharacter(c)) c = ' ';
-}
-
-std::string BlankControlCharacters(std::string_view text) {
-  std::string clean(text);
-  BlankControlCharactersInPlace(clean);
-  return clean;
-}
 
 void BlankControlCharacters(CallerRecord& caller) {
   for (std::string CallerRecord::*field : kTextFields) BlankControlCharactersInPlace(caller.*field);

@@ -58,7 +58,7 @@ struct DropFileFormat {
   const char* name;      // "DOOR.SYS", "DORINFOx.DEF", ... as messages show it
   PathMatch match;       // which configured paths select this kind
   int place;             // place number of the reader in the error log
-  DropFileReader read;   // null: not supported yet
+  DropFileReader read;
   DropFileWriter write;  // null: nothing is written back
 };
 

@@ -13,7 +13,6 @@ namespace trivarch {
 struct PcbSetup {
   std::string PcbDatPath;     // the PCBOARD.DAT actually read; empty when there was none
   std::string UsersFilePath;  // line 29: the board's user file of 400-byte records
-  int16 Line78 = 0;           // read, and kept for what it may one day decide
 };
 
 struct KeptRecords {

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "dropfile/control_characters.h"
 #include "dropfile/drop_file_limits.h"
 #include "dropfile/overloaded.h"
 #include "platform/dos_files.h"

@@ -150,7 +150,6 @@ void ReadPcboardDat(DropFileContext& context, DropFileType kind) {
   }
   setup.PcbDatPath = path;
   setup.UsersFilePath = lines[28];
-  setup.Line78 = TextToInt16(lines[77]);
   context.caller.RecordLocks = lines[89] == "-1" ? 1 : 0;
 }
 

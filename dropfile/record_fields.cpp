@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "dropfile/control_characters.h"
 #include "dropfile/overloaded.h"
 #include "platform/text.h"
 

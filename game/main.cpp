@@ -18,7 +18,6 @@
 #include "door/command_line.h"
 #include "door/door.h"
 #include "door/usage.h"
-#include "dropfile/control_characters.h"
 #include "game/game.h"
 #include "platform/clock.h"
 #include "platform/console.h"

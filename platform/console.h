@@ -76,8 +76,6 @@ class Console : private AnsiHandler {
   // The text window (rows top..bottom), where Write goes and scrolls: 1-23 while the
   // status line is up, 1-25 while it is drawn.
   void SetWindow(int top, int bottom);
-  int windowTop() const { return top_; }
-  int windowBottom() const { return bottom_; }
 
   // The colour plain text is written in (the console's "text colour").
   void SetTextAttr(std::uint8_t attr) { attr_ = attr; }

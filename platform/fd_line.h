@@ -29,7 +29,6 @@ class FdLine : public Line {
   // input and answered, 0xFF is escaped on the way out, and with `offer` the door's
   // offer (it echoes, no go-ahead) goes out at once.
   void SpeakTelnet(bool offer = true);
-  bool speaksTelnet() const { return telnet_ != nullptr; }
 
   // How long a send may make no progress (flow control held, nobody reading) before
   // the caller counts as gone; also the bound on Drain.

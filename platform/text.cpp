@@ -102,4 +102,15 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   return lines;
 }
 
+void BlankControlCharactersInPlace(std::string& text) {
+  for (char& c : text)
+    if (IsControlCharacter(c)) c = ' ';
+}
+
+std::string BlankControlCharacters(std::string_view text) {
+  std::string clean(text);
+  BlankControlCharactersInPlace(clean);
+  return clean;
+}
+
 }  // namespace trivarch

@@ -1,6 +1,6 @@
 // Text helpers every layer shares: the fixed-width integers of the BASIC-era file
 // formats, the decimal conversion those formats use, trimming, case, rounding, centring
-// on the 80-column screen, and splitting text into lines.
+// on the 80-column screen, splitting text into lines, and blanking control characters.
 #pragma once
 
 #include <cmath>
@@ -65,5 +65,23 @@ std::size_t CentringIndent(std::size_t length, std::size_t width = 80);
 // The lines of a text, without their CR LF or LF ends; a last line without an end
 // still counts, and a text that ends with its line end has no empty line after it.
 std::vector<std::string_view> SplitLines(std::string_view text);
+
+// Names are data, never terminal commands. A drop file can carry anything a caller
+// managed to put into their name on the board (ESC sequences that clear or recolour
+// every screen showing the pyramid, a bare CR that forges a line in the activity log),
+// so wherever such text enters (the caller record, the roster, the questions) every
+// control character (below 32, and 127) becomes a blank. So does 255: it is telnet's
+// command byte, which a board relaying the door's output as it is would hand the
+// caller's client as a command (eating the byte after it), and in CP437 it is only a
+// non-breaking blank. The other bytes from 128 up are CP437 letters and drawing
+// characters and are kept.
+// Inline: a long standings list asks it of every character of every name.
+inline bool IsControlCharacter(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 32 || byte == 127 || byte == 255;
+}
+// `text` with each control character turned into a blank.
+std::string BlankControlCharacters(std::string_view text);
+void BlankControlCharactersInPlace(std::string& text);
 
 }  // namespace trivarch

@@ -25,7 +25,6 @@ class Utf8Decoder {
   // The CP437 characters the byte completes: none while a sequence is open, one when it
   // ends, two when it breaks an open sequence and is itself a whole character.
   std::string Feed(unsigned char byte);
-  bool midSequence() const { return need_ > 0; }
   void Reset() { need_ = 0; }
 
  private:

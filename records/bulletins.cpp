@@ -4,7 +4,6 @@
 #include <chrono>
 #include <optional>
 
-#include "dropfile/control_characters.h"
 #include "platform/dos_files.h"
 #include "platform/file_lock.h"
 #include "platform/text.h"

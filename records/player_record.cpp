@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "dropfile/control_characters.h"
 #include "platform/text.h"
 
 namespace trivarch {

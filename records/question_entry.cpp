@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "dropfile/control_characters.h"
 #include "platform/dos_files.h"
 #include "platform/text.h"
 

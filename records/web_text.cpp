@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "dropfile/control_characters.h"
 #include "platform/text.h"
 #include "platform/utf8_line.h"
 

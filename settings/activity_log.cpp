@@ -1,7 +1,7 @@
 #include "settings/activity_log.h"
 
-#include "dropfile/control_characters.h"
 #include "platform/dos_files.h"
+#include "platform/text.h"
 
 namespace trivarch {
 

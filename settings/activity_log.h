@@ -16,7 +16,6 @@ class ActivityLog {
   // Switches the log on for this call (the file is created by the first line).
   void Open() { open_ = true; }
   void Close() { open_ = false; }
-  bool isOpen() const { return open_; }
   // Appends the text and CR LF; does nothing while the log is off.
   void LogLine(std::string_view text);
 

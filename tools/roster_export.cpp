@@ -5,7 +5,6 @@
 #include <limits>
 #include <optional>
 
-#include "dropfile/control_characters.h"
 #include "platform/text.h"
 #include "records/roster.h"
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "dropfile/caller_defaults.h"
+#include "platform/text.h"
 
 namespace trivarch {
 namespace {
