@@ -234,7 +234,8 @@ class Door {
 
   // --- prompts, files and boxes ---
   void PressEnter();
-  void PressEnterOrExit();
+  // True when the caller chose E, to leave what is being shown.
+  bool PressEnterOrExit();
   void ShowFile(std::string_view fileName, ShowFileOptions options = {});
   void DrawBox(const BoxOptions& box);
 

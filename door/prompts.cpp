@@ -1,5 +1,8 @@
 // The two pause prompts on the caller's bottom row.
+#include <string>
+
 #include "door/door.h"
+#include "platform/text.h"
 
 namespace trivarch {
 
@@ -23,7 +26,7 @@ void Door::PressEnter() {
   }
 }
 
-void Door::PressEnterOrExit() {
+bool Door::PressEnterOrExit() {
   if (state.CursorRow == 23) {
     NewLines(1);
   } else {
@@ -39,12 +42,14 @@ void Door::PressEnterOrExit() {
               {.fg = 15, .newLine = true});
   }
   state.NoNewLineOnce = true;
-  GetInput({.maxLen = 1, .echoFg = 10, .autoReturn = true, .promptFg = 11});
+  const std::string reply =
+      GetInput({.maxLen = 1, .echoFg = 10, .autoReturn = true, .promptFg = 11});
   if (caller.UsesAnsi()) {
     ClearToEol(23, 1, 0);
     state.CursorRow = row;
     state.CursorCol = col;
   }
+  return UpperCase(reply) == "E";
 }
 
 }  // namespace trivarch

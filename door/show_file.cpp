@@ -53,8 +53,7 @@ void Door::ShowFile(std::string_view fileName, ShowFileOptions options) {
       state.CursorRow = std::min(23, state.CursorRow + 1);
       state.CursorCol = 1;
       if (++shown % 21 == 0) {
-        PressEnterOrExit();
-        if (UpperCase(state.LastInput) == "E") break;
+        if (PressEnterOrExit()) break;
         ClearScreen(0);
       }
     }

@@ -87,13 +87,13 @@ bool Game::ChooseDefender(Challenge& challenge) {
     ListCandidates(challenge);
     door.DoorPrint("Enter the number that you wish to challenge or }Q} to quit -> ",
                    {.fg = 12, .bg = settings.ScreenBackground, .col = 1, .markup = true});
-    door.GetInput(
+    const std::string reply = door.GetInput(
         {.echoFg = 15, .echoBg = settings.ScreenBackground, .autoReturn = true, .echo = true});
-    if (UpperCase(door.state.LastInput) == "Q") {
+    if (UpperCase(reply) == "Q") {
       challenge.NoGame = true;  // back to the main menu, the day unused
       return false;
     }
-    const ChoiceResult result = AcceptChoice(challenge, TextToInt16(door.state.LastInput));
+    const ChoiceResult result = AcceptChoice(challenge, TextToInt16(reply));
     if (result == ChoiceResult::kAccepted) return true;
     if (result == ChoiceResult::kRemoved) {
       TellRemovedFromRoster(challenge);

@@ -117,12 +117,12 @@ void Game::OfferToLeaveWithoutAnsi() {
   door.DoorPrint("currently using ANSI graphics. You have a choice to continue or return",
                  {.fg = 7, .row = 2, .col = 1, .newLine = true});
   door.DoorPrint("return back to the system.", {.fg = 7, .row = 3, .col = 1, .newLine = true});
-  door.GetInput({.echoFg = 15,
-                 .autoReturn = true,
-                 .prompt = "Do you wish to continue ? (Y/n) -> ",
-                 .promptFg = 7,
-                 .echo = true});
-  if (UpperCase(door.state.LastInput) == "N") door.CloseDoor(DoorClose::kWithGoodbye);
+  const std::string goOn = door.GetInput({.echoFg = 15,
+                                          .autoReturn = true,
+                                          .prompt = "Do you wish to continue ? (Y/n) -> ",
+                                          .promptFg = 7,
+                                          .echo = true});
+  if (UpperCase(goOn) == "N") door.CloseDoor(DoorClose::kWithGoodbye);
 }
 
 // The caller's last name is the second word of the drop file's name; all the names go
@@ -207,8 +207,8 @@ void Game::ChooseBoard() {
   if (!Trim(sex).empty()) return;
   door.ClearScreen(0);
   door.DoorPrint("Are you Male or Female (M/F) ", {.fg = 14, .row = 2, .centre = true});
-  door.GetInput({.echoFg = 15, .autoReturn = true, .echo = true});
-  sex = UpperCase(door.state.LastInput) == "F" ? "F" : "M";
+  const std::string reply = door.GetInput({.echoFg = 15, .autoReturn = true, .echo = true});
+  sex = UpperCase(reply) == "F" ? "F" : "M";
 }
 
 void Game::ShowTitle() {

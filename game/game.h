@@ -37,7 +37,8 @@ struct Challenge {
   int GuessRow = 6;  // the top of the current guess's box
   int GuessColour = 14;
   bool AnsweredCorrectly = false;
-  bool MissedOnce = false;  // the last guess judged was wrong
+  bool MissedOnce = false;     // the last guess judged was wrong
+  bool GuessTimedOut = false;  // the last guess's time ran out
   // --- the outcome ---
   // Another node or the sysop changed the roster meanwhile and the result could not be
   // stored: the caller's day is unspent and the menu offers the play again.
@@ -114,7 +115,7 @@ class Game {
   void ShowQuestionBox();
   void AskOneGuess(Challenge& challenge, int secondsPerGuess);
   void OfferRetry(Challenge& challenge, int secondsPerGuess);
-  void CloseFailedQuestion(const Challenge& challenge);
+  void CloseFailedQuestion();
   // outcome
   void SettleCorrectAnswer(Challenge& challenge);
   void SettlePointsWin(Challenge& challenge);

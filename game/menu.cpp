@@ -12,10 +12,8 @@ namespace trivarch {
 void Game::MainMenu() {
   for (;;) {
     ShowMenu();
-    door.GetInput({.echoFg = 12, .autoReturn = true, .row = menuRow, .col = 46, .echo = true});
-    door.state.LastInput = UpperCase(door.state.LastInput);
-    // The menu acts on the choice typed here; the play reads input of its own.
-    const std::string choice = door.state.LastInput;
+    const std::string choice = UpperCase(
+        door.GetInput({.echoFg = 12, .autoReturn = true, .row = menuRow, .col = 46, .echo = true}));
 
     if (!call.PlayedThisCall && (choice == "P" || choice.empty())) {
       if (PlayGame().endsCall) QuitGame();

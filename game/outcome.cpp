@@ -118,8 +118,13 @@ void Game::TellRefusal(Challenge& challenge, SaveRefusal refusal) {
   }
 }
 
+// The failure counts for the defender (and, in points mode, earns them 500 points);
+// the caller's day is spent either way.
 void Game::SettleFailure(const Challenge& challenge) {
-  if (settings.PointsMode && challenge.Defender > 0) {
+  const bool defenderEarns = settings.PointsMode && challenge.Defender > 0;
+  if (defenderEarns) roster.ranking[challenge.Defender].points += 500;
+  roster.RecordFailedChallenge(challenge.Defender);
+  if (defenderEarns) {
     door.DoorPrint(DefenderName(challenge) + " has just earned another 500 points",
                    {.fg = 15, .row = 10, .centre = true});
     const SaveRefusal refusal = roster.SavePointsResult(challenge.Defender, false);
@@ -140,8 +145,9 @@ void Game::OfferTheAnswer() {
                  {.fg = 15, .row = 5, .centre = true});
   door.DoorPrint("Do you want to see the correct answer? (y/N)  ",
                  {.fg = 12, .row = 7, .centre = true});
-  door.GetInput({.echoFg = 15, .autoReturn = true, .promptFg = 12, .echo = true});
-  if (UpperCase(door.state.LastInput) != "Y") return;
+  const std::string see =
+      door.GetInput({.echoFg = 15, .autoReturn = true, .promptFg = 12, .echo = true});
+  if (UpperCase(see) != "Y") return;
   door.DoorPrint("Question was ", {.fg = 10, .row = 10, .centre = true});
   door.DoorPrint(bank.current.questionText, {.fg = 14, .row = 12, .centre = true});
   door.DoorPrint("Correct answer is: ", {.fg = 10, .row = 14, .centre = true});

@@ -44,7 +44,7 @@ void Game::AskQuestion(Challenge& challenge) {
     if (challenge.MissedOnce && challenge.ChancesLeft > 0) OfferRetry(challenge, secondsPerGuess);
   }
   door.ClearScreen(0);
-  if (challenge.MissedOnce) CloseFailedQuestion(challenge);
+  if (challenge.MissedOnce) CloseFailedQuestion();
 }
 
 void Game::ShowRules(const Challenge& challenge) {
@@ -136,18 +136,19 @@ void Game::AskOneGuess(Challenge& challenge, int secondsPerGuess) {
   if (!door.caller.IsLocal() && call.ShowAnswerLocally) {
     door.console().PutText(23, 1, "Correct answer is " + question.answer, Attr(15, 0));
   }
-  door.GetInput({.timeLimit = secondsPerGuess,
-                 .echoFg = 15,
-                 .echoBg = 1,
-                 .autoReturn = true,
-                 .prompt = "Your Answer: ",
-                 .promptFg = challenge.GuessColour,
-                 .promptBg = 1,
-                 .row = challenge.GuessRow + 3,
-                 .col = 3,
-                 .echo = true});
-  log.LogLine("Guess " + NumberText(challenge.GuessNumber) + " " + door.state.LastInput);
-  challenge.AnsweredCorrectly = JudgeGuess(door.state.LastInput, question);
+  std::string guess = door.GetInput({.timeLimit = secondsPerGuess,
+                                     .echoFg = 15,
+                                     .echoBg = 1,
+                                     .autoReturn = true,
+                                     .prompt = "Your Answer: ",
+                                     .promptFg = challenge.GuessColour,
+                                     .promptBg = 1,
+                                     .row = challenge.GuessRow + 3,
+                                     .col = 3,
+                                     .echo = true});
+  log.LogLine("Guess " + NumberText(challenge.GuessNumber) + " " + guess);
+  challenge.GuessTimedOut = guess == "-1";
+  challenge.AnsweredCorrectly = JudgeGuess(guess, question);
   challenge.MissedOnce = !challenge.AnsweredCorrectly;
 }
 
@@ -155,32 +156,26 @@ void Game::AskOneGuess(Challenge& challenge, int secondsPerGuess) {
 // on, and with ShrinkStake each wrong guess costs StakeDecrement.
 void Game::OfferRetry(Challenge& challenge, int secondsPerGuess) {
   const int row = challenge.GuessRow;
-  if (door.state.LastInput == "-1") {
+  if (challenge.GuessTimedOut) {
     door.DoorPrint("Keyboard time out!", {.fg = 12, .blink = true, .row = row + 5, .col = 3});
   } else {
     door.DoorPrint("Sorry your answer was incorrect", {.fg = 15, .row = row + 5, .col = 3});
   }
-  door.GetInput({.timeLimit = secondsPerGuess,
-                 .echoFg = 15,
-                 .autoReturn = true,
-                 .prompt = "Would you like to try again? (Y/n) ",
-                 .promptFg = 10,
-                 .row = row + 6,
-                 .col = 3,
-                 .echo = true});
-  if (UpperCase(door.state.LastInput) == "N") challenge.ChancesLeft = 0;
+  const std::string again = door.GetInput({.timeLimit = secondsPerGuess,
+                                           .echoFg = 15,
+                                           .autoReturn = true,
+                                           .prompt = "Would you like to try again? (Y/n) ",
+                                           .promptFg = 10,
+                                           .row = row + 6,
+                                           .col = 3,
+                                           .echo = true});
+  if (UpperCase(again) == "N") challenge.ChancesLeft = 0;
   if (settings.ShrinkStake) call.PointsAtStake -= settings.StakeDecrement;
 }
 
-// The defender's reward for a failed challenge is counted here; the outcome writes
-// their points.
-void Game::CloseFailedQuestion(const Challenge& challenge) {
+void Game::CloseFailedQuestion() {
   door.DoorPrint("Sorry all your answers were incorrect!", {.fg = 10, .row = 5, .centre = true});
   door.DoorPrint("Better luck next time!!", {.fg = 11, .row = 7, .centre = true});
-  if (settings.PointsMode && challenge.Defender > 0) {
-    roster.ranking[challenge.Defender].points += 500;
-  }
-  roster.RecordFailedChallenge(challenge.Defender);
 }
 
 }  // namespace trivarch

@@ -208,13 +208,14 @@ bool QuestionBank::ChooseCategory() {
   int choice = 0;
   for (;;) {
     ShowCategoryMenu(categories);
-    door_.GetInput({.echoFg = 12,
-                    .prompt = "Enter the number of the catagory you wish to play or Q to Quit ->  ",
-                    .promptFg = 15,
-                    .col = 5,
-                    .echo = true});
-    if (UpperCase(door_.state.LastInput) == "Q") return false;
-    choice = CategoryChoice(door_.state.LastInput);
+    const std::string reply = door_.GetInput(
+        {.echoFg = 12,
+         .prompt = "Enter the number of the catagory you wish to play or Q to Quit ->  ",
+         .promptFg = 15,
+         .col = 5,
+         .echo = true});
+    if (UpperCase(reply) == "Q") return false;
+    choice = CategoryChoice(reply);
     if (choice >= 1 && choice <= count) break;
   }
 

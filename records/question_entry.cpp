@@ -22,14 +22,12 @@ std::string FieldSafe(std::string text) {
   return text;
 }
 
-std::string Reply(const Door& door) { return UpperCase(door.state.LastInput); }
-
 bool WantsToEnter(Door& door) {
   door.ClearScreen();
   door.DoorPrint("Would you like to enter a new question? (y/N) ",
                  {.fg = 13, .row = 10, .col = 1, .centre = true});
-  door.GetInput({.echoFg = 15, .autoReturn = true, .echo = true});
-  return Reply(door) != "N" && !door.state.LastInput.empty();
+  const std::string reply = door.GetInput({.echoFg = 15, .autoReturn = true, .echo = true});
+  return UpperCase(reply) != "N" && !reply.empty();
 }
 
 // The question and its answer, each typed over a bar as long as it may be.
@@ -39,16 +37,14 @@ void TypeEntry(Door& door, std::string& question, std::string& answer) {
                  {.fg = 14, .row = 5, .col = 1, .newLine = true});
   door.DoorPrint(std::string(60, kBarBlock), {.fg = 11, .bg = 1, .row = 7, .col = 1});
   door.NewLines(1);
-  door.GetInput({.maxLen = 60, .echoFg = 15, .echo = true});
-  question = Reply(door);
+  question = UpperCase(door.GetInput({.maxLen = 60, .echoFg = 15, .echo = true}));
 
   door.DoorPrint("Now enter the answer, 40 charaters is the max",
                  {.fg = 11, .row = 9, .col = 1, .newLine = true});
   door.DoorPrint(std::string(40, kBarBlock),
                  {.fg = 11, .bg = 1, .row = 11, .col = 1, .newLine = true});
   door.NewLines(1);
-  door.GetInput({.maxLen = 40, .echoFg = 15, .echo = true});
-  answer = Reply(door);
+  answer = UpperCase(door.GetInput({.maxLen = 40, .echoFg = 15, .echo = true}));
 }
 
 enum class Confirmed { kStore, kTypeAgain, kGiveUp };
@@ -59,23 +55,23 @@ Confirmed ConfirmEntry(Door& door, const std::string& question, const std::strin
   door.DoorPrint("Here is what you have entered ", {.fg = 15, .row = 5, .col = 1, .newLine = true});
   door.DoorPrint(question, {.fg = 11, .row = 7, .col = 1, .newLine = true});
   door.DoorPrint(answer, {.fg = 11, .row = 9, .col = 1, .newLine = true});
-  door.GetInput({.echoFg = 15,
-                 .autoReturn = true,
-                 .prompt = "Is this correct?  ",
-                 .promptFg = 14,
-                 .row = 11,
-                 .col = 1,
-                 .echo = true});
-  if (Reply(door) != "N") return Confirmed::kStore;
+  const std::string correct = door.GetInput({.echoFg = 15,
+                                             .autoReturn = true,
+                                             .prompt = "Is this correct?  ",
+                                             .promptFg = 14,
+                                             .row = 11,
+                                             .col = 1,
+                                             .echo = true});
+  if (UpperCase(correct) != "N") return Confirmed::kStore;
 
-  door.GetInput({.echoFg = 15,
-                 .autoReturn = true,
-                 .prompt = "Would you like to correct it? ",
-                 .promptFg = 11,
-                 .row = 12,
-                 .col = 1,
-                 .echo = true});
-  return Reply(door) == "N" ? Confirmed::kGiveUp : Confirmed::kTypeAgain;
+  const std::string again = door.GetInput({.echoFg = 15,
+                                           .autoReturn = true,
+                                           .prompt = "Would you like to correct it? ",
+                                           .promptFg = 11,
+                                           .row = 12,
+                                           .col = 1,
+                                           .echo = true});
+  return UpperCase(again) == "N" ? Confirmed::kGiveUp : Confirmed::kTypeAgain;
 }
 
 }  // namespace
