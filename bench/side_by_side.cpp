@@ -3,6 +3,7 @@
 // value, the floor's and their ratio, and the many-node figures as ratios to one node.
 // A figure is only ever compared within one run, so a busy machine shifts both sides.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -18,6 +19,10 @@ constexpr const char* kFloorTag = "/floor";
 
 class SideBySideReporter : public benchmark::ConsoleReporter {
  public:
+  // The library's table in colour on a terminal only, so that a saved run reads plainly.
+  SideBySideReporter()
+      : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
