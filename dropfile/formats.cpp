@@ -48,8 +48,6 @@ constexpr std::array<DropFileFormat, 10> kFormats{{
     {DropFileType::kDoor32Sys, "DOOR32.SYS", EndsWith("DOOR32.SYS"), kDoor32SysPlace, ReadDoor32Sys,
      nullptr},
 }};
-// Every kind the door selects, it reads.
-static_assert(std::ranges::all_of(kFormats, [](const DropFileFormat& f) { return f.read; }));
 
 }  // namespace
 

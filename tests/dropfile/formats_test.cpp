@@ -43,7 +43,11 @@ TEST(FormatsTest, TableGivesPlacesAndDoorSysHandlers) {
     const DropFileFormat* format = FormatForType(type);
     ASSERT_NE(format, nullptr);
     EXPECT_EQ(format->place, place) << format->name;
+    // Every kind the door selects, it reads: the start-up has no branch for a kind
+    // without a reader.
+    EXPECT_NE(format->read, nullptr) << format->name;
   }
+  EXPECT_NE(FormatForType(DropFileType::kDoor32Sys)->read, nullptr);
   EXPECT_NE(FormatForType(DropFileType::kDoorSys)->read, nullptr);
   EXPECT_NE(FormatForType(DropFileType::kDoorSys)->write, nullptr);
   EXPECT_EQ(FormatForType(DropFileType::kGtuserBbs)->write, nullptr);
