@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/nodes_board.h"
 #include "platform/dos_files.h"
 #include "records/bulletins.h"
 #include "records/player_record.h"
@@ -38,14 +39,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kQuestions = 5000;  // never wraps within a run
-// The board's players before the first call: a full pyramid, so that every caller
-// (registered below it) has someone to challenge.
-constexpr int kSeededPlayers = 28;
-// Their points: far above what a caller wins in a run, and apart by amounts that no
-// number of 500s bridges, so in points mode no caller reaches the top and the top two
-// never tie (a tie gives the top player a bonus game this caller would not play).
-int32 SeededPoints(int n) { return (kSeededPlayers + 1 - n) * 1000 + n; }
+constexpr int kSeededPlayers = kNodesBoardSeededPlayers;
 
 struct Outcome {
   bool played = false;  // a challenge took place (the top player has nobody to challenge)
@@ -71,39 +65,6 @@ double ChildrenCpuMs() {
 std::string WithoutEscapes(const std::string& text) {
   static const std::regex kEscape("\x1b\\[[0-9;]*[A-Za-z]");
   return std::regex_replace(text, kEscape, "");
-}
-
-void SetUpNodesBoard(const TempDir& dir, int nodes, bool pointsMode) {
-  SetUpBoard(dir);
-  WriteConfig(dir, {{9, pointsMode ? "Y" : "N"},
-                    {12, "N"},
-                    {13, "N"},
-                    {17, "N"},
-                    {22, "Y"}});  // the sysop plays as often as they like: every caller is one
-  std::string bank = EncodeQuestionHeader(kQuestions + 1);
-  for (int q = 2; q <= kQuestions + 1; ++q)
-    bank += EncodeQuestionRecord({"QUESTION " + std::to_string(q), "YES", "PREVIOUS RELEASE"});
-  dir.Write("QUESTION.DAT", bank);
-  std::string roster;
-  for (int n = 1; n <= kSeededPlayers + 500; ++n) {
-    PlayerRecord r = FreePlayerRecord(n);
-    if (n <= kSeededPlayers) {
-      r.firstName = "SEED";
-      r.lastName = "N" + std::to_string(n);
-      r.fullName = r.firstName + " " + r.lastName;
-      r.place = n;
-      r.points = SeededPoints(n);
-      r.sex = "M";
-    }
-    roster += EncodePlayerRecord(r);
-  }
-  dir.Write("PLAYERS.DAT", roster);
-  for (int n = 1; n <= nodes; ++n) {
-    std::vector<std::string> lines = CallerDoorSysNamed("NODE" + std::to_string(n) + " CALLER");
-    lines[25] = "1";  // user record 1: the sysop, unlimited plays a day
-    std::filesystem::create_directories(dir / ("node" + std::to_string(n)));
-    dir.Write("node" + std::to_string(n) + "/DOOR.SYS", JoinLines(lines, "\n") + "\n");
-  }
 }
 
 struct Choice {
@@ -144,56 +105,72 @@ bool ChooseDefender(DoorProcess& door, Outcome& out, Choice& chosen) {
   }
 }
 
-// One call: to the menu, one challenge (answered right or wrong), and quit.
-bool PlayOneCall(const TempDir& dir, int node, bool firstCall, bool answerRight, Outcome& out,
-                 std::string& why) {
+// The call's start: the board asked of a first-time caller, the news, and the menu.
+const char* ReachMenu(DoorProcess& door, const TempDir& dir, int node, bool firstCall) {
   DoorLaunch launch = CallOn(LineKind::kFdPipes);
   launch.args.push_back("/DROPFILE:node" + std::to_string(node) + "/DOOR.SYS");
-  DoorProcess door;
-  auto fail = [&](const char* step) {
-    why = std::string(step) + ": " + door.Report();
-    return false;
-  };
-  if (!door.Start(dir, launch)) return fail("start");
+  if (!door.Start(dir, launch)) return "start";
   if (firstCall && !(door.Expect("Are you Male or Female (M/F) ") && door.Send("M\r")))
-    return fail("board");
+    return "board";
   if (!(door.Expect("Press any key to continue") && door.Send(" ") && door.Expect(kMenuPrompt)))
-    return fail("menu");
+    return "menu";
+  return nullptr;
+}
 
-  // Timed from the challenge screen: a caller challenged before first reads how often,
-  // for the three seconds the game shows it.
-  if (!(door.Send("P\r") && door.Expect("You are in position"))) return fail("play");
+// The answer sent, through the outcome to the menu again; notes whether the exchange
+// was refused.
+const char* SettleOutcome(DoorProcess& door, bool answerRight, Outcome& out) {
+  if (!door.Send(answerRight ? "YES\r" : "NO\r")) return "answer";
+  if (!answerRight && !(door.Expect("try again? (Y/n) ") && door.Send("N\r"))) return "retry";
+  // Enter through the result's pause (there is none after a miss in pyramid mode: the
+  // Enter then only shows the menu again) until the menu is back.
+  const std::size_t outcomeFrom = door.Received().size();
+  if (!(door.Send("\r") && door.Expect(kMenuPrompt))) return "outcome";
+  out.refused = door.Received().find("Your day is not spent") != std::string::npos;
+  // A refused exchange leaves the day unspent: the menu offers the play again.
+  out.daySpentByRefusal = out.refused && WithoutEscapes(door.Received().substr(outcomeFrom))
+                                                 .find("Play the Game") == std::string::npos;
+  return nullptr;
+}
+
+// From the menu: one challenge, timed from the challenge screen (a caller challenged
+// before first reads how often, for the three seconds the game shows it), less reading
+// the rules.
+const char* PlayChallenge(DoorProcess& door, bool answerRight, Outcome& out) {
+  if (!(door.Send("P\r") && door.Expect("You are in position"))) return "play";
   const Clock::time_point start = Clock::now();
   Choice chosen;
-  if (!ChooseDefender(door, out, chosen)) return fail(chosen.failedStep);
-  if (chosen.place <= 1) return true;  // nobody above: the call ended as a quit
+  if (!ChooseDefender(door, out, chosen)) return chosen.failedStep;
+  if (chosen.place <= 1) return nullptr;  // nobody above: the call ended as a quit
   const int choice = chosen.choice;
   const int first = std::clamp(chosen.place - 3, 1, 26);
   const int second = std::clamp(chosen.place - 2, 2, 27);
   const Clock::time_point rulesShown = Clock::now();
   if (!(door.Expect("Press (") && door.Send("\r") && door.Expect("Your Answer: ")))
-    return fail("rules");
+    return "rules";
   const Clock::time_point asked = Clock::now();
   out.played = true;
   out.correct = answerRight;
   out.stake = choice == first ? 2500 : (choice == second ? 2000 : 1500);
-  if (!door.Send(answerRight ? "YES\r" : "NO\r")) return fail("answer");
-  if (!answerRight && !(door.Expect("try again? (Y/n) ") && door.Send("N\r"))) return fail("retry");
-  // Enter through the result's pause (there is none after a miss in pyramid mode: the
-  // Enter then only shows the menu again) until the menu is back.
-  const std::size_t outcomeFrom = door.Received().size();
-  if (!(door.Send("\r") && door.Expect(kMenuPrompt))) return fail("outcome");
+  if (const char* failed = SettleOutcome(door, answerRight, out)) return failed;
   const Clock::time_point menuAgain = Clock::now();
-  out.refused = door.Received().find("Your day is not spent") != std::string::npos;
-  // A refused exchange leaves the day unspent: the menu offers the play again.
-  out.daySpentByRefusal = out.refused && WithoutEscapes(door.Received().substr(outcomeFrom))
-                                                 .find("Play the Game") == std::string::npos;
   out.challengeMs =
       std::chrono::duration<double, std::milli>((rulesShown - start) + (menuAgain - asked)).count();
   out.settleMs = std::chrono::duration<double, std::milli>(menuAgain - asked).count();
-  if (!(door.Send("Q\r"))) return fail("quit");
+  if (!door.Send("Q\r")) return "quit";
   door.WaitExit();
-  return true;
+  return nullptr;
+}
+
+// One call: to the menu, one challenge (answered right or wrong), and quit.
+bool PlayOneCall(const TempDir& dir, int node, bool firstCall, bool answerRight, Outcome& out,
+                 std::string& why) {
+  DoorProcess door;
+  const char* failed = ReachMenu(door, dir, node, firstCall);
+  if (failed == nullptr) failed = PlayChallenge(door, answerRight, out);
+  if (failed == nullptr) return true;
+  why = std::string(failed) + ": " + door.Report();
+  return false;
 }
 
 struct BoardCheck {

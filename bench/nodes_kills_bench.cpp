@@ -19,11 +19,11 @@
 #include <thread>
 #include <vector>
 
+#include "bench/nodes_board.h"
 #include "platform/dos_files.h"
 #include "records/bulletins.h"
 #include "records/player_record.h"
 #include "records/pyramid_label.h"
-#include "records/question_record.h"
 #include "tests/support/board.h"
 #include "tests/support/config.h"
 #include "tests/support/door_process.h"
@@ -31,9 +31,6 @@
 
 namespace trivarch::testing {
 namespace {
-
-constexpr int kQuestions = 5000;
-constexpr int kSeededPlayers = 28;  // a full pyramid: every caller has someone to challenge
 
 enum class Ending { kWhole, kKill, kHangupSignal, kLineDropped };
 enum class Moment { kMenu, kChoice, kAfterAnswer };
@@ -54,34 +51,6 @@ Fate FateOf(int node, int round) {
   fate.moment = static_cast<Moment>(mix % 4 == 0 ? 0 : (mix % 4 == 1 ? 1 : 2));
   fate.afterAnswer = std::chrono::microseconds{(mix * 997 + node * 131) % 4000};
   return fate;
-}
-
-void SetUpKillsBoard(const TempDir& dir, int nodes) {
-  SetUpBoard(dir);
-  WriteConfig(dir, {{9, "N"}, {12, "N"}, {13, "N"}, {17, "N"}, {22, "Y"}});
-  std::string bank = EncodeQuestionHeader(kQuestions + 1);
-  for (int q = 2; q <= kQuestions + 1; ++q)
-    bank += EncodeQuestionRecord({"QUESTION " + std::to_string(q), "YES", "PREVIOUS RELEASE"});
-  dir.Write("QUESTION.DAT", bank);
-  std::string roster;
-  for (int n = 1; n <= kSeededPlayers + 500; ++n) {
-    PlayerRecord r = FreePlayerRecord(n);
-    if (n <= kSeededPlayers) {
-      r.firstName = "SEED";
-      r.lastName = "N" + std::to_string(n);
-      r.fullName = r.firstName + " " + r.lastName;
-      r.place = n;
-      r.sex = "M";
-    }
-    roster += EncodePlayerRecord(r);
-  }
-  dir.Write("PLAYERS.DAT", roster);
-  for (int n = 1; n <= nodes; ++n) {
-    std::vector<std::string> lines = CallerDoorSysNamed("NODE" + std::to_string(n) + " CALLER");
-    lines[25] = "1";  // user record 1: the sysop, unlimited plays a day
-    std::filesystem::create_directories(dir / ("node" + std::to_string(n)));
-    dir.Write("node" + std::to_string(n) + "/DOOR.SYS", JoinLines(lines, "\n") + "\n");
-  }
 }
 
 void EndBadly(DoorProcess& door, Ending ending) {
@@ -235,7 +204,7 @@ void BM_NodesWithKills(benchmark::State& state) {
   const int rounds = static_cast<int>(state.range(1));
   for (auto _ : state) {
     TempDir dir;
-    SetUpKillsBoard(dir, nodes);
+    SetUpNodesBoard(dir, nodes, false);
     Tally tally;
     for (int round = 0; round <= rounds && tally.failure.empty(); ++round)
       PlayRound(dir, nodes, round, round == rounds, tally);
