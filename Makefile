@@ -1,5 +1,5 @@
 # make        builds the door at build/trivarch, its tools, the tests and benchmarks
-# make demo   installs what it needs, builds what the demo board runs, and runs it LOCAL
+# make demo   installs what building needs, builds what the demo board runs, runs it LOCAL
 # make test   installs what it needs, builds and runs every test
 # make check  builds with ASan and UBSan in build-check and runs the unit tests there
 # make tidy   runs clang-tidy 14 over the sources (not the tests); fails on any finding
@@ -20,7 +20,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEMO_PROGRAMS = trivarch trivarch-qbank trivarch-roster
 PROGRAMS = $(DEMO_PROGRAMS) trivarch-config
 
-.PHONY: all deps configure demo test check fuzz tidy bench install deb clean
+.PHONY: all deps build-deps configure demo test check fuzz tidy bench install deb clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -31,7 +31,10 @@ configure:
 deps:
 	sh scripts/install-deps
 
-demo: deps configure
+build-deps:
+	sh scripts/install-deps build
+
+demo: build-deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target $(DEMO_PROGRAMS)
 	sh demo/run
 
