@@ -187,28 +187,18 @@ struct BoardCheck {
 
 BoardCheck CheckBoard(const TempDir& dir, bool pointsMode) {
   BoardCheck check;
-  RecordFile file(dir / "PLAYERS.DAT", kPlayerRecordSize, RecordFile::Mode::kRead, 0);
-  std::map<int, int> onPlace;
-  std::array<PlayerRecord, 29> atPlace{};
-  for (int p = 0; p <= 28; ++p) atPlace[p] = EmptyTableEntry();
-  for (std::int64_t n = 1; n <= file.Count(); ++n) {
-    const PlayerRecord r = DecodePlayerRecord(file.Read(n));
-    if (r.isFree()) continue;
-    ++check.players;
-    ++onPlace[r.place];
-    if (r.place >= 1 && r.place <= 28) atPlace[r.place] = r;
+  const BoardRoster board = ReadBoardRoster(dir);
+  check.players = static_cast<int>(board.players.size());
+  for (const auto& [record, r] : board.players) {
     check.challengedTotal += r.timesChallenged;
     check.lostTotal += r.timesLost;
     check.pointsTotal += r.points;
-    if (n <= kSeededPlayers) check.pointsTotal -= SeededPoints(static_cast<int>(n));
+    if (record <= kSeededPlayers) check.pointsTotal -= SeededPoints(static_cast<int>(record));
   }
+  // Points mode keeps no places: only the pyramid is checked place by place.
   if (!pointsMode) {
-    for (int p = 1; p <= check.players; ++p)
-      if (onPlace[p] != 1) ++check.placeViolations;
-    PyramidLabels labels;
-    for (int p = 1; p <= 28; ++p) labels[p] = CellLabel(atPlace[p], false);
-    const std::vector<std::string> expected = PlainPyramidLines(labels, atPlace[1].sex == "F");
-    check.bulletinMatches = ReadTextLines(dir / "PYRAMID.TXT", 0) == expected;
+    check.placeViolations = board.placeViolations;
+    check.bulletinMatches = board.pyramidBulletinMatches;
   }
   const std::string pointer = dir.Read("nextques.dat");
   check.pointerAdvances = static_cast<int>(std::stoi(pointer) - kFirstQuestionRecord);

@@ -4,11 +4,18 @@
 // that node's caller as the sysop (record 1: unlimited plays a day).
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/dos_files.h"
+#include "records/bulletins.h"
 #include "records/player_record.h"
+#include "records/pyramid_label.h"
 #include "records/question_record.h"
 #include "tests/support/board.h"
 #include "tests/support/config.h"
@@ -56,6 +63,37 @@ inline void SetUpNodesBoard(const TempDir& dir, int nodes, bool pointsMode) {
     std::filesystem::create_directories(dir / ("node" + std::to_string(n)));
     dir.Write("node" + std::to_string(n) + "/DOOR.SYS", JoinLines(lines, "\n") + "\n");
   }
+}
+
+// The board's roster as the benchmarks check it after a run: every player with their
+// record number, how many of places 1 to N (N players) are not held exactly once, and
+// whether the plain pyramid bulletin shows the pyramid the roster holds.
+struct BoardRoster {
+  std::vector<std::pair<std::int64_t, PlayerRecord>> players;
+  int placeViolations = 0;
+  bool pyramidBulletinMatches = false;
+};
+
+inline BoardRoster ReadBoardRoster(const TempDir& dir) {
+  BoardRoster board;
+  RecordFile file(dir / "PLAYERS.DAT", kPlayerRecordSize, RecordFile::Mode::kRead, 0);
+  std::map<int, int> onPlace;
+  std::array<PlayerRecord, 29> atPlace{};
+  for (int p = 0; p <= 28; ++p) atPlace[p] = EmptyTableEntry();
+  for (std::int64_t n = 1; n <= file.Count(); ++n) {
+    PlayerRecord r = DecodePlayerRecord(file.Read(n));
+    if (r.isFree()) continue;
+    ++onPlace[r.place];
+    if (r.place >= 1 && r.place <= 28) atPlace[r.place] = r;
+    board.players.emplace_back(n, std::move(r));
+  }
+  for (int p = 1; p <= static_cast<int>(board.players.size()); ++p)
+    if (onPlace[p] != 1) ++board.placeViolations;
+  PyramidLabels labels;
+  for (int p = 1; p <= 28; ++p) labels[p] = CellLabel(atPlace[p], false);
+  board.pyramidBulletinMatches =
+      ReadTextLines(dir / "PYRAMID.TXT", 0) == PlainPyramidLines(labels, atPlace[1].sex == "F");
+  return board;
 }
 
 }  // namespace trivarch::testing

@@ -152,25 +152,13 @@ struct BoardCheck {
 
 BoardCheck CheckBoard(const TempDir& dir) {
   BoardCheck check;
-  RecordFile file(dir / "PLAYERS.DAT", kPlayerRecordSize, RecordFile::Mode::kRead, 0);
-  std::map<int, int> onPlace;
+  const BoardRoster board = ReadBoardRoster(dir);
+  check.players = static_cast<int>(board.players.size());
+  check.placeViolations = board.placeViolations;
+  check.bulletinMatches = board.pyramidBulletinMatches;
   std::map<std::string, int> named;
-  std::array<PlayerRecord, 29> atPlace{};
-  for (int p = 0; p <= 28; ++p) atPlace[p] = EmptyTableEntry();
-  for (std::int64_t n = 1; n <= file.Count(); ++n) {
-    const PlayerRecord r = DecodePlayerRecord(file.Read(n));
-    if (r.isFree()) continue;
-    ++check.players;
-    ++onPlace[r.place];
+  for (const auto& [record, r] : board.players)
     if (++named[r.fullName] == 2) ++check.doubleRegistrations;
-    if (r.place >= 1 && r.place <= 28) atPlace[r.place] = r;
-  }
-  for (int p = 1; p <= check.players; ++p)
-    if (onPlace[p] != 1) ++check.placeViolations;
-  PyramidLabels labels;
-  for (int p = 1; p <= 28; ++p) labels[p] = CellLabel(atPlace[p], false);
-  check.bulletinMatches =
-      ReadTextLines(dir / "PYRAMID.TXT", 0) == PlainPyramidLines(labels, atPlace[1].sex == "F");
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     const std::string name = entry.path().filename().string();
     if (name.ends_with(".jnl") || name.ends_with(".tmp")) ++check.leftBehind;
