@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,6 +14,14 @@
 #include "tests/support/door_process.h"
 
 namespace trivarch::testing {
+
+// Milliseconds from one moment to another, as the benchmarks' counters give them.
+inline double MsFrom(SteadyTime from, SteadyTime to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// Milliseconds from a moment to now.
+inline double MsSince(SteadyTime from) { return MsFrom(from, std::chrono::steady_clock::now()); }
 
 // What a benchmark runs on the caller's line: the door, or the floor beside it (a C door
 // in poll() that the benchmark builds, bench/floor/floor_door.c), so that every figure

@@ -22,9 +22,7 @@ void BM_GoodbyeThroughAByteRelay(benchmark::State& state) {
       state.SkipWithError(door.Report().c_str());
       break;
     }
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - quitAt)
-            .count();
+    const double ms = MsSince(quitAt);
     relayMs += door.RelayReadSpan().count();
     exitMs += ms;
     state.SetIterationTime(ms / 1000.0);

@@ -27,9 +27,7 @@ void BM_HangUpToExit(benchmark::State& state, BenchLine line, HangUp how, Subjec
       door.HangUp();
     }
     const int code = door.WaitExit();
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - hungUpAt)
-            .count();
+    const double ms = MsSince(hungUpAt);
     if (code != 0) {
       state.SkipWithError(door.Report().c_str());
       break;

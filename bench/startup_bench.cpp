@@ -12,10 +12,6 @@
 namespace trivarch::testing {
 namespace {
 
-double MsFrom(SteadyTime from, SteadyTime to) {
-  return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
 void BM_DoorStartup(benchmark::State& state) {
   double firstByteMs = 0;
   double menuMs = 0;
@@ -57,7 +53,7 @@ void BM_FirstPrompt(benchmark::State& state, BenchLine line, Subject subject) {
       state.SkipWithError(door.Report().c_str());
       break;
     }
-    const double ms = MsFrom(door.StartedAt(), std::chrono::steady_clock::now());
+    const double ms = MsSince(door.StartedAt());
     promptMs += ms;
     state.SetIterationTime(ms / 1000.0);
     door.HangUp();
