@@ -1,6 +1,7 @@
 # make        builds the door at build/trivarch, its tools, the tests and benchmarks
 # make demo   installs what building needs, builds what the demo board runs, runs it LOCAL
-# make test   installs what it needs, builds and runs every test
+# make test   installs what it needs, builds (warnings as errors) and runs every test,
+#             then clang-tidy and the clang-format check over the sources
 # make check  builds with ASan and UBSan in build-check and runs the unit tests there
 # make tidy   runs clang-tidy 14 over the sources (not the tests); fails on any finding
 # make fuzz   builds the fuzz targets with clang, libFuzzer, ASan and UBSan in build-fuzz
@@ -20,7 +21,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEMO_PROGRAMS = trivarch trivarch-qbank trivarch-roster
 PROGRAMS = $(DEMO_PROGRAMS) trivarch-config
 
-.PHONY: all deps build-deps configure demo test check fuzz tidy bench install deb clean
+.PHONY: all deps build-deps configure demo test check fuzz tidy format-check bench install deb clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -40,6 +41,8 @@ demo: build-deps configure
 
 test: deps all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	sh scripts/tidy $(BUILD)
+	sh scripts/format-check
 
 check: deps
 	@[ -f $(CHECK_BUILD)/CMakeCache.txt ] || cmake -S . -B $(CHECK_BUILD) -DCMAKE_BUILD_TYPE=Debug \
@@ -49,12 +52,15 @@ check: deps
 
 fuzz: deps
 	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) \
-		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIVARCH_FUZZ=ON -DTRIVARCH_TESTS=OFF -DTRIVARCH_BENCH=OFF
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIVARCH_FUZZ=ON -DTRIVARCH_WERROR=OFF -DTRIVARCH_TESTS=OFF -DTRIVARCH_BENCH=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	sh scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
 tidy: all
 	sh scripts/tidy $(BUILD)
+
+format-check:
+	sh scripts/format-check
 
 bench: deps all
 	$(BUILD)/trivarch_bench

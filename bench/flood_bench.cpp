@@ -57,10 +57,9 @@ void Flood(benchmark::State& state, Prompt prompt, BenchLine line, Subject subje
     TempDir dir;
     DoorProcess door;
     if (prompt == Prompt::kAnswer) SetUpChallengeBoard(dir);
-    const bool ready = prompt == Prompt::kMenu
-                           ? CallReachesMenu(state, dir, door, line, subject)
-                           : door.Start(dir, CallOn(line.kind)) && WalkToMenu(door) &&
-                                 ReachTheAnswer(door);
+    const bool ready = prompt == Prompt::kMenu ? CallReachesMenu(state, dir, door, line, subject)
+                                               : door.Start(dir, CallOn(line.kind)) &&
+                                                     WalkToMenu(door) && ReachTheAnswer(door);
     if (!ready) {
       if (prompt == Prompt::kAnswer) state.SkipWithError(door.Report().c_str());
       break;

@@ -44,7 +44,7 @@ constexpr int kSeededPlayers = kNodesBoardSeededPlayers;
 struct Outcome {
   bool played = false;  // a challenge took place (the top player has nobody to challenge)
   bool correct = false;
-  bool refused = false;  // answered right, but another node had moved a player meanwhile
+  bool refused = false;            // answered right, but another node had moved a player meanwhile
   bool daySpentByRefusal = false;  // refused, and yet the menu no longer offers the play
   int listsShownAgain = 0;         // the list had changed when the caller chose
   int stake = 0;
@@ -128,8 +128,9 @@ const char* SettleOutcome(DoorProcess& door, bool answerRight, Outcome& out) {
   if (!(door.Send("\r") && door.Expect(kMenuPrompt))) return "outcome";
   out.refused = door.Received().find("Your day is not spent") != std::string::npos;
   // A refused exchange leaves the day unspent: the menu offers the play again.
-  out.daySpentByRefusal = out.refused && WithoutEscapes(door.Received().substr(outcomeFrom))
-                                                 .find("Play the Game") == std::string::npos;
+  out.daySpentByRefusal =
+      out.refused && WithoutEscapes(door.Received().substr(outcomeFrom)).find("Play the Game") ==
+                         std::string::npos;
   return nullptr;
 }
 
@@ -146,8 +147,7 @@ const char* PlayChallenge(DoorProcess& door, bool answerRight, Outcome& out) {
   const int first = std::clamp(chosen.place - 3, 1, 26);
   const int second = std::clamp(chosen.place - 2, 2, 27);
   const Clock::time_point rulesShown = Clock::now();
-  if (!(door.Expect("Press (") && door.Send("\r") && door.Expect("Your Answer: ")))
-    return "rules";
+  if (!(door.Expect("Press (") && door.Send("\r") && door.Expect("Your Answer: "))) return "rules";
   const Clock::time_point asked = Clock::now();
   out.played = true;
   out.correct = answerRight;

@@ -20,8 +20,7 @@ constexpr const char* kFloorTag = "/floor";
 class SideBySideReporter : public benchmark::ConsoleReporter {
  public:
   // The library's table in colour on a terminal only, so that a saved run reads plainly.
-  SideBySideReporter()
-      : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+  SideBySideReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
@@ -30,8 +29,8 @@ class SideBySideReporter : public benchmark::ConsoleReporter {
       if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
       std::map<std::string, double>& figures = figures_[name];
       for (const auto& [key, counter] : run.counters) figures[key] = counter.value;
-      figures["time_ms"] = run.GetAdjustedRealTime() * 1e3 /
-                           benchmark::GetTimeUnitMultiplier(run.time_unit);
+      figures["time_ms"] =
+          run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -59,7 +58,8 @@ class SideBySideReporter : public benchmark::ConsoleReporter {
           name.substr(0, tag) + kFloorTag + name.substr(tag + std::string(kDoorTag).size());
       const auto* floor = Find(floorName);
       if (floor == nullptr) continue;
-      const std::string shown = name.substr(0, tag) + name.substr(tag + std::string(kDoorTag).size());
+      const std::string shown =
+          name.substr(0, tag) + name.substr(tag + std::string(kDoorTag).size());
       for (const auto& [key, value] : figures) {
         if (key == "time_ms" || key == "cpu_ms" || !floor->contains(key)) continue;
         const double floorValue = floor->at(key);
@@ -78,7 +78,8 @@ class SideBySideReporter : public benchmark::ConsoleReporter {
     std::printf("\nMany nodes on one board, as a ratio to one node:\n");
     for (const int points : {0, 1}) {
       const std::string mode = std::to_string(points);
-      const auto* one = Find("BM_NodesOnOneBoard/nodes:1/rounds:8/points:" + mode + "/stagger_ms:0");
+      const auto* one =
+          Find("BM_NodesOnOneBoard/nodes:1/rounds:8/points:" + mode + "/stagger_ms:0");
       if (one == nullptr) continue;
       for (const auto& [name, figures] : figures_) {
         if (name.find("BM_NodesOnOneBoard/") != 0 ||

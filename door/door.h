@@ -364,10 +364,10 @@ class Door {
   // bell for as long as nothing else has gone to the caller, and at most one bell per
   // kBellIntervalMs, so a flood of keys is not answered with a flood of bells.
   static constexpr std::int64_t kBellIntervalMs = 100;
-  std::uint64_t remoteSends_ = 0;       // sends to the caller so far
-  std::uint64_t sendsAtLastBell_ = 0;   // remoteSends_ just after the last bell
+  std::uint64_t remoteSends_ = 0;           // sends to the caller so far
+  std::uint64_t sendsAtLastBell_ = 0;       // remoteSends_ just after the last bell
   std::optional<std::int64_t> lastBellMs_;  // the monotonic clock at the last bell
-  std::int64_t passStartMs_ = 0;  // the monotonic clock as the input loop's pass began
+  std::int64_t passStartMs_ = 0;            // the monotonic clock as the input loop's pass began
   std::vector<std::string> startupNotes_;
   std::string errorCause_;
   std::string errorLogPath_ = "TESSEL.ERR";

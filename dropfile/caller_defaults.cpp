@@ -30,7 +30,8 @@ void SetLocalProfile(CallerRecord& caller, const LocalTime& now) {
 void NormaliseCaller(CallerRecord& caller) {
   BlankControlCharacters(caller);
   // A one-word name (a board's alias, "Ada") is the caller's first name as well.
-  if (caller.FirstName.empty()) caller.FirstName = caller.UserName.substr(0, caller.UserName.find(' '));
+  if (caller.FirstName.empty())
+    caller.FirstName = caller.UserName.substr(0, caller.UserName.find(' '));
   caller.LocalMode = caller.BaudRate == "LOCAL" ? 1 : 0;
 }
 

@@ -55,9 +55,9 @@ struct PathMatch {
 // little-endian records.
 struct DropFileFormat {
   DropFileType type;
-  const char* name;      // "DOOR.SYS", "DORINFOx.DEF", ... as messages show it
-  PathMatch match;       // which configured paths select this kind
-  int place;             // place number of the reader in the error log
+  const char* name;  // "DOOR.SYS", "DORINFOx.DEF", ... as messages show it
+  PathMatch match;   // which configured paths select this kind
+  int place;         // place number of the reader in the error log
   DropFileReader read;
   DropFileWriter write;  // null: nothing is written back
 };

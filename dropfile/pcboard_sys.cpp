@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/text.h"
 #include "dropfile/drop_file_limits.h"
 #include "dropfile/pcboard_fields.h"
 #include "platform/dos_files.h"
 #include "platform/errors.h"
+#include "platform/text.h"
 
 namespace trivarch {
 namespace {
@@ -52,7 +52,7 @@ void ReadUserRecord(DropFileContext& context, DropFileType kind) {
   const int16 number = context.caller.UserRecordNumber;
   if (number > users.Count()) {
     throw BasicError(error_code::kInputPastEnd, place,
-                    usersFile + " has no user record " + std::to_string(number));
+                     usersFile + " has no user record " + std::to_string(number));
   }
   kept.userRecord = users.Read(number);
   DecodeFields(UserRecordFields(), kept.userRecord, context, kind);
@@ -145,8 +145,8 @@ void ReadPcboardDat(DropFileContext& context, DropFileType kind) {
   const std::vector<std::string> lines = ReadTextLines(path, place, kDropFileLimits);
   if (lines.size() < kPcboardDatLines) {
     throw BasicError(error_code::kInputPastEnd, place,
-                    path + " has " + std::to_string(lines.size()) + " lines, not " +
-                        std::to_string(kPcboardDatLines));
+                     path + " has " + std::to_string(lines.size()) + " lines, not " +
+                         std::to_string(kPcboardDatLines));
   }
   setup.PcbDatPath = path;
   setup.UsersFilePath = lines[28];

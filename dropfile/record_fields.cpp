@@ -103,32 +103,32 @@ void FieldDescriptor::Read(std::string_view record, DropFileContext& context,
   if ((readBy_ & KindOf(kind)) == 0 || !Fits(span_, record)) return;
   if (onlyIf_ != nullptr && !onlyIf_(context, record)) return;
   CallerRecord& caller = context.caller;
-  const bool read =
-      std::visit(Overloaded{
-                     [&](const TextAsText& c) {
-                       if (c.in == nullptr) return false;
-                       // Blanked before the field's trimming, as in the line files.
-                       caller.*std::get<TextField>(field_) =
-                           c.in(BlankControlCharacters(StoredText(record, span_)));
-                       return true;
-                     },
-                     [&](const TextAsNumber& c) {
-                       if (c.in == nullptr) return false;
-                       SetNumber(caller, field_, c.in(StoredText(record, span_)));
-                       return true;
-                     },
-                     [&](const NumberAsNumber& c) {
-                       if (c.in == nullptr) return false;
-                       SetNumber(caller, field_, c.in(StoredNumber(record, span_)));
-                       return true;
-                     },
-                     [&](const NumberAsText& c) {
-                       if (c.in == nullptr) return false;
-                       caller.*std::get<TextField>(field_) = c.in(StoredNumber(record, span_));
-                       return true;
-                     },
-                 },
-                 codec_);
+  const bool read = std::visit(Overloaded{
+                                   [&](const TextAsText& c) {
+                                     if (c.in == nullptr) return false;
+                                     // Blanked before the field's trimming, as in the line files.
+                                     caller.*std::get<TextField>(field_) =
+                                         c.in(BlankControlCharacters(StoredText(record, span_)));
+                                     return true;
+                                   },
+                                   [&](const TextAsNumber& c) {
+                                     if (c.in == nullptr) return false;
+                                     SetNumber(caller, field_, c.in(StoredText(record, span_)));
+                                     return true;
+                                   },
+                                   [&](const NumberAsNumber& c) {
+                                     if (c.in == nullptr) return false;
+                                     SetNumber(caller, field_, c.in(StoredNumber(record, span_)));
+                                     return true;
+                                   },
+                                   [&](const NumberAsText& c) {
+                                     if (c.in == nullptr) return false;
+                                     caller.*std::get<TextField>(field_) =
+                                         c.in(StoredNumber(record, span_));
+                                     return true;
+                                   },
+                               },
+                               codec_);
   if (read && then_ != nullptr) then_(context);
 }
 

@@ -101,8 +101,8 @@ std::map<std::string, std::string> BoardBytes() {
 bool ReadAndWriteBack(const DropFileFormat& format) {
   CallerRecord caller;
   KeptRecords kept;
-  DropFileContext context{caller, ScratchPath(kDropFile), {1995, 1, 15, 10, 42, 7}, 0,
-                          "Sue Sysop", false, &kept};
+  DropFileContext context{
+      caller, ScratchPath(kDropFile), {1995, 1, 15, 10, 42, 7}, 0, "Sue Sysop", false, &kept};
   try {
     format.read(context);
   } catch (const DropFileRefusal&) {

@@ -43,8 +43,8 @@ std::string CrLf(const std::vector<std::string>& lines) {
 CallerRecord DoorSysCaller() {
   WriteScratchFile("DOOR.SYS", CrLf(testing::CallerDoorSys()));
   CallerRecord caller;
-  DropFileContext context{caller, ScratchPath("DOOR.SYS"), {1995, 1, 15, 10, 42, 7}, 0,
-                          "Sue Sysop"};
+  DropFileContext context{
+      caller, ScratchPath("DOOR.SYS"), {1995, 1, 15, 10, 42, 7}, 0, "Sue Sysop"};
   FindDropFileFormat("DOOR.SYS")->read(context);
   NormaliseCaller(caller);
   return caller;
@@ -55,7 +55,8 @@ void LineDropFiles() {
   Seed("door32_sys", "socket", CrLf(testing::CallerDoor32Sys("2", "5")));
   Seed("door32_sys", "local", CrLf(testing::CallerDoor32Sys("0", "0")));
   const CallerRecord caller = DoorSysCaller();
-  for (const char* kind : {"DORINFO1.DEF", "CALLINFO.BBS", "SFDOORS.DAT", "USERINFO.DAT", "TRIBBS.SYS"}) {
+  for (const char* kind :
+       {"DORINFO1.DEF", "CALLINFO.BBS", "SFDOORS.DAT", "USERINFO.DAT", "TRIBBS.SYS"}) {
     CallerRecord copy = caller;
     DropFileContext context{copy, ScratchPath(kind), {1995, 1, 15, 10, 42, 7}, 0, "Sue Sysop"};
     FindDropFileFormat(kind)->write(context);
@@ -115,7 +116,8 @@ void Questions() {
     list += demo.substr(pos, end - pos + 1);
     pos = end + 1;
   }
-  list += "\"WHO SAID \"\"HELLO, WORLD\"\"?\",KERNIGHAN,\r\nWHERE IS M\xC3\x9CNCHEN,GERMANY,Ann\r\n";
+  list +=
+      "\"WHO SAID \"\"HELLO, WORLD\"\"?\",KERNIGHAN,\r\nWHERE IS M\xC3\x9CNCHEN,GERMANY,Ann\r\n";
   Seed("question_list", "demo", list);
   Seed("question_list", "entered", "WHAT IS 2+2?,4,JOHN SMITH\r\nBROKEN LINE\r\n");
   const std::string bank = BuildQuestionFile(ParseQuestionCsv(list));
@@ -135,10 +137,14 @@ void LineBytes() {
        "\x03\xFF\xFD\x01\xFF\xFB\x03\xFF\xFA\x18\x00xterm\xFF\xF0hello\r\n\xFF\xFFmore\r\x00"
        "end");
   Seed("utf8", "mixed", "h\xC3\xA9llo \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 \xE2\x82\xAC \xC3");
-  Seed("cursor_report", "reports", "\x1B[12;40Rabc\x1B[A\xFF" "24;80Rq\x1B\x1B[1;1R");
-  Seed("command_line", "node", std::string("trivarch.cfg\0/NODE:3\0/DROPFILE:/bbs/DOOR.SYS\0/TELNET", 52));
+  Seed("cursor_report", "reports",
+       "\x1B[12;40Rabc\x1B[A\xFF"
+       "24;80Rq\x1B\x1B[1;1R");
+  Seed("command_line", "node",
+       std::string("trivarch.cfg\0/NODE:3\0/DROPFILE:/bbs/DOOR.SYS\0/TELNET", 52));
   Seed("command_line", "local", std::string("trivarch.cfg\0local\0/FD\0*4", 25));
-  Seed("command_line", "connect", std::string("/bbs/trivarch.cfg\0-CONNECT:127.0.0.1:2323\0%IRQ%", 46));
+  Seed("command_line", "connect",
+       std::string("/bbs/trivarch.cfg\0-CONNECT:127.0.0.1:2323\0%IRQ%", 46));
 }
 
 }  // namespace

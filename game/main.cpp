@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -147,9 +147,9 @@ int RefuseLocalWithoutTerminal(std::string why) {
     why = named != nullptr ? "TRIVARCH_CONSOLE is " + std::string(named)
                            : "standard input and output are no terminal";
   }
-  const std::string text = "trivarch: LOCAL needs a terminal to play at: " +
-                           BlankControlCharacters(why) +
-                           "; start it from a terminal, or name one in TRIVARCH_CONSOLE\n";
+  const std::string text =
+      "trivarch: LOCAL needs a terminal to play at: " + BlankControlCharacters(why) +
+      "; start it from a terminal, or name one in TRIVARCH_CONSOLE\n";
   [[maybe_unused]] auto written = ::write(STDERR_FILENO, text.data(), text.size());
   return 2;
 }

@@ -97,7 +97,8 @@ std::string DrawingType(int fd, std::string& why) {
   std::string chosen = EnvironmentValue("TRIVARCH_CONSOLE_TERM");
   if (!chosen.empty()) {
     if (CanDraw(chosen, fd)) return chosen;
-    why = "TRIVARCH_CONSOLE_TERM=" + chosen + " names no terminal description that can move "
+    why = "TRIVARCH_CONSOLE_TERM=" + chosen +
+          " names no terminal description that can move "
           "the cursor";
     return {};
   }
@@ -184,11 +185,11 @@ int WaitSetOf(int ttyFd) {
 
 }  // namespace
 
-std::unique_ptr<CursesTerminal> CursesTerminal::Open(const std::string& ttyPath,
-                                                     std::string* why) {
+std::unique_ptr<CursesTerminal> CursesTerminal::Open(const std::string& ttyPath, std::string* why) {
   std::string problem;
   auto terminal = OpenDrawing(ttyPath, problem);
-  if (!terminal && why != nullptr) *why = "cannot show the sysop's screen on " + ttyPath + ": " + problem;
+  if (!terminal && why != nullptr)
+    *why = "cannot show the sysop's screen on " + ttyPath + ": " + problem;
   return terminal;
 }
 

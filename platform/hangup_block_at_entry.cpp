@@ -42,9 +42,9 @@ TrivarchHangupSet:
 void BlockHangupFirst(int /*argc*/, char** /*argv*/, char** /*envp*/) {
   trivarch::HangupSignals::BlockEarly();
 }
-[[gnu::used, gnu::section(".preinit_array")]] void (*const kBlockHangupFirst)(int, char**,
-                                                                              char**) =
-    BlockHangupFirst;
+[[gnu::used,
+  gnu::section(".preinit_array")]] void (*const kBlockHangupFirst)(int, char**,
+                                                                   char**) = BlockHangupFirst;
 #endif
 
 }  // namespace

@@ -532,7 +532,8 @@ void Roster::RecordFailedChallenge(int defenderPlace) {
     std::vector<PlayerRecord> changed;
     if (defenderPlace > 0) {
       const PlayerRecord& defender = Entry(defenderPlace);
-      if (std::optional<PlayerRecord> d = ReadOwned(file, defender.recordNumber, defender.fullName)) {
+      if (std::optional<PlayerRecord> d =
+              ReadOwned(file, defender.recordNumber, defender.fullName)) {
         ++d->timesChallenged;
         changed.push_back(*d);
       }

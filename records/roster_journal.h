@@ -35,7 +35,7 @@ void WriteRecordsWhole(RecordFile& file, const std::vector<JournalRecord>& recor
 
 // What a repair found and did.
 struct RosterRepair {
-  int replayedRecords = 0;     // written again from a journal a killed node left
+  int replayedRecords = 0;      // written again from a journal a killed node left
   bool droppedJournal = false;  // a journal cut short, with nothing of it in the roster
   std::int64_t cutBytes = 0;    // part of a record cut off the end of the file
   bool any() const { return replayedRecords > 0 || droppedJournal || cutBytes > 0; }

@@ -1,7 +1,5 @@
 #include "tools/question_review.h"
 
-
-
 #include "platform/dos_files.h"
 #include "platform/errors.h"
 #include "platform/text.h"

@@ -143,8 +143,8 @@ int CreateFromExport(const std::string& source, const std::string& target, std::
   }
   if (int result = WriteNewFile(target, bytes, err); result != kRosterToolOk) return result;
   std::vector<PlayerRecord> records = ReadRosterPlayers(bytes);
-  out << target << ": " << records.size() << " players in "
-      << bytes.size() / kPlayerRecordSize << " records\n";
+  out << target << ": " << records.size() << " players in " << bytes.size() / kPlayerRecordSize
+      << " records\n";
   return kRosterToolOk;
 }
 

@@ -53,7 +53,8 @@ std::vector<PlayerRecord> ParseRosterSeed(std::string_view text);
 // on from them up to the 500 records a newly created roster has.
 std::string BuildSeededRoster(const std::vector<PlayerRecord>& players);
 
-// The players in a roster file's bytes: its whole records that are not free. In the tool's list form, one "place,first,last,sex,points,lastPlayed" per line.
+// The players in a roster file's bytes: its whole records that are not free. In the tool's list
+// form, one "place,first,last,sex,points,lastPlayed" per line.
 std::vector<PlayerRecord> ReadRosterPlayers(std::string_view bytes);
 std::string FormatRosterPlayers(const std::vector<PlayerRecord>& players);
 

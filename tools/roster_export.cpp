@@ -66,10 +66,9 @@ Int Number(int lineNumber, const std::string& text, std::string_view column, Int
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
   if (text.empty() || error != std::errc() || stop != end || value < lowest || value > highest) {
-    throw RosterExportError(lineNumber, "the " + std::string(column) + " \"" + text +
-                                            "\" is not a whole number from " +
-                                            std::to_string(lowest) + " to " +
-                                            std::to_string(highest));
+    throw RosterExportError(
+        lineNumber, "the " + std::string(column) + " \"" + text + "\" is not a whole number from " +
+                        std::to_string(lowest) + " to " + std::to_string(highest));
   }
   return static_cast<Int>(value);
 }
@@ -83,7 +82,8 @@ std::string Text(int lineNumber, const std::string& text, std::string_view colum
   }
   for (const char c : text) {
     if (IsControlCharacter(c))
-      throw RosterExportError(lineNumber, "the " + std::string(column) + " holds a control character");
+      throw RosterExportError(lineNumber,
+                              "the " + std::string(column) + " holds a control character");
   }
   return text;
 }
@@ -139,8 +139,8 @@ std::string BuildRosterFromExport(std::string_view text) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (lineNumber == 1) {
       if (line != kRosterExportHeader)
-        throw RosterExportError(1, "not a roster export: the first line must be " +
-                                       std::string(kRosterExportHeader));
+        throw RosterExportError(
+            1, "not a roster export: the first line must be " + std::string(kRosterExportHeader));
       continue;
     }
     if (Trim(line).empty()) continue;

@@ -28,7 +28,8 @@ static int OpenLine(int argc, char** argv) {
     int fd = strncmp(argv[i], "/CONNECT:", 9) ? -1 : socket(AF_INET, SOCK_STREAM, 0);
     if (fd >= 0) return connect(fd, (struct sockaddr*)&at, sizeof at) == 0 ? fd : -1;
   }
-  if (door32 && fgets(text, sizeof text, door32) && fgets(text, sizeof text, door32)) return atoi(text);
+  if (door32 && fgets(text, sizeof text, door32) && fgets(text, sizeof text, door32))
+    return atoi(text);
   int fd = open(getenv("TRIVARCH_COM1"), O_RDWR | O_NOCTTY);
   struct termios mode;
   if (tcgetattr(fd, &mode) == 0) cfmakeraw(&mode), tcsetattr(fd, TCSANOW, &mode);
@@ -37,9 +38,11 @@ static int OpenLine(int argc, char** argv) {
 
 static int WriteBack(void) {
   char text[8192];
-  int in = open("DOOR.SYS", O_RDONLY), out = open("DOOR.SYS.new", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int in = open("DOOR.SYS", O_RDONLY),
+      out = open("DOOR.SYS.new", O_WRONLY | O_CREAT | O_TRUNC, 0644);
   ssize_t n = in < 0 ? -1 : read(in, text, sizeof text);
-  if (n >= 0 && write(out, text, (size_t)n) == n && close(out) == 0) rename("DOOR.SYS.new", "DOOR.SYS");
+  if (n >= 0 && write(out, text, (size_t)n) == n && close(out) == 0)
+    rename("DOOR.SYS.new", "DOOR.SYS");
   return 0;
 }
 
@@ -55,11 +58,13 @@ int main(int argc, char** argv) {
     if (n <= 0 && !(n < 0 && (errno == EINTR || errno == EAGAIN))) break;
     for (ssize_t i = 0; i < n; ++i) {
       if (keys[i] == '\r' && typed == 1 && (first | 0x20) == 'q') return WriteBack();
-      if (keys[i] == '\r') typed = 0, memcpy(echo + e, prompt, sizeof prompt - 1), e += sizeof prompt - 1;
+      if (keys[i] == '\r')
+        typed = 0, memcpy(echo + e, prompt, sizeof prompt - 1), e += sizeof prompt - 1;
       else if (typed < 4096) {
         if (typed++ == 0) first = keys[i];
         echo[e++] = keys[i];
-      } else refused = 1;
+      } else
+        refused = 1;
     }
     if (refused) echo[e++] = '\a';
     write(out, echo, (size_t)e);

@@ -117,7 +117,10 @@ TEST(InputCursorReport, IsNeverTyped) {
       {"arrow in pieces", {"a", "\x1b", "[", "C", "b\r"}, "ab"},
       {"left erases", {"abc\x1b[D\x1bODd\r"}, "ad"},
       {"function and editing keys", {"a\x1bOP\x1b[3~\x1b[1;5A\x1b[15~b\r"}, "ab"},
-      {"broken off by a control", {"a\x1b[5\x01" "b\r"}, "a[5b"},
+      {"broken off by a control",
+       {"a\x1b[5\x01"
+        "b\r"},
+       "a[5b"},
       {"lone escape", {"a\x1b", "b\r"}, "ab"},
   };
   for (const Case& c : cases) {
@@ -170,8 +173,8 @@ TEST(InputRefusedKeys, RingAsOneBurstAtATerminalsRate) {
   const Step steps[] = {
       {0, "abcd", "ab" + placed},  // two echoes, then the run's first bell
       {50, "ef", ""},              // within 100 ms of it: silent
-      {150, "g", "\a"},           // nothing sent since: the bell alone
-      {300, "\bcd", ""},          // an erase and an echo, then a refused key: placed again
+      {150, "g", "\a"},            // nothing sent since: the bell alone
+      {300, "\bcd", ""},           // an erase and an echo, then a refused key: placed again
       {400, "", ""},
   };
   std::vector<std::string> sent;

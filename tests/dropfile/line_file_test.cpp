@@ -65,7 +65,7 @@ TEST_F(LineFileTest, ShortFileWithMixedLineEndsLeavesTheRestEmpty) {
 
   Read(kAsWritten, "  alice \t\r\n");
   EXPECT_EQ(caller.UserName, "  alice  ");  // kept as written, the tab blanked
-  EXPECT_EQ(caller.City, "");  // no opening or closing steps in this table
+  EXPECT_EQ(caller.City, "");               // no opening or closing steps in this table
 }
 
 TEST_F(LineFileTest, ControlCharactersAtAnEndAreTrimmedWithTheBlanksAndTheFileReadsBackTheSame) {

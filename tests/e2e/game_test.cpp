@@ -431,8 +431,7 @@ TEST(Game, ABulletinThatCannotBeWrittenIsLoggedAndTheCallGoesOn) {
   EXPECT_NE(dir.Read("TESSEL.ERR").find("Tessel: ERROR #  75  in Line"), std::string::npos)
       << dir.Read("TESSEL.ERR");
   const std::string errors = dir.Read("door-stderr.txt");
-  EXPECT_NE(errors.find("bulletin not written: PYRAMID.TXT: is a symbolic link"),
-            std::string::npos)
+  EXPECT_NE(errors.find("bulletin not written: PYRAMID.TXT: is a symbolic link"), std::string::npos)
       << errors;
   EXPECT_NE(dir.Read("DOOR.SYS").find("BOB BAKER"), std::string::npos) << "written back";
 }

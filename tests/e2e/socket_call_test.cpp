@@ -25,8 +25,7 @@ const std::string kDontNaws = "\xff\xfe\x1f";
 // What a stock client answers the offer with; then what it asks for, and tells of its
 // window, which a door that made no offer must answer as well.
 const std::string kAnswerToOffer = "\xff\xfd\x01\xff\xfd\x03";
-const std::string kClientRequests =
-    "\xff\xfd\x22\xff\xfb\x1f\xff\xfa\x1f\x00\x50\x00\x18\xff\xf0"s;
+const std::string kClientRequests = "\xff\xfd\x22\xff\xfb\x1f\xff\xfa\x1f\x00\x50\x00\x18\xff\xf0"s;
 // A title screen holding 0xFF, which a telnet line must double.
 const std::string kTitleScreen = "\x1b[0mTrivarch \xff title\r\n";
 
@@ -70,9 +69,8 @@ void SetUpCall(const TempDir& dir, const SocketCase& c) {
 // A caller whose client negotiates as a telnet client does, and ends lines with CR NUL.
 bool WalkToMenuAsTelnetClient(DoorProcess& door, bool offered) {
   const bool answered = offered ? door.Expect(kOffer) && door.Send(kAnswerToOffer) : true;
-  return answered && door.Send(kClientRequests) &&
-         door.Expect("Are you Male or Female (M/F) ") && door.Send("M\r\0"s) &&
-         door.Expect("Press any key to continue") && door.Send(" ") &&
+  return answered && door.Send(kClientRequests) && door.Expect("Are you Male or Female (M/F) ") &&
+         door.Send("M\r\0"s) && door.Expect("Press any key to continue") && door.Send(" ") &&
          door.Expect("Trivarch Main Menu") && door.Expect(kMenuPrompt);
 }
 

@@ -129,8 +129,8 @@ TEST_F(CursesTerminalTest, DrawsTheGridWhateverTermTheBoardSets) {
   };
   for (const Case& c : {Case{"pc3", nullptr}, Case{"dumb", nullptr}, Case{nullptr, nullptr},
                         Case{"pc3", "vt100"}}) {
-    const std::string name = std::string(c.term ? c.term : "(unset)") + " " +
-                             (c.consoleTerm ? c.consoleTerm : "");
+    const std::string name =
+        std::string(c.term ? c.term : "(unset)") + " " + (c.consoleTerm ? c.consoleTerm : "");
     c.term ? ::setenv("TERM", c.term, 1) : ::unsetenv("TERM");
     if (c.consoleTerm) ::setenv("TRIVARCH_CONSOLE_TERM", c.consoleTerm, 1);
     std::string why;

@@ -248,8 +248,7 @@ class PlantedLinkTest : public ::testing::TestWithParam<PlantedLinkCase> {
   }
   // The link, made by the other user (nobody, when the tests run as root).
   void Plant(const std::string& target) {
-    ASSERT_EQ(testing::RunWithoutPrivileges(
-                  [&] { std::filesystem::create_symlink(target, link); }),
+    ASSERT_EQ(testing::RunWithoutPrivileges([&] { std::filesystem::create_symlink(target, link); }),
               "");
   }
 
@@ -285,7 +284,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlantedLinkCase{"Append", [](const std::string& p) { AppendTextLine(p, "$(evil)", 0); }},
         PlantedLinkCase{"Replace", [](const std::string& p) { WriteTextLines(p, {"x"}, 0); }},
         PlantedLinkCase{"ReplaceBytes", [](const std::string& p) { ReplaceFileBytes(p, "x", 0); }},
-        PlantedLinkCase{"SharedFile", [](const std::string& p) { SharedTextFile(p, 0).Replace("1"); }},
+        PlantedLinkCase{"SharedFile",
+                        [](const std::string& p) { SharedTextFile(p, 0).Replace("1"); }},
         PlantedLinkCase{"Records",
                         [](const std::string& p) {
                           RecordFile(p, 4, RecordFile::Mode::kReadWrite, 0).Write(1, "x");

@@ -280,11 +280,10 @@ TEST(OpenCallerLine, HandedOverDescriptorSpeaksTelnetOnASocket) {
     bool offer;
     bool telnet;
   };
-  for (const Case& c : {Case{true, TelnetMode::kAuto, false, true},
-                        Case{true, TelnetMode::kTelnet, true, true},
-                        Case{true, TelnetMode::kRaw, false, false},
-                        Case{false, TelnetMode::kAuto, false, false},
-                        Case{false, TelnetMode::kTelnet, true, true}}) {
+  for (const Case& c :
+       {Case{true, TelnetMode::kAuto, false, true}, Case{true, TelnetMode::kTelnet, true, true},
+        Case{true, TelnetMode::kRaw, false, false}, Case{false, TelnetMode::kAuto, false, false},
+        Case{false, TelnetMode::kTelnet, true, true}}) {
     int fds[2];
     int door, caller;
     if (c.socket) {

@@ -172,8 +172,7 @@ TEST_F(ConfigCheckTest, WarnsOfABoardDirectoryEveryoneMayWriteAndOfLinksInIt) {
   std::filesystem::create_symlink("/root/.bashrc", board + "/trva.log");
   const ToolRun run = Check(good_);
   EXPECT_EQ(run.exitCode, kConfigToolOk) << run.out;
-  EXPECT_NE(run.out.find("WARNING: " + board + " can be written by every user"),
-            std::string::npos)
+  EXPECT_NE(run.out.find("WARNING: " + board + " can be written by every user"), std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("WARNING: " + board + "/trva.log is a symbolic link to /root/.bashrc"),
             std::string::npos)

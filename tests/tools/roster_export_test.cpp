@@ -158,7 +158,7 @@ TEST_F(ToolsDuringACallTest, NothingTheDoorWritesAfterwardsLandsOnTheWrongPlayer
   ASSERT_EQ(::waitpid(door, &status, 0), door);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(StoredRecord(9), newcomer);
-  EXPECT_EQ(StoredRecord(12).place, 11);  // moved up by the removal, nothing more
+  EXPECT_EQ(StoredRecord(12).place, 11);             // moved up by the removal, nothing more
   EXPECT_EQ(StoredRecord(12).lastPlayed, "000000");  // the refused exchange gave it back
   for (int fd : {held[0], release[0], release[1]}) ::close(fd);
 }
@@ -186,9 +186,11 @@ TEST_F(ToolsDuringACallTest, AToolCompletesAnExchangeAKilledDoorLeftHalfDone) {
   std::ostringstream out, err;
   const std::string path = dir_ / "TRVAUSER.DAT";
   EXPECT_EQ(RunRosterTool({"list", path}, out, err), kRosterToolOk);
-  EXPECT_EQ(err.str(), path + ": an update a killed node left half done was completed (2 records)\n");
-  EXPECT_EQ(out.str(), "1,P1,X,M,0,000000\n4,P2,X,M,0,000000\n3,P3,X,M,0,000000\n"
-                       "2,P4,X,M,0,261222\n");
+  EXPECT_EQ(err.str(),
+            path + ": an update a killed node left half done was completed (2 records)\n");
+  EXPECT_EQ(out.str(),
+            "1,P1,X,M,0,000000\n4,P2,X,M,0,000000\n3,P3,X,M,0,000000\n"
+            "2,P4,X,M,0,261222\n");
   EXPECT_FALSE(dir_.Exists("TRVAUSER.DAT.jnl"));
 }
 
