@@ -41,7 +41,7 @@ void MinutesLeftFromLine9(DropFileContext& context) {
 
 // The write-back never runs for DOOR32.SYS; the table's conversions out are only there
 // because every line descriptor has one.
-constexpr NumberCodec kHandle{HandleIn, line_conversion::Decimal};
+constexpr TextAsNumber kHandle{HandleIn, conversion::Decimal};
 
 // A call is local only when the board says so and hands over nothing to reach the
 // caller on.
@@ -74,21 +74,23 @@ void Defaults(DropFileContext& context) {
 
 using Caller = CallerRecord;
 
-constexpr LineDescriptor kDoor32SysLines[] = {
-    {1, &Caller::CommType, kDecimal},
-    {2, &Caller::CommHandle, kHandle},
-    LineDescriptor{3, &Caller::BaudRate, kAsRead}.Then(ConnectionFromLines),
-    {4, &Caller::BbsName, kAsRead},
-    LineDescriptor{5, &Caller::UserRecordNumber, kDecimal}.Then(SysopFromRecordNumber),
-    {6, &Caller::UserName, kAsRead},
-    {7, &Caller::Alias, kAsRead},
-    {8, &Caller::SecurityLevel, kDecimal},
-    LineDescriptor{9, &Caller::SecondsLeftText, kAsRead}.Then(MinutesLeftFromLine9),
-    LineDescriptor{10, &Caller::GraphicsText, kAsRead}.Then(TerminalFromEmulation),
-    {11, &Caller::NodeNumber, kDecimal},
+using Door32Line = LineDescriptor<>;
+
+constexpr Door32Line kDoor32SysLines[] = {
+    {Line(1), &Caller::CommType, kDecimal},
+    {Line(2), &Caller::CommHandle, kHandle},
+    Door32Line{Line(3), &Caller::BaudRate, kAsRead}.Then(ConnectionFromLines),
+    {Line(4), &Caller::BbsName, kAsRead},
+    Door32Line{Line(5), &Caller::UserRecordNumber, kDecimal}.Then(SysopFromRecordNumber),
+    {Line(6), &Caller::UserName, kAsRead},
+    {Line(7), &Caller::Alias, kAsRead},
+    {Line(8), &Caller::SecurityLevel, kDecimal},
+    Door32Line{Line(9), &Caller::SecondsLeftText, kAsRead}.Then(MinutesLeftFromLine9),
+    Door32Line{Line(10), &Caller::GraphicsText, kAsRead}.Then(TerminalFromEmulation),
+    {Line(11), &Caller::NodeNumber, kDecimal},
 };
 
-constexpr LineTable kDoor32Sys{
+constexpr LineTable<Door32Line> kDoor32Sys{
     .place = kDoor32SysPlace,
     .lineCount = 11,
     .lines = kDoor32SysLines,

@@ -75,24 +75,26 @@ std::size_t WrittenLineCount(const CallerRecord& caller) {
 
 using Caller = CallerRecord;
 
-constexpr LineDescriptor kDorinfoLines[] = {
-    {1, &Caller::BbsName, {Untrimmed, TrimmedValue}},
-    {2, &Caller::DorinfoSysopFirst, kAsRead},
-    {3, &Caller::DorinfoSysopLast, kAsRead},
-    {4, &Caller::ComPortText, kAsRead},
-    LineDescriptor{5, &Caller::DorinfoSpeedLine, kAsRead}.Then(SpeedAndPort),
-    {6, &Caller::NetworkText, kAsRead},
-    {7, &Caller::FirstName, kAsRead},
-    LineDescriptor{8, &Caller::LastName, kAsRead}.Then(FullName),
-    {9, &Caller::City, kAsRead},
-    LineDescriptor{10, &Caller::GraphicsText, kAsRead}.Then(ColourFromGraphics),
-    {11, &Caller::SecurityLevel, {TextToNumber, WithSignBlank}},
-    LineDescriptor{12, &Caller::MinutesLeftAtEntry, {TextToNumber, WithSignBlank}}.WrittenFrom(
+using DorinfoLine = LineDescriptor<>;
+
+constexpr DorinfoLine kDorinfoLines[] = {
+    {Line(1), &Caller::BbsName, {Untrimmed, TrimmedValue}},
+    {Line(2), &Caller::DorinfoSysopFirst, kAsRead},
+    {Line(3), &Caller::DorinfoSysopLast, kAsRead},
+    {Line(4), &Caller::ComPortText, kAsRead},
+    DorinfoLine{Line(5), &Caller::DorinfoSpeedLine, kAsRead}.Then(SpeedAndPort),
+    {Line(6), &Caller::NetworkText, kAsRead},
+    {Line(7), &Caller::FirstName, kAsRead},
+    DorinfoLine{Line(8), &Caller::LastName, kAsRead}.Then(FullName),
+    {Line(9), &Caller::City, kAsRead},
+    DorinfoLine{Line(10), &Caller::GraphicsText, kAsRead}.Then(ColourFromGraphics),
+    {Line(11), &Caller::SecurityLevel, {TextToNumber, WithSignBlank}},
+    DorinfoLine{Line(12), &Caller::MinutesLeftAtEntry, {TextToNumber, WithSignBlank}}.WrittenFrom(
         &Caller::MinutesLeft),
-    {13, &Caller::DorinfoLine13, kAsRead},
+    {Line(13), &Caller::DorinfoLine13, kAsRead},
 };
 
-constexpr LineTable kDorinfoDef{
+constexpr LineTable<DorinfoLine> kDorinfoDef{
     .place = kDorinfoDefPlace,
     .lineCount = 13,
     .trimming = LineTrimming::kEveryLine,

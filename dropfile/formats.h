@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "dropfile/caller_record.h"
@@ -28,6 +29,18 @@ struct DropFileContext {
   // The sysop's names from the door configuration, beside sysopName; a TRIBBS.SYS
   // reader replaces all three with the board's own.
   std::string sysopFirst{}, sysopLast{};
+
+  // The records a drop-file table fills (dropfile/field_layout.h): the caller record.
+  template <typename Record>
+  Record& Part() {
+    static_assert(std::is_same_v<Record, CallerRecord>);
+    return caller;
+  }
+  template <typename Record>
+  const Record& Part() const {
+    static_assert(std::is_same_v<Record, CallerRecord>);
+    return caller;
+  }
 };
 
 // A reader's expected refusal of the call before it starts: the door shows the message

@@ -15,7 +15,7 @@ namespace {
 // The fields of the line by number: 1 to 9 lie between its blanks (field 1 before the
 // first), 10 is the log-on time that ends the line.
 constexpr std::size_t kFieldCount = 10;
-constexpr int kLimitA = 8, kLimitB = 9, kLogonTime = 10;
+constexpr std::size_t kLimitA = 8, kLimitB = 9, kLogonTime = 10;
 using Fields = std::array<std::string, kFieldCount + 1>;
 
 // Field n runs from blank n-1 up to blank n. The date (field 7) always takes the
@@ -76,34 +76,30 @@ void SpeedsFromField(DropFileContext& context) {
 
 double AnsiAsMinusOne(std::string_view field) { return field == "ANSI" ? -1 : 0; }
 
-// Never written back: what a line would become is never asked for.
-std::string NotWritten(std::string_view /*value*/) { return {}; }
-std::string NumberNotWritten(long long /*value*/) { return {}; }
-
 using Caller = CallerRecord;
 
-constexpr LineDescriptor kGtuserFields[] = {
-    {1, &Caller::SecurityLevel, {SecurityFromCharacter, NumberNotWritten}},
-    {2, &Caller::FirstName, {line_conversion::AsRead, NotWritten}},
-    LineDescriptor{3, &Caller::LastName, {LastNameIn, NotWritten}}.Then(FullName),
-    LineDescriptor{5, &Caller::BaudRate, {line_conversion::AsRead, NotWritten}}.Then(
-        SpeedsFromField),
-    {6, &Caller::ColourAllowed, {AnsiAsMinusOne, NumberNotWritten}},
-    {7, &Caller::LastDateOn, {line_conversion::AsRead, NotWritten}},
-    LineDescriptor{kLogonTime, &Caller::LogonTime, {line_conversion::AsRead, NotWritten}}.Then(
+using GtuserLine = LineDescriptor<>;
+
+constexpr GtuserLine kGtuserFields[] = {
+    {Line(1), &Caller::SecurityLevel, {SecurityFromCharacter, nullptr}},
+    {Line(2), &Caller::FirstName, {conversion::AsStored, nullptr}},
+    GtuserLine{Line(3), &Caller::LastName, {LastNameIn, nullptr}}.Then(FullName),
+    GtuserLine{Line(5), &Caller::BaudRate, {conversion::AsStored, nullptr}}.Then(SpeedsFromField),
+    {Line(6), &Caller::ColourAllowed, {AnsiAsMinusOne, nullptr}},
+    {Line(7), &Caller::LastDateOn, {conversion::AsStored, nullptr}},
+    GtuserLine{Line(kLogonTime), &Caller::LogonTime, {conversion::AsStored, nullptr}}.Then(
         LogonMinuteFromTime),
 };
 
 // The common reader's part: one line, trimmed. Its fields are then read through
 // kGtuserFields as a line table's lines are.
-constexpr LineTable kGtuserBbs{
+constexpr LineReading kGtuserBbs{
     .place = kGtuserBbsPlace,
     .lineCount = 1,
     .trimming = LineTrimming::kEveryLine,
-    .lines = {},
 };
-static_assert(DescribesLinesInOrder(
-    {.place = kGtuserBbsPlace, .lineCount = kFieldCount, .lines = kGtuserFields}));
+static_assert(DescribesLinesInOrder(LineTable<GtuserLine>{
+    .place = kGtuserBbsPlace, .lineCount = kFieldCount, .lines = kGtuserFields}));
 
 // The minutes left are the smaller daily limit less the minutes since log-on, across
 // midnight when the call began the day before.
@@ -120,9 +116,7 @@ void MinutesFromLimits(const Fields& fields, DropFileContext& context) {
 void ReadGtuserBbs(DropFileContext& context) {
   const std::string line = ReadTableLines(kGtuserBbs, context.path).front();
   const Fields fields = SplitFields(line);
-  for (const LineDescriptor& field : kGtuserFields) {
-    field.Read(fields.at(static_cast<std::size_t>(field.line())), context);
-  }
+  for (const GtuserLine& field : kGtuserFields) field.ReadText(fields.at(field.slot().at), context);
   context.caller.SetSysop(line.find(" SY ") != std::string::npos);
   MinutesFromLimits(fields, context);
   context.caller.SetLocalDisplay(true);

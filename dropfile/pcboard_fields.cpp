@@ -8,18 +8,18 @@
 namespace trivarch {
 namespace {
 
-constexpr Kinds kByPcboardSys = KindOf(DropFileType::kPcboardSys);
+constexpr Takers kByPcboardSys = KindOf(DropFileType::kPcboardSys);
 
 // --- conversions ---
 
 // The board's switches are "-1" for on; anything else is off.
-long long MinusOneIsOn(std::string_view stored) { return stored == "-1" ? -1 : 0; }
-long long MinusOneIsOne(std::string_view stored) { return stored == "-1" ? 1 : 0; }
+double MinusOneIsOn(std::string_view stored) { return stored == "-1" ? -1 : 0; }
+double MinusOneIsOne(std::string_view stored) { return stored == "-1" ? 1 : 0; }
 // Written in decimal with a sign blank: "-1" or " 0".
 std::string SignBlankDecimal(long long value) {
   return (value >= 0 ? " " : "") + std::to_string(value);
 }
-long long DigitValue(std::string_view stored) { return TextToInt16(stored); }
+double DigitValue(std::string_view stored) { return TextToInt16(stored); }
 std::string TrailingTrimmed(std::string_view stored) { return TrimRight(stored, kSpaces); }
 std::string YesOrNo(std::string_view stored) { return stored == "Y" ? "Y" : "N"; }
 long long KilobytesToBytes(long long kilobytes) { return kilobytes * 1024; }
@@ -44,10 +44,10 @@ constexpr NumberAsText kDayNumberOfDate{nullptr, DayNumber};
 constexpr TextAsNumber kOnFlag{MinusOneIsOn, SignBlankDecimal};
 constexpr TextAsNumber kMinusOneAsOne{MinusOneIsOne, nullptr};
 constexpr TextAsNumber kPortDigit{DigitValue, nullptr};
-constexpr TextAsText kPlain{TrailingTrimmed, field_conversion::AsStored};
-constexpr TextAsText kUpperTrimmed{field_conversion::TrimmedUpper, field_conversion::AsStored};
-constexpr TextAsText kGraphicsYesNo{YesOrNo, field_conversion::AsStored};
-constexpr TextAsText kLanguage{TrailingTrimmed, field_conversion::Trimmed};
+constexpr TextAsText kPlain{TrailingTrimmed, conversion::AsStored};
+constexpr TextAsText kUpperTrimmed{conversion::TrimmedOfSpacesUpper, conversion::AsStored};
+constexpr TextAsText kGraphicsYesNo{YesOrNo, conversion::AsStored};
+constexpr TextAsText kLanguage{TrailingTrimmed, conversion::TrimmedOfSpaces};
 constexpr TextAsText kLastCallDate{LastCallFromYymmdd, LastCallToYymmdd};
 constexpr NumberAsNumber kKilobytes{KilobytesToBytes, BytesToKilobytes};
 constexpr NumberAsText kExpertByte{ExpertFromByte, nullptr};
@@ -102,64 +102,66 @@ long long ElapsedWithAdjustment(const DropFileContext& context) {
 }
 
 using Caller = CallerRecord;
-using F = FieldDescriptor;
+using F = PcboardField;
 
-constexpr FieldDescriptor kPcboardSys[] = {
+constexpr PcboardField kPcboardSysFields[] = {
     {Text(0, 2), &Caller::LocalDisplay, kOnFlag},
     {Text(2, 2), &Caller::PrinterOn, kOnFlag},
     {Text(4, 2), &Caller::PageBell, kOnFlag},
     {Text(6, 2), &Caller::CallerAlarm, kOnFlag},
-    {Text(8, 1), &Caller::SysopFlag, kTrimmed},
+    {Text(8, 1), &Caller::SysopFlag, kTrimmedOfSpaces},
     {Text(9, 2), &Caller::ErrorCorrected, kMinusOneAsOne},
     F{Text(11, 1), &Caller::GraphicsText, kGraphicsYesNo}.Then(ColourFromGraphics),
     {Text(12, 1), &Caller::NodeChat, kPlain},
-    F{Text(13, 5), &Caller::PortSpeed, kTrimmed}.NotWritten(),
+    F{Text(13, 5), &Caller::PortSpeed, kTrimmedOfSpaces}.NotWritten(),
     F{Text(18, 5), &Caller::BaudRate, kUpperTrimmed}.Then(EndWithoutConnectSpeed).NotWritten(),
     F{Int16(23), &Caller::UserRecordNumber}.Then(SysopFromRecordNumber).NotWritten(),
-    F{Text(25, 15), &Caller::FirstName, kTrimmed}.NotWritten(),
-    F{Text(40, 12), &Caller::Password, kTrimmed}.ReadBy(kByPcboardSys).NotWritten(),
+    F{Text(25, 15), &Caller::FirstName, kTrimmedOfSpaces}.NotWritten(),
+    F{Text(40, 12), &Caller::Password, kTrimmedOfSpaces}.ReadBy(kByPcboardSys).NotWritten(),
     F{Int16(52), &Caller::LogonMinute}.NotWritten(),
     F{Int16(54), &Caller::MinutesUsed}.ReadBy(kByPcboardSys),
-    F{Text(56, 5), &Caller::LogonTime, kAsStored}.NotWritten(),
+    F{Text(56, 5), &Caller::LogonTime, kAsRead}.NotWritten(),
     F{Int16(61), &Caller::TimeAllowedToday}.NotWritten(),
     {Int16(63), &Caller::DownloadBytesAllowed, kKilobytes},
     F{Text(65, 1), &Caller::ConferenceArea, kPlain}.NotWritten(),
     F{Text(80, 4), &Caller::Language, kLanguage}.ReadBy(kByPcboardSys).WrittenBy(kByPcboardSys),
-    F{Text(84, 25), &Caller::UserName, kTrimmed}.ReadBy(kByPcboardSys).NotWritten(),
+    F{Text(84, 25), &Caller::UserName, kTrimmedOfSpaces}.ReadBy(kByPcboardSys).NotWritten(),
     F{Int16(109), &Caller::MinutesLeftAtEntry}.WrittenFrom(&Caller::MinutesLeft),
     F{Byte(111), &Caller::NodeNumber}.NotWritten(),
     F{Text(125, 1), &Caller::ComPort, kPortDigit}.Then(LocalWithoutPort),
 };
-static_assert(DescribesFieldsInOrder(kPcboardSys, kPcboardSysSize));
+constexpr PcboardLayout kPcboardSys{kPcboardSysFields, kPcboardSysSize};
+static_assert(DescribesFieldsInOrder(kPcboardSys));
 
-constexpr FieldDescriptor kUserRecord[] = {
-    F{Text(25, 24), &Caller::City, kTrimmed}.ReadBy(kByPcboardSys),
-    F{Text(61, 13), &Caller::DataPhone, kTrimmed}.ReadBy(kByPcboardSys),
-    F{Text(74, 13), &Caller::HomePhone, kTrimmed}.ReadBy(kByPcboardSys),
+constexpr PcboardField kUserRecordFields[] = {
+    F{Text(25, 24), &Caller::City, kTrimmedOfSpaces}.ReadBy(kByPcboardSys),
+    F{Text(61, 13), &Caller::DataPhone, kTrimmedOfSpaces}.ReadBy(kByPcboardSys),
+    F{Text(74, 13), &Caller::HomePhone, kTrimmedOfSpaces}.ReadBy(kByPcboardSys),
     F{Text(87, 6), &Caller::LastDateOn, kLastCallDate}.WrittenOnlyIf(LastCallIsADate),
     F{Text(98, 1), &Caller::ExpertMode, kPlain}.ReadBy(kByPcboardSys),
     F{Text(99, 1), &Caller::DefaultProtocol, kPlain}.ReadBy(kByPcboardSys),
-    {Text(101, 6), &Caller::LastScanDate, kAsStored},
+    {Text(101, 6), &Caller::LastScanDate, kAsRead},
     F{Byte(107), &Caller::SecurityLevel}.ReadBy(kByPcboardSys),
     F{Int16(108), &Caller::TimesOn}.ReadBy(kByPcboardSys),
     F{Byte(110), &Caller::PageLength}.ReadBy(kByPcboardSys),
     F{Int16(111), &Caller::Uploads}.ReadBy(kByPcboardSys),
     F{Int16(113), &Caller::Downloads}.ReadBy(kByPcboardSys),
-    F{Text(123, 30), &Caller::Comment, kAsStored}.ReadBy(kByPcboardSys),
+    F{Text(123, 30), &Caller::Comment, kAsRead}.ReadBy(kByPcboardSys),
     F{Int16(183), &Caller::ElapsedTimeOn}.ReadBy(kByPcboardSys).NotWritten(),
-    {Text(185, 6), &Caller::ExpirationDate, kAsStored},
+    {Text(185, 6), &Caller::ExpirationDate, kAsRead},
 };
-static_assert(DescribesFieldsInOrder(kUserRecord, kUserRecordSize));
+constexpr PcboardLayout kUserRecord{kUserRecordFields, kUserRecordSize};
+static_assert(DescribesFieldsInOrder(kUserRecord));
 
-constexpr FieldDescriptor kUsersSys[] = {
+constexpr PcboardField kUsersSysFields[] = {
     F{Int16(0), &Caller::UsersSysVersion}.NotWritten(),
     {Byte(39), One},
-    F{Text(40, 26), &Caller::UserName, kTrimmed}.NotWritten(),
-    F{Text(66, 25), &Caller::City, kTrimmed}.NotWritten(),
-    F{Text(91, 13), &Caller::Password, kTrimmed}.NotWritten(),
-    F{Text(104, 14), &Caller::DataPhone, kTrimmed}.NotWritten(),
-    F{Text(118, 14), &Caller::HomePhone, kTrimmed}.NotWritten(),
-    F{Text(134, 6), &Caller::LastTimeOn, kAsStored}.WrittenAs(TimeOfWriteBack),
+    F{Text(40, 26), &Caller::UserName, kTrimmedOfSpaces}.NotWritten(),
+    F{Text(66, 25), &Caller::City, kTrimmedOfSpaces}.NotWritten(),
+    F{Text(91, 13), &Caller::Password, kTrimmedOfSpaces}.NotWritten(),
+    F{Text(104, 14), &Caller::DataPhone, kTrimmedOfSpaces}.NotWritten(),
+    F{Text(118, 14), &Caller::HomePhone, kTrimmedOfSpaces}.NotWritten(),
+    F{Text(134, 6), &Caller::LastTimeOn, kAsRead}.WrittenAs(TimeOfWriteBack),
     F{Byte(140), &Caller::ExpertMode, kExpertByte},
     {Text(141, 1), &Caller::DefaultProtocol, kPlain},
     {Int16(145), &Caller::SecurityLevel},
@@ -168,7 +170,7 @@ constexpr FieldDescriptor kUsersSys[] = {
     {Int16(150), &Caller::Uploads},
     {Int16(152), &Caller::Downloads},
     {Int32(154), &Caller::UsersSysDword154},
-    F{Text(158, 31), &Caller::Comment, kTrimmed}.NotWritten(),
+    F{Text(158, 31), &Caller::Comment, kTrimmedOfSpaces}.NotWritten(),
     F{Int16(220), &Caller::ElapsedTimeOn}.WrittenAs(ElapsedWithAdjustment),
     F{Int16(222), &Caller::ExpirationDate, kDayNumberOfDate}.WrittenOnlyIf(HasUserRecord),
     F{Int16(224), &Caller::UsersSysWord224}.NotWritten(),
@@ -178,9 +180,10 @@ constexpr FieldDescriptor kUsersSys[] = {
     {Byte(236), &Caller::UsersSysByte236},
     {Int32(250), &Caller::UsersSysDword250},
     {Int32(254), &Caller::MessagesLeft},
-    F{Text(259, 26), &Caller::Alias, kTrimmed}.OnlyIf(AliasInUse),
+    F{Text(259, 26), &Caller::Alias, kTrimmedOfSpaces}.OnlyIf(AliasInUse),
 };
-static_assert(DescribesFieldsInOrder(kUsersSys, kUsersSysLongSize));
+constexpr PcboardLayout kUsersSys{kUsersSysFields, kUsersSysLongSize};
+static_assert(DescribesFieldsInOrder(kUsersSys));
 
 // Days before each month in a year without a leap day.
 constexpr std::array<int, 13> kDaysBeforeMonth{0,   0,   31,  59,  90,  120, 151,
@@ -188,9 +191,9 @@ constexpr std::array<int, 13> kDaysBeforeMonth{0,   0,   31,  59,  90,  120, 151
 
 }  // namespace
 
-FieldTable PcboardSysFields() { return kPcboardSys; }
-FieldTable UserRecordFields() { return kUserRecord; }
-FieldTable UsersSysFields() { return kUsersSys; }
+const PcboardLayout& PcboardSysLayout() { return kPcboardSys; }
+const PcboardLayout& UserRecordLayout() { return kUserRecord; }
+const PcboardLayout& UsersSysLayout() { return kUsersSys; }
 
 long long DayNumber(std::string_view yymmdd) {
   const long long years = TextToInt16(Part(yymmdd, 0, 2));

@@ -6,7 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "dropfile/record_fields.h"
+#include "dropfile/field_layout.h"
+#include "dropfile/formats.h"
 
 namespace trivarch {
 
@@ -17,9 +18,15 @@ inline constexpr std::size_t kUsersSysLongSize = 285;
 // USERS.SYS from this version on has the long layout, with the caller's alias.
 inline constexpr int kUsersSysLongVersion = 1500;
 
-FieldTable PcboardSysFields();
-FieldTable UserRecordFields();
-FieldTable UsersSysFields();
+// A field of the PCBoard records. Which readers take it (ReadBy) and which writers
+// (WrittenBy) is a set of drop-file kinds: PCBOARD.SYS alone, or USERS.SYS beside it.
+using PcboardField = FieldDescriptor<DropFileContext, CallerRecord>;
+using PcboardLayout = RecordLayout<PcboardField>;
+constexpr Takers KindOf(DropFileType type) { return 1U << static_cast<unsigned>(type); }
+
+const PcboardLayout& PcboardSysLayout();
+const PcboardLayout& UserRecordLayout();
+const PcboardLayout& UsersSysLayout();
 
 // The board's day number of a yymmdd date (years counted from 1900, 365.25 days each,
 // no leap day within a year); an empty date is day 0.

@@ -55,20 +55,20 @@ void ReadUserRecord(DropFileContext& context, DropFileType kind) {
                      usersFile + " has no user record " + std::to_string(number));
   }
   kept.userRecord = users.Read(number);
-  DecodeFields(UserRecordFields(), kept.userRecord, context, kind);
+  DecodeFields(UserRecordLayout(), kept.userRecord, context, KindOf(kind));
 }
 
 // A record as the board wrote it, patched and written back in place: one write of the
 // whole record. The board's user file, which nothing rebuilds, is on disk before the
 // next file is touched; a drop file is read by the board from memory the moment the
 // door has gone and made anew for the next call, so the door does not wait for it.
-void PatchInPlace(const std::string& path, const std::string& kept, FieldTable table,
+void PatchInPlace(const std::string& path, const std::string& kept, const PcboardLayout& layout,
                   const DropFileContext& context, DropFileType kind, Flush flush = Flush::kNone,
                   std::int64_t number = 1,
                   RecordFile::Mode mode = RecordFile::Mode::kReadWriteCreate) {
   if (kept.empty()) return;
   std::string record = kept;
-  EncodeFields(table, record, context, kind);
+  EncodeFields(layout, record, context, KindOf(kind));
   // The board's files may be links the sysop made to where the board keeps them.
   RecordFile file(path, record.size(), mode, kWritePlace, Links::kOwnersOnly);
   file.Write(number, record);
@@ -79,7 +79,7 @@ void PatchInPlace(const std::string& path, const std::string& kept, FieldTable t
 void WriteUserRecord(const DropFileContext& context, DropFileType kind) {
   const KeptRecords& kept = Kept(context);
   if (kept.userRecord.empty()) return;
-  PatchInPlace(TrimRight(kept.pcbSetup.UsersFilePath), kept.userRecord, UserRecordFields(), context,
+  PatchInPlace(TrimRight(kept.pcbSetup.UsersFilePath), kept.userRecord, UserRecordLayout(), context,
                kind, Flush::kToDisk, context.caller.UserRecordNumber, RecordFile::Mode::kReadWrite);
 }
 
@@ -87,7 +87,7 @@ void ReadUsersSysRecord(DropFileContext& context, std::size_t size) {
   KeptRecords& kept = Kept(context);
   CheckFileWithin(context.path, kUsersSysPlace, kDropFileLimits);
   kept.usersSys = RecordFile(context.path, size, RecordFile::Mode::kRead, kUsersSysPlace).Read(1);
-  DecodeFields(UsersSysFields(), kept.usersSys, context, DropFileType::kUsersSys);
+  DecodeFields(UsersSysLayout(), kept.usersSys, context, KindOf(DropFileType::kUsersSys));
 }
 
 }  // namespace
@@ -98,7 +98,7 @@ void ReadPcboardSys(DropFileContext& context) {
   CheckFileWithin(context.path, kPcboardSysPlace, kDropFileLimits);
   kept.pcboardSys =
       RecordFile(context.path, kPcboardSysSize, RecordFile::Mode::kRead, kPcboardSysPlace).Read(1);
-  DecodeFields(PcboardSysFields(), kept.pcboardSys, context, DropFileType::kPcboardSys);
+  DecodeFields(PcboardSysLayout(), kept.pcboardSys, context, KindOf(DropFileType::kPcboardSys));
   ReadPcboardDat(context, DropFileType::kPcboardSys);
   ReadUserRecord(context, DropFileType::kPcboardSys);
 }
@@ -114,7 +114,7 @@ void ReadUsersSys(DropFileContext& context) {
     if (file.Count() < 1) throw unreadable;
     kept.pcboardSys = file.Read(1);
   }
-  DecodeFields(PcboardSysFields(), kept.pcboardSys, context, DropFileType::kUsersSys);
+  DecodeFields(PcboardSysLayout(), kept.pcboardSys, context, KindOf(DropFileType::kUsersSys));
   ReadPcboardDat(context, DropFileType::kUsersSys);
   ReadUserRecord(context, DropFileType::kUsersSys);
 
@@ -155,21 +155,21 @@ void ReadPcboardDat(DropFileContext& context, DropFileType kind) {
 
 void WritePcboardSys(DropFileContext& context) {
   WriteUserRecord(context, DropFileType::kPcboardSys);
-  PatchInPlace(context.path, Kept(context).pcboardSys, PcboardSysFields(), context,
+  PatchInPlace(context.path, Kept(context).pcboardSys, PcboardSysLayout(), context,
                DropFileType::kPcboardSys);
 }
 
 void WriteUsersSys(DropFileContext& context) {
   const KeptRecords& kept = Kept(context);
   WriteUserRecord(context, DropFileType::kUsersSys);
-  PatchInPlace(PcboardSysBesideUsersSys(context.path), kept.pcboardSys, PcboardSysFields(), context,
+  PatchInPlace(PcboardSysBesideUsersSys(context.path), kept.pcboardSys, PcboardSysLayout(), context,
                DropFileType::kUsersSys);
   if (kept.usersSys.size() >= kUsersSysLongSize) return WriteUsersSysLong(context);
-  PatchInPlace(context.path, kept.usersSys, UsersSysFields(), context, DropFileType::kUsersSys);
+  PatchInPlace(context.path, kept.usersSys, UsersSysLayout(), context, DropFileType::kUsersSys);
 }
 
 void WriteUsersSysLong(DropFileContext& context) {
-  PatchInPlace(context.path, Kept(context).usersSys, UsersSysFields(), context,
+  PatchInPlace(context.path, Kept(context).usersSys, UsersSysLayout(), context,
                DropFileType::kUsersSys);
 }
 

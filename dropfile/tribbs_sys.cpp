@@ -53,30 +53,32 @@ void Closing(DropFileContext& context) {
 
 using Caller = CallerRecord;
 
-constexpr NumberCodec kTrimmedYesIsMinusOne{TrimmedYesAsMinusOne, line_conversion::YesForMinusOne};
+constexpr TextAsNumber kTrimmedYesIsMinusOne{TrimmedYesAsMinusOne, conversion::YesForMinusOne};
 
-constexpr LineDescriptor kTribbsLines[] = {
-    LineDescriptor{1, &Caller::UserRecordNumber, kDecimal}.Then(SysopFromRecordNumber),
-    LineDescriptor{2, &Caller::UserName, kAsRead}.Then(FirstNameFromName),
-    {3, &Caller::Password, kAsRead},
-    {4, &Caller::SecurityLevel, kDecimal},
-    {5, &Caller::ExpertMode, kTrimmed},
-    {6, &Caller::AnsiInUse, kTrimmedYesIsMinusOne},
-    LineDescriptor{7, &Caller::MinutesLeftAtEntry, kDecimal}.WrittenFrom(&Caller::MinutesLeft),
-    {8, &Caller::HomePhone, kAsRead},
-    {9, &Caller::City, kAsRead},
-    {10, &Caller::BirthDate, kAsRead},
-    {11, &Caller::NodeNumber, kDecimal},
-    {12, &Caller::ComPort, kDecimal},
-    {13, &Caller::BaudRate, {SpeedIn, SpeedOut}},
-    LineDescriptor{14, &Caller::TribbsLine14, kAsRead}.Then(PortSpeedFromLine14),
-    {15, &Caller::TribbsLine15, kAsRead},
-    {16, &Caller::ErrorCorrected, kTrimmedYesIsMinusOne},
-    {17, &Caller::BbsName, kAsRead},
-    LineDescriptor{18, &Caller::TribbsLine18, kTrimmed}.Then(SysopFromLine18),
+using TribbsLine = LineDescriptor<>;
+
+constexpr TribbsLine kTribbsLines[] = {
+    TribbsLine{Line(1), &Caller::UserRecordNumber, kDecimal}.Then(SysopFromRecordNumber),
+    TribbsLine{Line(2), &Caller::UserName, kAsRead}.Then(FirstNameFromName),
+    {Line(3), &Caller::Password, kAsRead},
+    {Line(4), &Caller::SecurityLevel, kDecimal},
+    {Line(5), &Caller::ExpertMode, kTrimmed},
+    {Line(6), &Caller::AnsiInUse, kTrimmedYesIsMinusOne},
+    TribbsLine{Line(7), &Caller::MinutesLeftAtEntry, kDecimal}.WrittenFrom(&Caller::MinutesLeft),
+    {Line(8), &Caller::HomePhone, kAsRead},
+    {Line(9), &Caller::City, kAsRead},
+    {Line(10), &Caller::BirthDate, kAsRead},
+    {Line(11), &Caller::NodeNumber, kDecimal},
+    {Line(12), &Caller::ComPort, kDecimal},
+    {Line(13), &Caller::BaudRate, {SpeedIn, SpeedOut}},
+    TribbsLine{Line(14), &Caller::TribbsLine14, kAsRead}.Then(PortSpeedFromLine14),
+    {Line(15), &Caller::TribbsLine15, kAsRead},
+    {Line(16), &Caller::ErrorCorrected, kTrimmedYesIsMinusOne},
+    {Line(17), &Caller::BbsName, kAsRead},
+    TribbsLine{Line(18), &Caller::TribbsLine18, kTrimmed}.Then(SysopFromLine18),
 };
 
-constexpr LineTable kTribbsSys{
+constexpr LineTable<TribbsLine> kTribbsSys{
     .place = kTribbsSysPlace,
     .lineCount = 18,
     .trimming = LineTrimming::kNone,

@@ -18,29 +18,31 @@ std::string TrimmedValue(std::string_view value) { return Trim(value); }
 
 using Caller = CallerRecord;
 
-constexpr LineDescriptor kUserinfoLines[] = {
-    {1, &Caller::UserName, kAsRead},
-    {2, &Caller::BaudRate, kAsRead},
-    {3, &Caller::CallinfoLine27, kAsRead},
-    {4, &Caller::AnsiNgText, kAsRead},
-    {5, &Caller::ErrorCorrected, kYesIsOne},
-    LineDescriptor{6, &Caller::CallinfoLine11, kAsRead}.Then(LogonFromLine6),
-    {7, &Caller::CallinfoLine10, kAsRead},
-    LineDescriptor{8, &Caller::MinutesLeftAtEntry, kDecimal}.WrittenFrom(&Caller::MinutesLeft),
-    {9, &Caller::UserinfoLine9, kAsRead},
-    {10, &Caller::UserinfoLine10, kDecimal},
-    {11, &Caller::UserinfoLine11, kDecimal},
-    {12, &Caller::UserinfoLine12, kAsRead},
-    {13, &Caller::UserinfoLine13, kDecimal},
-    {14, &Caller::CallinfoLine36, kAsRead},
-    {15, &Caller::Alias, kAsRead},
-    {16, &Caller::UserinfoLine16, kAsRead},
-    {17, &Caller::UserinfoLine17, kDecimal},
-    {18, &Caller::UserinfoLine18, kDecimal},
-    {19, &Caller::LastScanDate, {line_conversion::AsRead, TrimmedValue}},
+using UserinfoLine = LineDescriptor<>;
+
+constexpr UserinfoLine kUserinfoLines[] = {
+    {Line(1), &Caller::UserName, kAsRead},
+    {Line(2), &Caller::BaudRate, kAsRead},
+    {Line(3), &Caller::CallinfoLine27, kAsRead},
+    {Line(4), &Caller::AnsiNgText, kAsRead},
+    {Line(5), &Caller::ErrorCorrected, kYesIsOne},
+    UserinfoLine{Line(6), &Caller::CallinfoLine11, kAsRead}.Then(LogonFromLine6),
+    {Line(7), &Caller::CallinfoLine10, kAsRead},
+    UserinfoLine{Line(8), &Caller::MinutesLeftAtEntry, kDecimal}.WrittenFrom(&Caller::MinutesLeft),
+    {Line(9), &Caller::UserinfoLine9, kAsRead},
+    {Line(10), &Caller::UserinfoLine10, kDecimal},
+    {Line(11), &Caller::UserinfoLine11, kDecimal},
+    {Line(12), &Caller::UserinfoLine12, kAsRead},
+    {Line(13), &Caller::UserinfoLine13, kDecimal},
+    {Line(14), &Caller::CallinfoLine36, kAsRead},
+    {Line(15), &Caller::Alias, kAsRead},
+    {Line(16), &Caller::UserinfoLine16, kAsRead},
+    {Line(17), &Caller::UserinfoLine17, kDecimal},
+    {Line(18), &Caller::UserinfoLine18, kDecimal},
+    {Line(19), &Caller::LastScanDate, {conversion::AsStored, TrimmedValue}},
 };
 
-constexpr LineTable kUserinfoDat{
+constexpr LineTable<UserinfoLine> kUserinfoDat{
     .place = kUserinfoDatPlace,
     .lineCount = 19,
     .trimming = LineTrimming::kEveryLine,

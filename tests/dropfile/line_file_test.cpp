@@ -21,29 +21,32 @@ void MarkFinish(DropFileContext& context) {
   context.caller.City += "+" + std::to_string(context.caller.MinutesLeftAtEntry);
 }
 
-constexpr LineDescriptor kLines[] = {
-    {1, &CallerRecord::UserName, kAsRead},
-    {2, &CallerRecord::SecurityLevel, kDecimal},
-    LineDescriptor{3, &CallerRecord::NodeNumber, kDecimal}.Then(NoteWhatWasStored),
-    LineDescriptor{4, &CallerRecord::MinutesLeftAtEntry, kDecimal}.WrittenFrom(
+using TestLine = LineDescriptor<>;
+
+constexpr TestLine kLines[] = {
+    {Line(1), &CallerRecord::UserName, kAsRead},
+    {Line(2), &CallerRecord::SecurityLevel, kDecimal},
+    TestLine{Line(3), &CallerRecord::NodeNumber, kDecimal}.Then(NoteWhatWasStored),
+    TestLine{Line(4), &CallerRecord::MinutesLeftAtEntry, kDecimal}.WrittenFrom(
         &CallerRecord::MinutesLeft),
     // Line 5 is described by nobody: read and ignored, written back empty.
 };
 
-constexpr LineTable kTrimmed{.place = 7,
-                             .lineCount = 5,
-                             .trimming = LineTrimming::kEveryLine,
-                             .lines = kLines,
-                             .start = MarkStart,
-                             .finish = MarkFinish};
-constexpr LineTable kAsWritten{
+constexpr LineTable<TestLine> kTrimmed{.place = 7,
+                                       .lineCount = 5,
+                                       .trimming = LineTrimming::kEveryLine,
+                                       .lines = kLines,
+                                       .start = MarkStart,
+                                       .finish = MarkFinish};
+constexpr LineTable<TestLine> kAsWritten{
     .place = 7, .lineCount = 5, .trimming = LineTrimming::kNone, .lines = kLines};
 static_assert(DescribesLinesInOrder(kTrimmed));
-static_assert(!DescribesLinesInOrder({.place = 7, .lineCount = 3, .lines = kLines}));
+static_assert(!DescribesLinesInOrder(LineTable<TestLine>{
+    .place = 7, .lineCount = 3, .lines = kLines}));
 
 class LineFileTest : public ::testing::Test {
  protected:
-  CallerRecord& Read(const LineTable& table, const std::string& bytes) {
+  CallerRecord& Read(const LineTable<TestLine>& table, const std::string& bytes) {
     dir.Write("drop.txt", bytes);
     caller = CallerRecord{};
     ReadLineFile(table, context);
