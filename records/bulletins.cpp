@@ -1,7 +1,9 @@
 #include "records/bulletins.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 
 #include "platform/dos_files.h"
@@ -69,22 +71,52 @@ std::string StandingsDate(const LocalTime& now) {
   return "As of " + now.MmDdYyyy() + " at " + now.HhMmSs();
 }
 
-// A standings line into `line`: the name, a blank and dots to 60 columns, then the
-// points right-aligned in 10 (a longer number loses its leading characters).
-void StandingsLine(const Standing& player, std::string_view nameColour,
-                   std::string_view pointsColour, std::string& line) {
-  line.assign(nameColour);
-  const std::size_t nameAt = line.size();
-  line += TrimRightView(player.fullName, kSpaces);
-  for (std::size_t i = nameAt; i < line.size(); ++i)
-    if (IsControlCharacter(line[i])) line[i] = ' ';
-  line += ' ';
-  line.resize(nameAt + kNameColumns, '.');
-  line += pointsColour;
-  const std::string points = NumberText(player.points);
-  if (points.size() < kPointsColumns) line.append(kPointsColumns - points.size(), ' ');
-  line += std::string_view(points).substr(points.size() - std::min(points.size(), kPointsColumns));
+// Points as a number in a text: a leading blank for 0 or more, as every number the door
+// writes has. Written into `out` without a string of its own: a roster of any size
+// lists every player.
+std::string_view PointsDigits(int32 points, std::array<char, 16>& out) {
+  out[0] = points < 0 ? '-' : ' ';
+  const auto magnitude = static_cast<std::uint32_t>(points < 0 ? -std::int64_t{points} : points);
+  const char* end = std::to_chars(out.data() + 1, out.data() + out.size(), magnitude).ptr;
+  return {out.data(), static_cast<std::size_t>(end - out.data())};
 }
+
+// The standings' lines: the name, a blank and dots to 60 columns, then the points
+// right-aligned in 10 (a longer number loses its leading characters). Every line shares
+// its colours and its dots, so each is the line before with the name and the points
+// written over it: a roster of any size lists every player.
+class StandingsLineMaker {
+ public:
+  StandingsLineMaker(std::string_view nameColour, std::string_view pointsColour)
+      : nameAt_(nameColour.size()), pointsAt_(nameAt_ + kNameColumns + pointsColour.size()) {
+    line_.assign(nameColour);
+    line_.append(kNameColumns, '.');
+    line_ += pointsColour;
+    line_.append(kPointsColumns, ' ');
+  }
+
+  std::string_view Line(const Standing& player) {
+    char* const name = line_.data() + nameAt_;
+    std::fill(name, name + kNameColumns, '.');
+    const std::size_t length = std::min(player.fullName.size(), kNameColumns);
+    std::copy_n(player.fullName.begin(), length, name);
+    if (length < kNameColumns) name[length] = ' ';
+
+    char* const points = line_.data() + pointsAt_;
+    std::fill(points, points + kPointsColumns, ' ');
+    std::array<char, 16> digits{};
+    const std::string_view text = PointsDigits(player.points, digits);
+    const std::size_t shown = std::min(text.size(), kPointsColumns);
+    std::copy(text.end() - static_cast<std::ptrdiff_t>(shown), text.end(),
+              points + kPointsColumns - shown);
+    return line_;
+  }
+
+ private:
+  std::size_t nameAt_;
+  std::size_t pointsAt_;
+  std::string line_;
+};
 
 // Most challenges leave the pyramid as it was (a failed challenge, an exchange refused):
 // a bulletin that already reads as it should is left alone, and a reader never sees it
@@ -179,11 +211,8 @@ void PlainStandingsLines(const StandingsList& players, bool femaleTop, const Loc
   out(CentreOnLine(StandingsTitle(femaleTop)));
   out(CentreOnLine(StandingsDate(now)));
   out("");
-  std::string line;
-  for (int32 rank = 1; rank <= players.count; ++rank) {
-    StandingsLine(players.at(rank), "", "", line);
-    out(line);
-  }
+  StandingsLineMaker lines("", "");
+  for (int32 rank = 1; rank <= players.count; ++rank) out(lines.Line(players.at(rank)));
 }
 
 void AnsiStandingsLines(const StandingsList& players, bool femaleTop, const LocalTime& now,
@@ -191,11 +220,8 @@ void AnsiStandingsLines(const StandingsList& players, bool femaleTop, const Loca
   out("\x1b[0;1;36m" + CentreOnLine(StandingsTitle(femaleTop)));
   out("\x1b[0;1;33m" + CentreOnLine(StandingsDate(now)));
   out("");
-  std::string line;
-  for (int32 rank = 1; rank <= players.count; ++rank) {
-    StandingsLine(players.at(rank), "\x1b[0;1;37m", "\x1b[0;1;34m", line);
-    out(line);
-  }
+  StandingsLineMaker lines("\x1b[0;1;37m", "\x1b[0;1;34m");
+  for (int32 rank = 1; rank <= players.count; ++rank) out(lines.Line(players.at(rank)));
   out(kReset);
 }
 

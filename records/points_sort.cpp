@@ -1,6 +1,8 @@
 #include "records/points_sort.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <utility>
 
 namespace trivarch {
@@ -68,6 +70,33 @@ void RosterQuicksort(std::vector<PointsPair>& a, int n) {
   }
 }
 
+// A stable sort by descending points in four passes of a byte each, least significant
+// first (a pass is skipped where every key has the same byte): on a large roster it
+// costs a fraction of a comparison sort, and it leaves ties in the order they come.
+void RadixSortByPoints(std::vector<PointsPair>& pairs, int n) {
+  constexpr int kPasses = 4;
+  constexpr int kBuckets = 256;
+  // The key rises as the points fall: signed points turned unsigned, then inverted.
+  const auto key = [](const PointsPair& p) {
+    return ~(static_cast<std::uint32_t>(p.points) ^ 0x80000000U);
+  };
+  std::vector<PointsPair> spare(static_cast<std::size_t>(n));
+  PointsPair* from = pairs.data() + 1;
+  PointsPair* to = spare.data();
+  for (int pass = 0; pass < kPasses; ++pass) {
+    const int shift = 8 * pass;
+    std::array<std::size_t, kBuckets> start{};
+    for (const PointsPair* p = from; p != from + n; ++p) ++start[(key(*p) >> shift) & 0xFF];
+    if (std::find(start.begin(), start.end(), static_cast<std::size_t>(n)) != start.end()) continue;
+    std::size_t at = 0;
+    for (std::size_t& bucket : start) at += std::exchange(bucket, at);
+    for (const PointsPair* p = from; p != from + n; ++p)
+      to[start[(key(*p) >> shift) & 0xFF]++] = *p;
+    std::swap(from, to);
+  }
+  if (from != pairs.data() + 1) std::copy(from, from + n, pairs.data() + 1);
+}
+
 }  // namespace
 
 void SortByPoints(std::vector<PointsPair>& pairs, int n) {
@@ -75,7 +104,7 @@ void SortByPoints(std::vector<PointsPair>& pairs, int n) {
   if (n <= kQuicksortTieLimit)
     RosterQuicksort(pairs, n);
   else
-    std::stable_sort(pairs.begin() + 1, pairs.begin() + n + 1, MorePoints);
+    RadixSortByPoints(pairs, n);
 }
 
 }  // namespace trivarch

@@ -5,8 +5,8 @@
 //   the roster's own iterative quicksort leaves them, and that quicksort is what sorts;
 // - in a larger roster players with equal points keep the order they come in, which is
 //   the order of their records in the file.
-// Either way the cost is O(n log n): the quicksort, quadratic on points already in order
-// or all equal, only ever sees a bounded number of players.
+// The quicksort, quadratic on points already in order or all equal, only ever sees a
+// bounded number of players; a larger roster is sorted in linear time (a radix sort).
 #pragma once
 
 #include <vector>

@@ -263,9 +263,9 @@ void Roster::LoadPyramidMode(const RecordFile& file) {
   });
 }
 
-// The standings are sorted with the lock let go: on a large roster the sort is most of
-// the load, and a node saving its caller's points would wait for it. The table's
-// records are read under the lock again afterwards.
+// The standings are sorted with the lock let go: a node saving its caller's points
+// need not wait for the sort. The table's records are read under the lock again
+// afterwards.
 void Roster::LoadPointsMode(const RecordFile& file) {
   {
     std::optional<SharedFileLock> lock;
@@ -276,74 +276,53 @@ void Roster::LoadPointsMode(const RecordFile& file) {
       // No one has registered: the table shows record 1 as the file has it.
       state.playerCount = 1;
       PointsIndex.push_back({0, 1});
-      recordOfEntry_.assign({0, 1});
       names_.clear();
       PlayerRecordView(file.Read(1)).AppendFullName(names_);
-      nameEnds_.push_back(static_cast<std::uint32_t>(names_.size()));
+      nameEnds_.assign({0, static_cast<std::uint32_t>(names_.size())});
     }
   }
   SortByPoints(PointsIndex, state.playerCount);
-  ArrangeNamesByRank();
   SharedFileLock lock(door_, file.fd(), LockKind::kShared, locks, kPlaceLoad, settings_.RosterFile,
                       "load table");
   FillPointsTable(file);
 }
 
-// The standings read every name in rank order, twice per bulletin build: one pass
-// that lines the names up in that order saves each later pass a jump through memory
-// per player. The pairs are sorted by their entry in the scan (a free record the sysop
-// removed leaves a gap in the record numbers) and take their record numbers here.
-void Roster::ArrangeNamesByRank() {
-  std::string ranked;
-  ranked.reserve(names_.size());
-  std::vector<std::uint32_t> rankedEnds;
-  rankedEnds.reserve(static_cast<std::size_t>(state.playerCount) + 1);
-  rankedEnds.push_back(0);
-  for (int32 i = 1; i <= state.playerCount; ++i) {
-    const int32 entry = PointsIndex[i].recordNumber;
-    const std::uint32_t begin = nameEnds_[entry - 1];
-    ranked.append(names_, begin, nameEnds_[entry] - begin);
-    rankedEnds.push_back(static_cast<std::uint32_t>(ranked.size()));
-    PointsIndex[i].recordNumber = recordOfEntry_[entry];
-  }
-  names_.swap(ranked);
-  nameEnds_.swap(rankedEnds);
-}
-
 // Every player of the file, by record number: their points and names (read as a
 // record's text is, control characters blanked), and nothing else of their records, so
-// that a roster of any size stays small.
+// that a roster of any size stays small. The names stay in record order: the standings
+// reach each through its record number.
 void Roster::IndexPointsPlayers(const RecordFile& file) {
   const std::int64_t count = file.Count();
   PointsIndex.clear();
   nameEnds_.clear();
   names_.clear();
+  callerRecords_.clear();
   // Room for every record the file holds, so that nothing is moved while it fills;
   // what stays unused is never touched and costs no memory.
   PointsIndex.reserve(static_cast<std::size_t>(count) + 2);
-  recordOfEntry_.clear();
-  recordOfEntry_.reserve(static_cast<std::size_t>(count) + 2);
-  recordOfEntry_.push_back(0);
   nameEnds_.reserve(static_cast<std::size_t>(count) + 2);
   names_.reserve(static_cast<std::size_t>(count) * kFullNameWidth);
   PointsIndex.push_back({});
   nameEnds_.push_back(0);
+  const std::string key = CallerKey();
   ScanRecords(file, 1, [&](int32 n, std::string_view bytes) {
     const PlayerRecordView record(bytes);
     if (record.isFree()) {
       if (state.firstFreeRecord == 0) state.firstFreeRecord = n;
-      return true;
+    } else {
+      PointsIndex.push_back({record.points(), n});
+      const std::size_t from = names_.size();
+      record.AppendFullName(names_);
+      if (std::string_view(names_).substr(from) == key) callerRecords_.push_back(n);
     }
-    PointsIndex.push_back({record.points(), static_cast<int32>(recordOfEntry_.size())});
-    recordOfEntry_.push_back(n);
-    record.AppendFullName(names_);
     nameEnds_.push_back(static_cast<std::uint32_t>(names_.size()));
     return true;
   });
 }
 
 // The table's entries are the first players of the standings; the caller, wherever
-// they stand, takes their place from the standings.
+// they stand, takes their place from the standings (the lowest standing of a name held
+// twice).
 void Roster::FillPointsTable(const RecordFile& file) {
   const int32 entries = std::min<int32>(state.playerCount, kRankingEntries);
   std::vector<std::pair<int32, int32>> wanted;
@@ -356,10 +335,13 @@ void Roster::FillPointsTable(const RecordFile& file) {
   for (int32 i = 1; i <= entries; ++i) ranking[i].points = PointsIndex[i].points;
 
   state.isNewPlayer = true;
-  const std::string key = CallerKey();
   int32 callerRank = 0;
-  for (int32 i = 1; i <= state.playerCount; ++i)
-    if (NameAtRank(i) == key) callerRank = i;
+  if (!callerRecords_.empty()) {
+    for (int32 i = 1; i <= state.playerCount; ++i)
+      if (std::find(callerRecords_.begin(), callerRecords_.end(), PointsIndex[i].recordNumber) !=
+          callerRecords_.end())
+        callerRank = i;
+  }
   if (callerRank == 0) return;
   CurrentPlayer = callerRank <= entries ? ranking[callerRank]
                                         : ReadRecord(file, PointsIndex[callerRank].recordNumber);
@@ -368,13 +350,23 @@ void Roster::FillPointsTable(const RecordFile& file) {
   state.isNewPlayer = false;
 }
 
-std::string_view Roster::NameAtRank(int32 rank) const {
-  const std::uint32_t begin = nameEnds_[rank - 1];
-  return std::string_view(names_).substr(begin, nameEnds_[rank] - begin);
+std::string_view Roster::NameOfRecord(int32 n) const {
+  if (n < 1 || static_cast<std::size_t>(n) >= nameEnds_.size()) return {};
+  const std::uint32_t begin = nameEnds_[n - 1];
+  return std::string_view(names_).substr(begin, nameEnds_[n] - begin);
 }
 
+// The standings ask for every rank in turn, and the names lie in record order: each
+// is a jump through memory on a large roster. The names a few ranks on are asked for
+// from memory now (their ends first, then their text), so that they are at hand when
+// their turn comes.
 Standing Roster::StandingAt(int32 rank) const {
-  return {NameAtRank(rank), PointsIndex[rank].points};
+  constexpr int32 kAhead = 8;
+  if (rank + 2 * kAhead <= state.playerCount)
+    __builtin_prefetch(&nameEnds_[PointsIndex[rank + 2 * kAhead].recordNumber - 1]);
+  if (rank + kAhead <= state.playerCount)
+    __builtin_prefetch(names_.data() + nameEnds_[PointsIndex[rank + kAhead].recordNumber - 1]);
+  return {NameOfRecord(PointsIndex[rank].recordNumber), PointsIndex[rank].points};
 }
 
 // Another node may have taken the record since the load, a removed player leaves one

@@ -66,7 +66,8 @@ constexpr bool InReach(int32 callerPlace, int32 place) {
 
 // A player as the points standings list them.
 struct Standing {
-  std::string_view fullName;
+  std::string_view
+      fullName;  // as a record's text reads: control characters blanked, no trailing blank
   int32 points = 0;
 };
 
@@ -137,8 +138,7 @@ class Roster {
   void LoadPointsMode(const RecordFile& file);
   void IndexPointsPlayers(const RecordFile& file);
   void FillPointsTable(const RecordFile& file);
-  void ArrangeNamesByRank();
-  std::string_view NameAtRank(int32 rank) const;
+  std::string_view NameOfRecord(int32 n) const;
   struct FreeRecord {
     int32 number = 0;  // 0 = none can be had
     int32 place = 0;   // the place below every player's
@@ -161,12 +161,12 @@ class Roster {
   Door& door_;
   GameSettings& settings_;
   CallState& call_;
-  // Points mode: every player's full name, one after another, by record number while
-  // the roster loads and by rank once it is sorted; the standings need them all, the
-  // rest of a record only for the table's players.
+  // Points mode: every player's full name, one after another in record order; the
+  // standings need them all, the rest of a record only for the table's players.
   std::string names_;
-  std::vector<std::uint32_t> nameEnds_;  // entry n: where the n-th name ends
-  std::vector<int32> recordOfEntry_;     // entry n of the scan: its record number
+  std::vector<std::uint32_t>
+      nameEnds_;                      // entry n: where record n's name ends (a free one's is empty)
+  std::vector<int32> callerRecords_;  // the records that hold the caller's name
   // The points of the ranking's entries and of the caller as the file held them at the
   // last load or save: a save adds what memory gained since.
   std::vector<int32> pointsAsStored_;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <utility>
@@ -72,7 +73,15 @@ void TranscribedSortByPoints(std::vector<PointsPair>& a, int n) {
   }
 }
 
-enum class Shape { kRandom, kFewValues, kFalling, kRising, kAllEqual, kFallingInSteps };
+enum class Shape {
+  kRandom,
+  kFewValues,
+  kFalling,
+  kRising,
+  kAllEqual,
+  kFallingInSteps,
+  kEitherSign
+};
 
 const char* ShapeName(Shape shape) {
   switch (shape) {
@@ -88,6 +97,8 @@ const char* ShapeName(Shape shape) {
       return "all equal";
     case Shape::kFallingInSteps:
       return "falling in steps";
+    case Shape::kEitherSign:
+      return "either sign";
   }
   return "";
 }
@@ -116,14 +127,18 @@ std::vector<PointsPair> Roster(Shape shape, int n, std::mt19937& random) {
       case Shape::kFallingInSteps:
         points = (n - i) / 7 * 100;
         break;
+      case Shape::kEitherSign:  // a sysop's edit can leave any 32-bit value
+        points = i % 5 == 0 ? (i % 2 == 0 ? INT32_MIN : INT32_MAX) : static_cast<int32>(random());
+        break;
     }
     pairs[i] = {points, i};
   }
   return pairs;
 }
 
-constexpr Shape kShapes[] = {Shape::kRandom, Shape::kFewValues, Shape::kFalling,
-                             Shape::kRising, Shape::kAllEqual,  Shape::kFallingInSteps};
+constexpr Shape kShapes[] = {Shape::kRandom,    Shape::kFewValues, Shape::kFalling,
+                             Shape::kRising,    Shape::kAllEqual,  Shape::kFallingInSteps,
+                             Shape::kEitherSign};
 
 TEST(PointsOrderTest, UpTo300PlayersTiesEndWhereTheRosterQuicksortLeavesThem) {
   std::mt19937 random(14);
@@ -157,6 +172,11 @@ TEST(PointsOrderTest, SortsOnlyTheNamedPairs) {
   std::vector<PointsPair> pairs = {{9, 0}, {1, 1}, {3, 2}, {2, 3}, {99, 4}};
   SortByPoints(pairs, 3);
   EXPECT_EQ(pairs, (std::vector<PointsPair>{{9, 0}, {3, 2}, {2, 3}, {1, 1}, {99, 4}}));
+  std::vector<PointsPair> large(kQuicksortTieLimit + 3, PointsPair{7, 0});
+  large.back() = {99, 0};
+  SortByPoints(large, kQuicksortTieLimit + 1);
+  EXPECT_EQ(large.front(), (PointsPair{7, 0}));
+  EXPECT_EQ(large.back(), (PointsPair{99, 0}));
   std::vector<PointsPair> none = {{9, 0}};
   SortByPoints(none, 0);
   EXPECT_EQ(none, (std::vector<PointsPair>{{9, 0}}));
