@@ -2,7 +2,7 @@
 // local screen, so it dims whatever lies under it.
 #include <algorithm>
 
-#include "door/door.h"
+#include "door/door_output.h"
 
 namespace trivarch {
 
@@ -42,42 +42,42 @@ PrintOptions FrameAt(const BoxOptions& box, int row, int col) {
 
 // The shadow re-shows the characters now on the local screen, each piece in one dim
 // colour taken from the last character read.
-void Shade(Door& door, int row, int fromCol, int toCol, int shadowBg) {
+void Shade(DoorOutput& out, int row, int fromCol, int toCol, int shadowBg) {
   if (row > 23 || fromCol > 80)
     return;  // nothing is read past the screen or drawn on the status rows
   std::string text;
   int fg = 0;
   for (int col = fromCol; col <= std::min(toCol, 80); ++col) {
-    const Cell cell = door.console().At(row, col);
+    const Cell cell = out.console().At(row, col);
     text.push_back(static_cast<char>(cell.ch));
     fg = cell.attr & 15;
   }
-  door.DoorPrint(text, {.fg = fg >= 9 ? fg - 8 : 8, .bg = shadowBg, .row = row, .col = fromCol});
+  out.DoorPrint(text, {.fg = fg >= 9 ? fg - 8 : 8, .bg = shadowBg, .row = row, .col = fromCol});
 }
 
 // The top edge, with the title set in its middle when there is one.
-void DrawTopEdge(Door& door, const BoxOptions& box, const BoxChars& chars,
+void DrawTopEdge(DoorOutput& out, const BoxOptions& box, const BoxChars& chars,
                  const std::string& title) {
   const int width = box.right - box.left - 1;
   if (title.empty()) {
-    door.DoorPrint(Edge(chars.topLeft, Repeat(chars.horizontal, width), chars.topRight),
-                   FrameAt(box, box.top, box.left));
+    out.DoorPrint(Edge(chars.topLeft, Repeat(chars.horizontal, width), chars.topRight),
+                  FrameAt(box, box.top, box.left));
     return;
   }
   const std::string framedTitle = " " + title + " ";
   const int spare = width - static_cast<int>(framedTitle.size());
   const int leftRun = spare / 2 - 1;
   const int rightRun = spare % 2 != 0 ? leftRun + 1 : leftRun;
-  door.DoorPrint(Edge(chars.topLeft, Repeat(chars.horizontal, leftRun), chars.titleLeft),
-                 FrameAt(box, box.top, box.left));
-  door.DoorPrint(framedTitle, {.fg = box.titleFg, .bg = box.titleBg});
-  door.DoorPrint(Edge(chars.titleRight, Repeat(chars.horizontal, rightRun), chars.topRight),
-                 {.fg = box.frameFg, .bg = box.frameBg});
+  out.DoorPrint(Edge(chars.topLeft, Repeat(chars.horizontal, leftRun), chars.titleLeft),
+                FrameAt(box, box.top, box.left));
+  out.DoorPrint(framedTitle, {.fg = box.titleFg, .bg = box.titleBg});
+  out.DoorPrint(Edge(chars.titleRight, Repeat(chars.horizontal, rightRun), chars.topRight),
+                {.fg = box.frameFg, .bg = box.frameBg});
 }
 
 }  // namespace
 
-void Door::DrawBox(const BoxOptions& box) {
+void DoorOutput::DrawBox(const BoxOptions& box) {
   const BoxChars chars = CharsOf(box.style);
   const int width = box.right - box.left - 1;
   // A title too long for the frame is left out.
@@ -102,7 +102,7 @@ void Door::DrawBox(const BoxOptions& box) {
     Shade(*this, box.bottom, box.right + 1, box.right + 2, box.shadowBg);
     Shade(*this, box.bottom + 1, box.left + 2, box.right + 2, box.shadowBg);
   }
-  if (filling) services_.console.SetTextAttr(Attr(box.fillFg, box.fillBg));
+  if (filling) console_.SetTextAttr(Attr(box.fillFg, box.fillBg));
 }
 
 }  // namespace trivarch

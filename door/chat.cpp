@@ -2,40 +2,43 @@
 // minutes are given back to the caller.
 #include <string>
 
-#include "door/door.h"
+#include "door/call_time.h"
+#include "door/door_input.h"
+#include "door/door_output.h"
 #include "door/interruption.h"
+#include "door/status_line.h"
 
 namespace trivarch {
 
-void Door::Chat() {
-  const bool display = caller.ShowsLocally();
+void SysopConsole::Chat() {
+  const bool display = parts_.caller.ShowsLocally();
   ShowLocalScreen(true);
-  const Interruption interrupted(*this);
+  const Interruption interrupted(parts_.output, parts_.state);
 
-  ClearScreen(0);
-  const LocalTime began = services_.clock.Now();
-  const int beganMinute = DoorMinuteNow();
-  DoorPrint("Sysop CHAT active at " + began.HhMm(), {.fg = 15, .newLine = true});
-  state.ChatActive = true;
-  state.CursorRow = 3;
-  state.CursorCol = 1;
+  parts_.output.ClearScreen(0);
+  const LocalTime began = parts_.time.clock().Now();
+  const int beganMinute = parts_.time.DoorMinuteNow();
+  parts_.output.DoorPrint("Sysop CHAT active at " + began.HhMm(), {.fg = 15, .newLine = true});
+  parts_.state.ChatActive = true;
+  parts_.state.CursorRow = 3;
+  parts_.state.CursorCol = 1;
   // What either side types goes on the screen line by line until the sysop presses Esc.
   std::string typed;
   do {
-    services_.console.GotoRowCol(state.CursorRow, state.CursorCol);
-    typed = GetInput({.echoFg = 10, .autoReturn = true, .promptFg = 11, .echo = true});
+    parts_.console.GotoRowCol(parts_.state.CursorRow, parts_.state.CursorCol);
+    typed = parts_.input.GetInput({.echoFg = 10, .autoReturn = true, .promptFg = 11, .echo = true});
   } while (typed != "\x1b");
-  state.LastInput.clear();
-  NewLines(2);
-  const LocalTime ended = services_.clock.Now();
-  DoorPrint("Sysop CHAT ended at " + ended.HhMm(), {.fg = 15, .newLine = true});
+  parts_.state.LastInput.clear();
+  parts_.output.NewLines(2);
+  const LocalTime ended = parts_.time.clock().Now();
+  parts_.output.DoorPrint("Sysop CHAT ended at " + ended.HhMm(), {.fg = 15, .newLine = true});
   // The chat's minutes are given back, counted as the door counts its own minutes (on
   // across midnight, and untouched by a change of the time of day).
-  state.TimeAdjust -= DoorMinuteNow() - beganMinute;
-  StatusLine();
-  state.ChatActive = false;
+  parts_.state.TimeAdjust -= parts_.time.DoorMinuteNow() - beganMinute;
+  parts_.status.Paint();
+  parts_.state.ChatActive = false;
   ShowLocalScreen(display);
-  interrupted.Resume(*this);
+  interrupted.Resume(parts_.output, parts_.input, parts_.state);
 }
 
 }  // namespace trivarch

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "door/door.h"
+#include "door/door_shutdown.h"
 
 namespace trivarch {
 
@@ -19,8 +19,8 @@ constexpr std::array<const Glyph*, 6> kWord = {&kE, &kR, &kR, &kO, &kR, &kBang};
 
 }  // namespace
 
-void Door::DrawErrorBanner() {
-  Console& con = services_.console;
+void DoorShutdown::DrawErrorBanner() {
+  Console& con = parts_.console;
   const std::uint8_t attr = Attr(15, 4, true);
   for (std::size_t letter = 0; letter < kWord.size(); ++letter) {
     const Glyph& glyph = *kWord[letter];

@@ -7,7 +7,9 @@
 #include <system_error>
 #include <utility>
 
-#include "door/door.h"
+#include "door/call_time.h"
+#include "door/door_output.h"
+#include "door/door_shutdown.h"
 #include "dropfile/formats.h"
 #include "platform/dos_files.h"
 #include "platform/text.h"
@@ -43,73 +45,110 @@ constexpr std::pair<int, const char*> kErrorTexts[] = {
 
 }  // namespace
 
-void Door::CloseDoor(DoorClose how) {
-  closing_ = true;
-  config_.reset();
-  Console& con = services_.console;
+void DoorShutdown::CloseDoor(DoorClose how) {
+  parts_.connection.MarkClosing();
+  parts_.config.reset();
+  Console& con = parts_.console;
 
-  if (commandLine_.local()) {
+  if (parts_.commandLine.local()) {
     con.NewLine();
     con.Write("Returning you to DOS");
     con.NewLine();
     exitMessage_ = "Returning you to DOS";
   } else {
-    if (how == DoorClose::kWithGoodbye) {
-      NewLines(1);
-      const std::string title = identity.DoorTitle;
-      const std::string goodbye = "Thank you for using ^" + title + "^";
-      if (caller.UsesAnsi()) {
-        DoorPrint(goodbye, {.fg = 14, .newLine = true, .centre = true, .markup = true});
-      } else {
-        DoorPrint(CentringBlanks(20 + title.size()) + goodbye,
-                  {.fg = 14, .newLine = true, .markup = true});
-      }
-      NewLines(1);
-      const std::string bbs = Trim(state.BbsProgramName);
-      const std::string reload = "Please wait while |" + bbs + "| reloads.";
-      if (caller.UsesAnsi()) {
-        DoorPrint(reload, {.fg = 11, .centre = true, .markup = true});
-      } else {
-        DoorPrint(CentringBlanks(18 + state.BbsProgramName.size() + 9) + reload,
-                  {.fg = 11, .markup = true});
-      }
-      DoorPrint(" ", {.fg = 15, .newLine = true});
-    }
-
-    const DropFileFormat* format = FormatForType(dropFileType);
-    if (format == nullptr) {
-      con.Write("\a");
-      con.ClearWindow(Attr(7, 0));
-      DrawErrorBanner();
-      con.PutText(20, 20, "Error writing System File!!", Attr(15, 0));
-      con.Present();
-      Wait(4);
-    } else if (format->write != nullptr) {
-      AccountTime();  // the board gets the minutes left now, not those last painted
-      DropFileContext context{
-          caller, DropFilePath, services_.clock.Now(), state.TimeAdjust, state.SysopName,
-          false,  &kept};
-      format->write(context);
-    }
+    if (how == DoorClose::kWithGoodbye) SayGoodbye();
+    WriteBackDropFile();
   }
 
-  if (!caller.IsLocal() && line_) {
-    line_->Drain();
+  Line* line = parts_.connection.line();
+  if (!parts_.caller.IsLocal() && line) {
+    line->Drain();
     // Only the goodbye is waited for: a hang-up ends as fast as the line allows.
-    if (how == DoorClose::kWithGoodbye) line_->GiveReaderTime();
+    if (how == DoorClose::kWithGoodbye) line->GiveReaderTime();
   }
-  ReleaseLine();
+  parts_.connection.Release();
   con.Present();
   throw DoorExit{0};
 }
 
-// Closes the port: the line is put back as the BBS handed it over.
-void Door::ReleaseLine() {
-  line_ = nullptr;
-  ownedLine_.reset();
+void DoorShutdown::SayGoodbye() {
+  DoorOutput& out = parts_.output;
+  const bool ansi = parts_.caller.UsesAnsi();
+  out.NewLines(1);
+  const std::string title = parts_.identity.DoorTitle;
+  const std::string goodbye = "Thank you for using ^" + title + "^";
+  if (ansi) {
+    out.DoorPrint(goodbye, {.fg = 14, .newLine = true, .centre = true, .markup = true});
+  } else {
+    out.DoorPrint(CentringBlanks(20 + title.size()) + goodbye,
+                  {.fg = 14, .newLine = true, .markup = true});
+  }
+  out.NewLines(1);
+  const std::string& bbsName = parts_.state.BbsProgramName;
+  const std::string reload = "Please wait while |" + Trim(bbsName) + "| reloads.";
+  if (ansi) {
+    out.DoorPrint(reload, {.fg = 11, .centre = true, .markup = true});
+  } else {
+    out.DoorPrint(CentringBlanks(18 + bbsName.size() + 9) + reload, {.fg = 11, .markup = true});
+  }
+  out.DoorPrint(" ", {.fg = 15, .newLine = true});
 }
 
-int Door::RunToExit(const std::function<void()>& body) {
+void DoorShutdown::WriteBackDropFile() {
+  const DropFileFormat* format = FormatForType(parts_.dropFileType);
+  if (format == nullptr) {
+    Console& con = parts_.console;
+    con.Write("\a");
+    con.ClearWindow(Attr(7, 0));
+    DrawErrorBanner();
+    con.PutText(20, 20, "Error writing System File!!", Attr(15, 0));
+    con.Present();
+    parts_.time.Wait(4);
+  } else if (format->write != nullptr) {
+    parts_.time.AccountTime();  // the board gets the minutes left now, not those last painted
+    DropFileContext context{parts_.caller,
+                            parts_.dropFilePath,
+                            parts_.time.clock().Now(),
+                            parts_.state.TimeAdjust,
+                            parts_.state.SysopName,
+                            false,
+                            &parts_.kept};
+    format->write(context);
+  }
+}
+
+void DoorShutdown::CarrierLost() {
+  parts_.connection.MarkEnding();
+  if (parts_.caller.ShowsLocally()) {
+    parts_.output.ClearScreen(0);
+    Console& con = parts_.console;
+    con.PutText(10, 20, "Carrier lost ...", Attr(12, 0));
+    con.PutText(10, 36, " Loading " + parts_.state.BbsProgramName, Attr(11, 0));
+    con.GotoRowCol(11, 1);
+  }
+  CloseDoor(DoorClose::kSilent);
+}
+
+void DoorShutdown::StartupFailure(const std::vector<std::string>& lines, const std::string& why,
+                                  int waitSeconds) {
+  Report(why);
+  TellHeadlessSysop(lines);
+  TellCallerNotSetUp();
+  Console& con = parts_.console;
+  con.Write("\a");
+  con.NewLine();
+  for (const auto& line : lines) {
+    con.Write(line);
+    con.NewLine();
+  }
+  exitMessage_.clear();
+  for (const auto& line : lines) exitMessage_ += line + "\n";
+  con.Present();
+  parts_.time.Wait(waitSeconds);
+  throw DoorExit{2};
+}
+
+int DoorShutdown::RunToExit(const std::function<void()>& body) {
   try {
     try {
       body();
@@ -135,31 +174,31 @@ int Door::RunToExit(const std::function<void()>& body) {
   return -1;
 }
 
-std::string Door::ErrorText(int code) {
+std::string DoorShutdown::ErrorText(int code) {
   for (const auto& [known, text] : kErrorTexts) {
     if (known == code) return text;
   }
   return "Undefined error";
 }
 
-std::string Door::ErrorLogLine(int code, int place, const LocalTime& when) {
+std::string DoorShutdown::ErrorLogLine(int code, int place, const LocalTime& when) {
   return "Tessel: ERROR # " + SignedField(code) + " in Line" + SignedField(place) + " ON " +
          when.MmDdYyyy() + " AT " + when.HhMmSs();
 }
 
-void Door::LogError(int code, int place) {
-  WriteErrorLog(ErrorLogLine(code, place, services_.clock.Now()));
+void DoorShutdown::LogError(int code, int place) {
+  WriteErrorLog(ErrorLogLine(code, place, parts_.time.clock().Now()));
 }
 
-void Door::ErrorTrap(int code, int place) {
-  closing_ = true;
-  carrierGone_ = true;  // nothing more goes to the caller
+void DoorShutdown::ErrorTrap(int code, int place) {
+  parts_.connection.MarkClosing();
+  parts_.connection.MarkEnding();  // nothing more goes to the caller
   if (KindOfErrorPlace(place) == ErrorPlaceKind::kBeforeTheLine) {
-    caller.SetLocal(true);
-    caller.SetLocalDisplay(true);
+    parts_.caller.SetLocal(true);
+    parts_.caller.SetLocalDisplay(true);
   }
   const std::string text = ErrorText(code);
-  Console& con = services_.console;
+  Console& con = parts_.console;
   // The banner is written straight into the screen, which the sysop sees even with the
   // local display switched off.
   con.SetShown(true);
@@ -174,11 +213,11 @@ void Door::ErrorTrap(int code, int place) {
   Report("error " + std::to_string(code) + " (" + text + ") at place " + std::to_string(place) +
          (why.empty() ? "" : ": " + why));
   TellCallerNotSetUp();
-  WaitOrKey(2);
+  parts_.time.WaitOrKey(2);
   LogError(code, place);
   exitMessage_ = text + "  Aborting.......";
   if (!errorDetail_.empty()) exitMessage_ += "\n" + errorDetail_;
-  ReleaseLine();
+  parts_.connection.Release();
   throw DoorExit{trapExitCode_};
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "door/door.h"
+#include "door/door_shutdown.h"
 #include "platform/descriptor.h"
 #include "platform/dos_files.h"
 #include "platform/text.h"
@@ -30,12 +30,12 @@ void WriteToStandardError(const std::string& line) {
 
 }  // namespace
 
-void Door::Report(const std::string& line) {
+void DoorShutdown::Report(const std::string& line) {
   // What is reported may quote the environment, the command line or a drop file: their
   // ESC, BEL or CR LF must not reach the sysop's terminal as commands or forged lines.
   const std::string text = "trivarch: " + BlankControlCharacters(line);
-  if (services_.report) {
-    services_.report(text);
+  if (parts_.services.report) {
+    parts_.services.report(text);
   } else if (StandardErrorIsCallersLine()) {
     KeepReportInLogs(text);
   } else {
@@ -45,16 +45,18 @@ void Door::Report(const std::string& line) {
 
 // STDIO boards hand the door the caller's pty as standard error too: what is meant for
 // the sysop must not appear on the caller's screen.
-bool Door::StandardErrorIsCallersLine() const {
-  if (commandLine_.local()) return false;
-  if (line_ != nullptr && SameOpenFile(STDERR_FILENO, line_->WaitFd())) return true;
-  return commandLine_.callerOnStandardStreams() &&
+bool DoorShutdown::StandardErrorIsCallersLine() const {
+  const CommandLine& commandLine = parts_.commandLine;
+  if (commandLine.local()) return false;
+  const Line* line = parts_.connection.line();
+  if (line != nullptr && SameOpenFile(STDERR_FILENO, line->WaitFd())) return true;
+  return commandLine.callerOnStandardStreams() &&
          (SameOpenFile(STDERR_FILENO, STDIN_FILENO) || SameOpenFile(STDERR_FILENO, STDOUT_FILENO));
 }
 
 // The error log and, once the game has opened it, the activity log. A line that cannot
 // be written there has nowhere else to go.
-void Door::KeepReportInLogs(const std::string& text) {
+void DoorShutdown::KeepReportInLogs(const std::string& text) {
   try {
     AppendTextLine(errorLogPath_, text, 0);
   } catch (const BasicError&) {
@@ -62,21 +64,21 @@ void Door::KeepReportInLogs(const std::string& text) {
   if (reportLog_) reportLog_(text);
 }
 
-void Door::TellHeadlessSysop(const std::vector<std::string>& lines) {
-  if (services_.console.renderer() != nullptr) return;
+void DoorShutdown::TellHeadlessSysop(const std::vector<std::string>& lines) {
+  if (parts_.console.renderer() != nullptr) return;
   for (const std::string& line : lines) Report(line);
 }
 
-void Door::TellCallerNotSetUp() {
+void DoorShutdown::TellCallerNotSetUp() {
   if (!startingUp_) return;
   startingUp_ = false;
   // Before the drop file is read the line is not open yet; the one handed over on
   // standard input/output is there all the same.
   std::unique_ptr<Line> handedOver;
-  Line* line = line_;
-  if (line == nullptr && state.FossilMode != 0 && services_.openLine) {
+  Line* line = parts_.connection.line();
+  if (line == nullptr && parts_.state.FossilMode != 0 && parts_.services.openLine) {
     try {
-      handedOver = services_.openLine({.comPort = 0, .fossil = true}).line;
+      handedOver = parts_.services.openLine({.comPort = 0, .fossil = true}).line;
     } catch (const std::exception&) {
       return;
     }
@@ -87,7 +89,7 @@ void Door::TellCallerNotSetUp() {
   line->Drain();
 }
 
-void Door::WriteErrorLog(const std::string& line) {
+void DoorShutdown::WriteErrorLog(const std::string& line) {
   try {
     AppendTextLine(errorLogPath_, line, 0);
   } catch (const BasicError& e) {

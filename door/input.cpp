@@ -6,8 +6,13 @@
 #include <numeric>
 #include <vector>
 
-#include "door/door.h"
+#include "door/call_time.h"
+#include "door/door_input.h"
+#include "door/door_output.h"
+#include "door/door_shutdown.h"
 #include "door/line_editor.h"
+#include "door/status_line.h"
+#include "door/sysop_console.h"
 
 namespace trivarch {
 
@@ -21,18 +26,28 @@ constexpr std::size_t kHeldOutputLimit = 4096;
 constexpr int kKeysPerPass = 256;
 }  // namespace
 
+DoorInput::DoorInput(Console& console, Keyboard& keyboard, CallerRecord& caller, DoorState& state,
+                     CallConnection& connection, DoorOutput& output, Watchers watchers)
+    : console_(console),
+      keyboard_(keyboard),
+      caller_(caller),
+      state_(state),
+      connection_(connection),
+      output_(output),
+      watch_(watchers) {}
+
 // The status line is redrawn at every multiple of 30 seconds; a pass that wakes a
 // moment late still draws the one it missed. Reading the time of day costs a local-time
 // conversion, so a pass looks at it only once the next multiple of 30 may have come:
 // until then the monotonic clock tells it that none has.
-struct Door::StatusRefresh {
+struct DoorInput::StatusRefresh {
   int32 passPeriod;
   int32 drawnPeriod = -1;
   std::int64_t nextLookMs = 0;  // monotonic reading before which no multiple can come
 
-  bool Due(Door& door, std::int64_t nowMs) {
+  bool Due(CallTime& time, std::int64_t nowMs) {
     if (nowMs < nextLookMs) return false;
-    const int32 now = door.SecondsOfDay();
+    const int32 now = time.SecondsOfDay();
     // Within second s of the day the next multiple of 30 is more than 29 - s % 30
     // seconds away.
     nextLookMs = nowMs + std::int64_t{29 - now % 30} * 1000;
@@ -44,46 +59,38 @@ struct Door::StatusRefresh {
   }
 };
 
-int32 Door::SecondsOfDay() { return services_.clock.Now().SecondsOfDay(); }
-
-// Counted from 1 at the door's start, so that a LastKeyTime of 0 still means "not set".
-int32 Door::MonotonicSeconds() { return MonotonicSecondsAt(services_.clock.MonotonicMs()); }
-
-int32 Door::MonotonicSecondsAt(std::int64_t monotonicMs) const {
-  return static_cast<int32>((monotonicMs - monotonicOriginMs_) / 1000) + 1;
-}
-
-std::string Door::GetInput(const InputOptions& options) {
-  services_.console.SetCursorVisible(true);
-  state.LastInput.clear();
-  const int32 start = MonotonicSeconds();
-  state.LastKeyTime = start;
-  DoorPrint(options.prompt, {.fg = options.promptFg,
-                             .bg = options.promptBg,
-                             .row = options.row,
-                             .col = options.col,
-                             .markup = true});
-  LineEditor editor(*this, options);
-  StatusRefresh refresh{.passPeriod = SecondsOfDay() / 30};
+std::string DoorInput::GetInput(const InputOptions& options) {
+  console_.SetCursorVisible(true);
+  state_.LastInput.clear();
+  const int32 start = watch_.time.MonotonicSeconds();
+  state_.LastKeyTime = start;
+  output_.DoorPrint(options.prompt, {.fg = options.promptFg,
+                                     .bg = options.promptBg,
+                                     .row = options.row,
+                                     .col = options.col,
+                                     .markup = true});
+  LineEditor editor(output_, state_, caller_, options);
+  StatusRefresh refresh{.passPeriod = watch_.time.SecondsOfDay() / 30};
   const int32 limit = options.timeLimit < 0 ? -options.timeLimit : options.timeLimit;
 
   for (;;) {
     const int32 now = WatchTheCall(refresh);
     const TypedKeys keys = ReadTypedKeys();
     const bool ended = TakeTyping(editor, keys, now);
-    if (ended || heldOutput_.size() >= kHeldOutputLimit || !TypingWaiting()) SendHeldOutput();
-    if (ended) return state.LastInput;
+    if (ended || output_.heldBytes() >= kHeldOutputLimit || !TypingWaiting())
+      output_.SendHeldOutput();
+    if (ended) return state_.LastInput;
     if (!keys.local.empty()) {
-      state.LastKeyTime = now;
-      if (state.ChatActive && keys.local == "\x1b") {
-        state.LastInput = "\x1b";
-        return state.LastInput;
+      state_.LastKeyTime = now;
+      if (state_.ChatActive && keys.local == "\x1b") {
+        state_.LastInput = "\x1b";
+        return state_.LastInput;
       }
-      SysopKey(keys.local);
+      watch_.sysop.SysopKey(keys.local);
     }
-    if (limit != 0 && MonotonicSeconds() - start > limit) {
-      state.LastInput = "-1";
-      return state.LastInput;
+    if (limit != 0 && watch_.time.MonotonicSeconds() - start > limit) {
+      state_.LastInput = "-1";
+      return state_.LastInput;
     }
     // Typing already taken into the line's buffer does not wake a wait on its
     // descriptor: wait only when nothing is left to read.
@@ -95,13 +102,14 @@ std::string Door::GetInput(const InputOptions& options) {
 // What every pass of the input loop checks before it reads: the caller's limits, the
 // status line's refresh and the carrier, all against one reading of the clock. Returns
 // the monotonic second the pass runs at.
-int32 Door::WatchTheCall(StatusRefresh& refresh) {
-  const std::int64_t nowMs = services_.clock.MonotonicMs();
-  passStartMs_ = nowMs;
-  const int32 now = MonotonicSecondsAt(nowMs);
-  CheckTimeLimitsAt(state.LastKeyTime, nowMs);
-  if (refresh.Due(*this, nowMs)) StatusLine();
-  if (caller.IsLocal() ? HangupRaised() : CarrierGone()) CarrierLost();
+int32 DoorInput::WatchTheCall(StatusRefresh& refresh) {
+  const std::int64_t nowMs = watch_.time.clock().MonotonicMs();
+  output_.SetPassStart(nowMs);
+  const int32 now = watch_.time.MonotonicSecondsAt(nowMs);
+  watch_.time.CheckTimeLimitsAt(state_.LastKeyTime, nowMs);
+  if (refresh.Due(watch_.time, nowMs)) watch_.status.Paint();
+  if (caller_.IsLocal() ? connection_.HangupRaised() : connection_.CarrierGone())
+    watch_.shutdown.CarrierLost();
   return now;
 }
 
@@ -109,31 +117,31 @@ int32 Door::WatchTheCall(StatusRefresh& refresh) {
 // waiting, unless the sysop pressed a key in this pass (that key is handled before any
 // later typing). Output is held meanwhile and goes out in one piece. True when the
 // input has ended.
-bool Door::TakeTyping(LineEditor& editor, const TypedKeys& keys, int32 now) {
-  holdingOutput_ = true;
+bool DoorInput::TakeTyping(LineEditor& editor, const TypedKeys& keys, int32 now) {
+  output_.HoldOutput(true);
   bool ended = false;
   try {
     ended = editor.Take(keys, now);
     const bool more = keys.remoteRead && keys.local.empty();
     TypedKeys next;
     for (int taken = 1; more && !ended && taken < kKeysPerPass; ++taken) {
-      if (heldOutput_.size() >= kHeldOutputLimit) break;
+      if (output_.heldBytes() >= kHeldOutputLimit) break;
       ReadRemoteKey(next);
       if (!next.remoteRead) break;
       ended = editor.Take(next, now);
     }
   } catch (...) {
-    holdingOutput_ = false;
+    output_.HoldOutput(false);
     throw;
   }
-  holdingOutput_ = false;
+  output_.HoldOutput(false);
   return ended;
 }
 
-TypedKeys Door::ReadTypedKeys() {
+TypedKeys DoorInput::ReadTypedKeys() {
   TypedKeys keys;
   ReadRemoteKey(keys);
-  keys.local = services_.keyboard.ReadKey();
+  keys.local = keyboard_.ReadKey();
   if (keys.local.size() == 1) {
     keys.localCode = static_cast<unsigned char>(keys.local[0]);
   } else if (!keys.local.empty()) {
@@ -142,23 +150,24 @@ TypedKeys Door::ReadTypedKeys() {
   return keys;
 }
 
-void Door::ReadRemoteKey(TypedKeys& keys) {
+void DoorInput::ReadRemoteKey(TypedKeys& keys) {
   keys.remote = -1;
   keys.remoteRead = false;
-  if (caller.IsLocal() || !line_) return;
+  if (caller_.IsLocal() || !connection_.line()) return;
   keys.remote = NextRemoteByte(keys.remoteRead);
   // Over a FOSSIL driver a received "*" is thrown away.
-  if (state.FossilMode != 0 && keys.remote == '*') keys.remote = -1;
+  if (state_.FossilMode != 0 && keys.remote == '*') keys.remote = -1;
 }
 
-bool Door::TypingWaiting() {
-  return !remoteTyped_.empty() || (!caller.IsLocal() && line_ && line_->CharsWaiting());
+bool DoorInput::TypingWaiting() {
+  return !remoteTyped_.empty() ||
+         (!caller_.IsLocal() && connection_.line() && connection_.line()->CharsWaiting());
 }
 
 // The caller's next typed byte, or -1; a cursor-position report is no typing. `read`
 // is set when a byte came off the line (more may be waiting behind it).
-int Door::NextRemoteByte(bool& read) {
-  const int byte = line_->ReadChar();
+int DoorInput::NextRemoteByte(bool& read) {
+  const int byte = connection_.line()->ReadChar();
   read = byte >= 0;
   if (read && remoteTyped_.empty() && cursorReports_.PassesStraight(byte)) return byte;
   if (read) {
@@ -176,83 +185,40 @@ int Door::NextRemoteByte(bool& read) {
 // refresh while a sysop's screen shows the status line, the minute the caller's time
 // runs out, this input's time limit, the keyboard time-out, the port refresh window.
 // A caller thinking at a headless door's prompt wakes it for nothing else.
-int Door::MsUntilDue(int32 inputStart, int32 timeLimit) {
+int DoorInput::MsUntilDue(int32 inputStart, int32 timeLimit) {
   int32 due = std::numeric_limits<int32>::max();
   auto consider = [&](int32 seconds) {
     if (seconds > 0) due = std::min(due, seconds);
   };
-  if (services_.console.renderer() != nullptr && caller.ShowsLocally())
-    consider(30 - SecondsOfDay() % 30);
-  const std::int64_t nowMs = services_.clock.MonotonicMs();
-  const int32 now = MonotonicSecondsAt(nowMs);
-  const int32 idle = now - state.LastKeyTime;
-  const std::int64_t timeLeftMs = std::min<std::int64_t>(MsUntilTimeRunsOut(nowMs), 86'400'000);
+  if (console_.renderer() != nullptr && caller_.ShowsLocally())
+    consider(30 - watch_.time.SecondsOfDay() % 30);
+  const std::int64_t nowMs = watch_.time.clock().MonotonicMs();
+  const int32 now = watch_.time.MonotonicSecondsAt(nowMs);
+  const int32 idle = now - state_.LastKeyTime;
+  const std::int64_t timeLeftMs =
+      std::min<std::int64_t>(watch_.time.MsUntilTimeRunsOut(nowMs), 86'400'000);
   consider(static_cast<int32>((timeLeftMs + 999) / 1000));
-  int32 timeout = state.KeyboardTimeoutSeconds < 60 ? 300 : state.KeyboardTimeoutSeconds;
+  int32 timeout = state_.KeyboardTimeoutSeconds < 60 ? 300 : state_.KeyboardTimeoutSeconds;
   consider(timeout + 1 - idle);
   if (timeLimit != 0) consider(timeLimit + 1 - (now - inputStart));
-  if (!(caller.IsLocal() && caller.BaudRate == "LOCAL")) {
+  if (!(caller_.IsLocal() && caller_.BaudRate == "LOCAL")) {
     consider(50 - idle);
     consider(110 - idle);
   }
   return std::max<int32>(due, 1) * 1000;
 }
 
-void Door::WaitForActivity(int timeoutMs) {
-  services_.console.GotoRowCol(std::clamp<int>(state.CursorRow, 1, 25),
-                               std::clamp<int>(state.CursorCol, 1, 80));
-  services_.console.Present();
+void DoorInput::WaitForActivity(int timeoutMs) {
+  console_.GotoRowCol(std::clamp<int>(state_.CursorRow, 1, 25),
+                      std::clamp<int>(state_.CursorCol, 1, 80));
+  console_.Present();
   std::vector<int> fds;
-  if (!caller.IsLocal() && line_ && line_->WaitFd() >= 0) fds.push_back(line_->WaitFd());
-  if (services_.keyboard.WaitFd() >= 0) fds.push_back(services_.keyboard.WaitFd());
-  if (services_.hangup && services_.hangup->WaitFd() >= 0)
-    fds.push_back(services_.hangup->WaitFd());
-  services_.clock.WaitForInput(fds, timeoutMs);
-  hangupLookDue_ = true;
-}
-
-// Looking for the board's hang-up signals costs a system call. A signal ends any wait,
-// so the first look after a wait always reads them; a burst of typing that never waits
-// reads them every 64th look, which is still within microseconds.
-bool Door::HangupRaised() {
-  if (!services_.hangup) return false;
-  if (hangupSeen_) return true;
-  if (!hangupLookDue_ && ++looksSkipped_ < 64) return false;
-  hangupLookDue_ = false;
-  looksSkipped_ = 0;
-  hangupSeen_ = services_.hangup->Raised();
-  return hangupSeen_;
-}
-
-bool Door::CarrierGone() {
-  if (carrierGone_ || HangupRaised()) return true;
-  return line_ && line_->CarrierLost();
-}
-
-// The DOS program's waits of n seconds (n x 18 ticks), ended early once `done` holds;
-// `fd` is what can make it hold, so the wait wakes for it and never polls.
-void Door::WaitSecondsUnless(int seconds, int fd, const std::function<bool()>& done) {
-  const std::int64_t until = services_.clock.MonotonicMs() + Clock::TicksToMs(seconds * 18);
-  services_.console.Present();
-  for (;;) {
-    if (done()) return;
-    const std::int64_t left = until - services_.clock.MonotonicMs();
-    if (left <= 0) return;
-    std::vector<int> fds;
-    if (fd >= 0) fds.push_back(fd);
-    services_.clock.WaitForInput(fds, static_cast<int>(left));
-    hangupLookDue_ = true;
-  }
-}
-
-void Door::Wait(int seconds) {
-  WaitSecondsUnless(seconds, services_.hangup ? services_.hangup->WaitFd() : -1,
-                    [this] { return HangupRaised(); });
-}
-
-void Door::WaitOrKey(int seconds) {
-  WaitSecondsUnless(seconds, services_.keyboard.WaitFd(),
-                    [this] { return !services_.keyboard.ReadKey().empty(); });
+  const Line* line = connection_.line();
+  if (!caller_.IsLocal() && line && line->WaitFd() >= 0) fds.push_back(line->WaitFd());
+  if (keyboard_.WaitFd() >= 0) fds.push_back(keyboard_.WaitFd());
+  if (connection_.HangupFd() >= 0) fds.push_back(connection_.HangupFd());
+  watch_.time.clock().WaitForInput(fds, timeoutMs);
+  connection_.WaitEnded();
 }
 
 }  // namespace trivarch

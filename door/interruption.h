@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "door/door.h"
+#include "door/sysop_console.h"
 
 namespace trivarch {
 
-struct Door::Interruption {
-  explicit Interruption(Door& door);
-  void Resume(Door& door) const;
+struct SysopConsole::Interruption {
+  Interruption(DoorOutput& output, DoorState& state);
+  void Resume(DoorOutput& output, DoorInput& input, DoorState& state) const;
 
   Console::Screen screen;
   int row, col;

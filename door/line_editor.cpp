@@ -16,8 +16,13 @@ bool IsBackspace(int code) { return code == kBackspace || code == kDelete; }
 
 }  // namespace
 
-LineEditor::LineEditor(Door& door, const InputOptions& options)
-    : door_(door), options_(options), inputStartCol_(door.state.CursorCol) {}
+LineEditor::LineEditor(DoorOutput& output, DoorState& state, const CallerRecord& caller,
+                       const InputOptions& options)
+    : output_(output),
+      state_(state),
+      caller_(caller),
+      options_(options),
+      inputStartCol_(state.CursorCol) {}
 
 bool LineEditor::Take(const TypedKeys& keys, int32 now) {
   if (IsBackspace(keys.remote) || IsBackspace(keys.localCode)) {
@@ -27,13 +32,13 @@ bool LineEditor::Take(const TypedKeys& keys, int32 now) {
   if (keys.remote == kReturn || keys.localCode == kReturn) {
     // An empty line is still "\r" while the line end goes out: at the bottom row that
     // line end must not scroll the caller's screen a second time.
-    door_.state.LastInput = line_ + "\r";
+    state_.LastInput = line_ + "\r";
     Finish();
     return true;
   }
   // A byte above 127 from either side spoils the pass's character.
   if ((keys.remote > 31 || keys.localCode > 31) && keys.remote < 127 && keys.localCode < 127) {
-    door_.state.LastKeyTime = now;
+    state_.LastKeyTime = now;
     return Type(static_cast<char>(keys.localCode > 31 ? keys.localCode : keys.remote));
   }
   return false;
@@ -45,8 +50,8 @@ void LineEditor::Backspace() {
 }
 
 void LineEditor::EraseLastCharacter() {
-  DoorState& state = door_.state;
-  Console& console = door_.console();
+  DoorState& state = state_;
+  Console& console = output_.console();
   int row = console.cursorRow(), col = console.cursorCol();
   if (col > 1) {
     --col;
@@ -57,7 +62,7 @@ void LineEditor::EraseLastCharacter() {
   console.GotoRowCol(row, col);
   console.Write(" ");
   console.GotoRowCol(row, col);
-  if (!door_.caller.IsLocal()) door_.SendRemote("\b \b");
+  if (!caller_.IsLocal()) output_.SendRemote("\b \b");
   line_.pop_back();
   FollowInLastInput();
   if (lastBlank_ == line_.size()) lastBlank_ = line_.rfind(' ');
@@ -72,7 +77,7 @@ void LineEditor::EraseLastCharacter() {
 // Backspace from an emptied line goes on at the end of the line above, the one word
 // wrap pushed up.
 void LineEditor::Unwrap() {
-  DoorState& state = door_.state;
+  DoorState& state = state_;
   line_ = wrapped_.back();
   wrapped_.pop_back();
   wrappedTotal_ -= line_.size();
@@ -81,19 +86,19 @@ void LineEditor::Unwrap() {
   state.CursorRow = std::max(1, state.CursorRow - 1);
   const int from = wrapped_.empty() ? inputStartCol_ : 1;
   state.CursorCol = static_cast<int>(std::min<std::size_t>(80, from + line_.size()));
-  door_.DoorPrint("", {.row = state.CursorRow, .col = state.CursorCol});
+  output_.DoorPrint("", {.row = state.CursorRow, .col = state.CursorCol});
 }
 
 bool LineEditor::Type(char ch) {
-  DoorState& state = door_.state;
+  DoorState& state = state_;
   if (Length() >= kUnlimitedLineCap || (Full() && !options_.autoReturn)) {
-    door_.RingBell();
+    output_.RingBell();
     return false;
   }
   const int echoCol = state.CursorCol;
   if (options_.echo) {
     state.MarkupOffOnce = true;
-    door_.DoorPrint(std::string(1, ch), {.fg = options_.echoFg, .bg = options_.echoBg});
+    output_.DoorPrint(std::string(1, ch), {.fg = options_.echoFg, .bg = options_.echoBg});
   }
   line_.push_back(ch);
   FollowInLastInput();
@@ -118,25 +123,25 @@ void LineEditor::WrapWord(int echoCol) {
   wrappedTotal_ += blank + 1;
   line_ = rest;
   lastBlank_ = std::string::npos;
-  door_.state.LastInput = line_;
+  state_.LastInput = line_;
   if (!rest.empty()) {
     // The rest ends at the column the last character was echoed in.
     const int restCol = echoCol - static_cast<int>(rest.size()) + 1;
-    door_.DoorPrint(std::string(rest.size(), ' '), {.col = std::max(1, restCol)});
+    output_.DoorPrint(std::string(rest.size(), ' '), {.col = std::max(1, restCol)});
   }
-  door_.NewLines(1);
+  output_.NewLines(1);
   if (!rest.empty()) {
-    door_.state.MarkupOffOnce = true;
-    door_.DoorPrint(rest, {.fg = options_.echoFg, .bg = options_.echoBg});
+    state_.MarkupOffOnce = true;
+    output_.DoorPrint(rest, {.fg = options_.echoFg, .bg = options_.echoBg});
   }
 }
 
 void LineEditor::Finish() {
-  DoorState& state = door_.state;
+  DoorState& state = state_;
   if (state.NoNewLineOnce) {
     state.NoNewLineOnce = false;
   } else {
-    door_.NewLines(1);
+    output_.NewLines(1);
   }
   std::string whole;
   for (const auto& wrappedLine : wrapped_) whole += wrappedLine;
@@ -145,7 +150,7 @@ void LineEditor::Finish() {
 
 // LastInput shows the line as typed so far: one key changes it by one character.
 void LineEditor::FollowInLastInput() {
-  std::string& shown = door_.state.LastInput;
+  std::string& shown = state_.LastInput;
   if (shown.size() + 1 == line_.size()) {
     shown.push_back(line_.back());
   } else if (shown.size() == line_.size() + 1) {

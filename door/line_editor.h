@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "door/door.h"
+#include "door/call_state.h"
+#include "door/door_input.h"
+#include "door/door_output.h"
+#include "dropfile/caller_record.h"
 
 namespace trivarch {
 
@@ -28,7 +31,8 @@ class LineEditor {
   static constexpr std::size_t kUnlimitedLineCap = 4096;
 
   // Typing starts at the cursor as the prompt left it.
-  LineEditor(Door& door, const InputOptions& options);
+  LineEditor(DoorOutput& output, DoorState& state, const CallerRecord& caller,
+             const InputOptions& options);
 
   // Takes a pass's keys as typing (backspace, return, a printable character); `now` is
   // the pass's second on the monotonic clock. True when the input has ended.
@@ -45,7 +49,9 @@ class LineEditor {
   std::size_t Length() const;  // the characters typed so far, wrapped lines too
   bool Full() const;
 
-  Door& door_;
+  DoorOutput& output_;
+  DoorState& state_;
+  const CallerRecord& caller_;
   const InputOptions& options_;
   const int inputStartCol_;
   // The line being typed; state.LastInput follows it key by key, so a key costs the

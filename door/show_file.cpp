@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "door/door.h"
+#include "door/call_time.h"
+#include "door/door_input.h"
+#include "door/door_output.h"
 #include "platform/dos_files.h"
 #include "platform/text.h"
 
@@ -21,40 +23,40 @@ bool IsAnimationLine(const std::string& line) {
 
 }  // namespace
 
-void Door::ShowFile(std::string_view fileName, ShowFileOptions options) {
+void DoorInput::ShowFile(std::string_view fileName, ShowFileOptions options) {
   const std::string name = Trim(fileName);
   if (name.empty() || !DosFileExists(name)) {
-    NewLines(1);
-    DoorPrint("File not found!", {.fg = 12, .beep = true, .newLine = true, .centre = true});
-    Wait(2);
+    output_.NewLines(1);
+    output_.DoorPrint("File not found!", {.fg = 12, .beep = true, .newLine = true, .centre = true});
+    watch_.time.Wait(2);
     return;
   }
   if (options.clearFirst) {
-    ClearScreen(0);
+    output_.ClearScreen(0);
   } else {
-    DoorPrint("", {.fg = 15, .row = 1, .col = 1});
+    output_.DoorPrint("", {.fg = 15, .row = 1, .col = 1});
   }
   const std::vector<std::string> lines = ReadTextLines(name, 0);
-  Console& con = services_.console;
+  Console& con = console_;
   if (std::any_of(lines.begin(), lines.end(), IsAnimationLine)) {
     std::string text;
     for (const auto& line : lines) text += line;
     con.Write(text);
     con.NewLine();
-    if (!caller.IsLocal()) SendRemote(text + std::string(1, '\0'));
-    state.CursorRow = static_cast<int>(std::clamp<std::size_t>(lines.size(), 1, 23));
+    if (!caller_.IsLocal()) output_.SendRemote(text + std::string(1, '\0'));
+    state_.CursorRow = static_cast<int>(std::clamp<std::size_t>(lines.size(), 1, 23));
   } else {
     int shown = 0;
     for (const auto& line : lines) {
       con.SetTextAttr(Attr(15, 0));
       con.Write(line);
       con.NewLine();
-      if (!caller.IsLocal()) SendRemote(line + std::string(1, '\0') + "\r\n");
-      state.CursorRow = std::min(23, state.CursorRow + 1);
-      state.CursorCol = 1;
+      if (!caller_.IsLocal()) output_.SendRemote(line + std::string(1, '\0') + "\r\n");
+      state_.CursorRow = std::min(23, state_.CursorRow + 1);
+      state_.CursorCol = 1;
       if (++shown % 21 == 0) {
         if (PressEnterOrExit()) break;
-        ClearScreen(0);
+        output_.ClearScreen(0);
       }
     }
   }

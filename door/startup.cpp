@@ -55,25 +55,6 @@ void SubstituteEnvironment(
 
 }  // namespace
 
-void Door::StartupFailure(const std::vector<std::string>& lines, const std::string& why,
-                          int waitSeconds) {
-  Report(why);
-  TellHeadlessSysop(lines);
-  TellCallerNotSetUp();
-  Console& con = services_.console;
-  con.Write("\a");
-  con.NewLine();
-  for (const auto& line : lines) {
-    con.Write(line);
-    con.NewLine();
-  }
-  exitMessage_.clear();
-  for (const auto& line : lines) exitMessage_ += line + "\n";
-  con.Present();
-  Wait(waitSeconds);
-  throw DoorExit{2};
-}
-
 void Door::CheckDosVersion() {
   if (services_.dosMajorVersion >= 3) return;
   Console& con = services_.console;
@@ -82,37 +63,35 @@ void Door::CheckDosVersion() {
   con.NewLine();
   con.Write("This program requires the use of DOS 3.x and above!!");
   con.Write("\a");
-  Wait(3);
-  CloseDoor(DoorClose::kSilent);
+  time_.Wait(3);
+  shutdown_.CloseDoor(DoorClose::kSilent);
 }
 
 void Door::NoConfigurationFile() {
   Console& con = services_.console;
   con.Write("\a");
   con.ClearWindow(Attr(7, 0));
-  DrawErrorBanner();
-  con.PutText(20, 20, "No Configuration file has been specified!", Attr(15, 0));
-  exitMessage_ = "No Configuration file has been specified!";
-  Report("no configuration file has been specified (the first word of the command line)");
-  TellHeadlessSysop({exitMessage_});
-  TellCallerNotSetUp();
+  shutdown_.DrawErrorBanner();
+  const std::string message = "No Configuration file has been specified!";
+  con.PutText(20, 20, message, Attr(15, 0));
+  shutdown_.SetExitMessage(message);
+  shutdown_.Report("no configuration file has been specified (the first word of the command line)");
+  shutdown_.TellHeadlessSysop({message});
+  shutdown_.TellCallerNotSetUp();
   con.Present();
-  Wait(3);
+  time_.Wait(3);
   throw DoorExit{2};
 }
 
 void Door::OpenDoor() {
-  startingUp_ = true;
+  shutdown_.SetStartingUp(true);
   // The game moves on to the board's directory; the error log stays where the BBS
   // started the door.
-  errorLogPath_ = AbsoluteDosPath("TESSEL.ERR");
+  shutdown_.SetErrorLogPath(AbsoluteDosPath("TESSEL.ERR"));
   CheckDosVersion();
 
   const LocalTime now = services_.clock.Now();
-  state.TimeAdjust = 0;
-  state.DoorStartMinute = now.MinuteOfDay();
-  state.DoorStartMinuteMs = services_.clock.MonotonicMs() - std::int64_t{now.second} * 1000;
-  state.LastKeyTime = MonotonicSeconds();
+  time_.Start(now);
   state.CursorRow = state.CursorCol = 1;
   state.NoNewLineOnce = false;
   state.ChatActive = false;
@@ -131,10 +110,10 @@ void Door::OpenDoor() {
     if (Trim(commandLine_.configPath()).empty()) NoConfigurationFile();
     // A configuration or drop file that cannot be read is the door not set up, which
     // the board sees as exit code 2, not as a fault of the run.
-    trapExitCode_ = 2;
+    shutdown_.SetTrapExitCode(2);
     ReadConfigFile();
     ReadDropFile();
-    trapExitCode_ = 1;
+    shutdown_.SetTrapExitCode(1);
   }
 
   NormaliseCaller(caller);
@@ -142,14 +121,14 @@ void Door::OpenDoor() {
   // never at our keyboard, whatever port the drop file names: only LOCAL makes a call
   // local.
   if (lineOnCommandLine() && !commandLine_.local()) caller.SetLocal(false);
-  ShowLocalScreen(caller.ShowsLocally());
+  sysop_.ShowLocalScreen(caller.ShowsLocally());
 
-  StatusLine();
+  status_.Paint();
   const Console& con = services_.console;
   state.CursorRow = std::clamp(con.cursorRow(), 1, 23);
   state.CursorCol = std::clamp(con.cursorCol(), 1, 80);
   if (!caller.IsLocal()) OpenLine();
-  startingUp_ = false;
+  shutdown_.SetStartingUp(false);
 }
 
 void Door::ReadConfigFile() {
@@ -199,12 +178,12 @@ std::string Door::ChooseDropFileInDirectory() {
   const std::optional<FoundDropFile> found =
       FindDropFileIn({.directory = dir, .node = node, .lineHandedOver = lineOnCommandLine()});
   if (!found) {
-    SetErrorDetail("drop file not found in " + dir);
-    SetErrorCause(dir +
-                  ": drop file not found (no DOOR32.SYS, DOOR.SYS, CALLINFO.BBS, "
-                  "PCBOARD.SYS, DORINFO" +
-                  std::to_string(node) +
-                  ".DEF, SFDOORS.DAT, USERINFO.DAT, GTUSER.BBS or TRIBBS.SYS there)");
+    shutdown_.SetErrorDetail("drop file not found in " + dir);
+    shutdown_.SetErrorCause(dir +
+                            ": drop file not found (no DOOR32.SYS, DOOR.SYS, CALLINFO.BBS, "
+                            "PCBOARD.SYS, DORINFO" +
+                            std::to_string(node) +
+                            ".DEF, SFDOORS.DAT, USERINFO.DAT, GTUSER.BBS or TRIBBS.SYS there)");
     MissingDropFile(kDropFileSearchPlace);
   }
   DropFilePath = found->path;
@@ -216,12 +195,13 @@ void Door::ReadDropFile() {
   if (DosDirectoryExists(DropFilePath)) choice = ChooseDropFileInDirectory();
   const DropFileFormat* format = FindDropFileFormat(UpperCase(DropFilePath));
   if (format == nullptr) {
-    StartupFailure({"Configuration error!  You must specify the path to one of the following:",
-                    "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,",
-                    "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, or TRIBBS.SYS."},
-                   "configuration error in " + Trim(commandLine_.configPath()) +
-                       ": line 1 names the drop file \"" + DropFilePath +
-                       "\", which is of no kind the door reads (DOOR.SYS, DORINFOx.DEF, ...)");
+    shutdown_.StartupFailure(
+        {"Configuration error!  You must specify the path to one of the following:",
+         "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,",
+         "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, or TRIBBS.SYS."},
+        "configuration error in " + Trim(commandLine_.configPath()) +
+            ": line 1 names the drop file \"" + DropFilePath +
+            "\", which is of no kind the door reads (DOOR.SYS, DORINFOx.DEF, ...)");
   }
   dropFileType = format->type;
   if (!DosFileExists(DropFilePath)) MissingDropFile(format->place);
@@ -240,15 +220,16 @@ void Door::ReadDropFile() {
     format->read(context);
   } catch (const DropFileRefusal& refusal) {
     if (!refusal.message.empty()) {
-      StartupFailure({refusal.message}, DropFilePath + ": " + refusal.message, refusal.waitSeconds);
+      shutdown_.StartupFailure({refusal.message}, DropFilePath + ": " + refusal.message,
+                               refusal.waitSeconds);
     }
-    exitMessage_.clear();
+    shutdown_.SetExitMessage("");
     throw DoorExit{2};
   } catch (const BasicError& error) {
     // A drop file that comes with another (USERINFO.DAT with its DOOR.SYS) misses it.
     if (error.code != error_code::kFileNotFound) throw;
-    SetErrorDetail(error.what());
-    SetErrorCause(error.what());
+    shutdown_.SetErrorDetail(error.what());
+    shutdown_.SetErrorCause(error.what());
     MissingDropFile(error.place);
   }
   startupNotes_ = std::move(context.notes);
@@ -259,8 +240,9 @@ void Door::ReadDropFile() {
   // An empty file (a board that crashed while writing it) or one without the caller's
   // name tells nothing about who is calling: it is not played, nor ever written back.
   if (Trim(BlankControlCharacters(caller.UserName)).empty()) {
-    SetErrorDetail(DropFilePath + " holds no caller's name.");
-    SetErrorCause(DropFilePath + ": holds no caller's name (an empty or cut-off drop file)");
+    shutdown_.SetErrorDetail(DropFilePath + " holds no caller's name.");
+    shutdown_.SetErrorCause(DropFilePath +
+                            ": holds no caller's name (an empty or cut-off drop file)");
     MissingDropFile(format->place, error_code::kInputPastEnd);
   }
 }
@@ -270,11 +252,12 @@ void Door::MissingDropFile(int place, int errorCode) {
   con.ClearWindow(Attr(7, 0));
   con.Write("\a");
   con.PutText(19, 20, "Error reading System File!!", Attr(12, 0));
-  TellHeadlessSysop({"Error reading System File!!"});
-  if (errorCause_.empty()) SetErrorCause(DropFilePath + ": " + std::strerror(ENOENT));
+  shutdown_.TellHeadlessSysop({"Error reading System File!!"});
+  if (shutdown_.errorCause().empty())
+    shutdown_.SetErrorCause(DropFilePath + ": " + std::strerror(ENOENT));
   con.Present();
-  Wait(3);
-  ErrorTrap(errorCode, place);
+  time_.Wait(3);
+  shutdown_.ErrorTrap(errorCode, place);
 }
 
 // A GTUSER.BBS names neither the port nor the node: configuration lines 5 and 6 do,
@@ -302,8 +285,8 @@ void Door::OpenLine() {
   if (dropFileType == DropFileType::kDoor32Sys && !lineOnCommandLine()) {
     request.handle = Door32LineHandle(caller);
     if (request.handle < 0) {
-      SetErrorDetail("DOOR32.SYS line 2 (" + std::to_string(caller.CommHandle) +
-                     ") is no open socket; give the door /FD or /CONNECT:PORT");
+      shutdown_.SetErrorDetail("DOOR32.SYS line 2 (" + std::to_string(caller.CommHandle) +
+                               ") is no open socket; give the door /FD or /CONNECT:PORT");
       throw BasicError(error_code::kDeviceUnavailable, kDoor32SysPlace);
     }
   }
@@ -312,68 +295,23 @@ void Door::OpenLine() {
     opened = services_.openLine(request);
   } catch (const BasicError& e) {
     // The sysop sees why on the screen as well as on standard error.
-    if (errorDetail_.empty()) SetErrorDetail(e.what());
+    if (shutdown_.errorDetail().empty()) shutdown_.SetErrorDetail(e.what());
     throw;
   }
-  ownedLine_ = std::move(opened.line);
+  std::unique_ptr<Line> line = std::move(opened.line);
   // A caller's terminal without a CP437 font gets UTF-8 both ways, over any line.
-  if (commandLine_.hasSwitch("/UTF8") && ownedLine_) {
-    ownedLine_ = std::make_unique<Utf8Line>(std::move(ownedLine_));
-  }
-  line_ = ownedLine_.get();
+  if (commandLine_.hasSwitch("/UTF8") && line) line = std::make_unique<Utf8Line>(std::move(line));
+  connection_.Own(std::move(line));
   if (state.FossilMode != 0 && !opened.fossilSignature) ShowFossilMessage();
 }
 
-void Door::DetectGraphics() {
-  if (caller.IsLocal()) {
-    caller.SetAnsiInUse(true);
-    return;
-  }
-  if (!line_) return;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    line_->Purge();
-    remoteTyped_.clear();
-    cursorReports_ = CursorReportFilter{};
-    SendRemote("\x1b[6n");
-    if (AwaitCursorReport()) {
-      caller.SetAnsiInUse(true);
-      return;
-    }
-  }
-}
-
-// Waits up to two seconds for the answer to ESC[6n. Its "[" is the sign of an ANSI
-// terminal; the rest of it is read up to its "R" within the same two seconds, so that
-// none of it is left for the first prompt. A report still under way when the time is
-// up is left to the input layer, which takes the rest of it out of the typing.
-bool Door::AwaitCursorReport() {
-  const std::int64_t until = services_.clock.MonotonicMs() + Clock::TicksToMs(2 * 18);
-  bool answered = false;
-  for (;;) {
-    while (line_->CharsWaiting()) {
-      const int byte = line_->ReadChar();
-      if (!answered) {
-        answered = byte == '[';
-        if (answered) cursorReports_.ReportStarted();
-      } else if (cursorReports_.InReport()) {
-        cursorReports_.Take(static_cast<unsigned char>(byte));
-      }
-      if (answered && !cursorReports_.InReport()) break;
-    }
-    if (CarrierGone()) CarrierLost();
-    if (answered && !cursorReports_.InReport()) {
-      line_->Purge();
-      return true;
-    }
-    const std::int64_t left = until - services_.clock.MonotonicMs();
-    if (left <= 0) return answered;
-    std::vector<int> fds;
-    if (line_->WaitFd() >= 0) fds.push_back(line_->WaitFd());
-    if (services_.hangup && services_.hangup->WaitFd() >= 0)
-      fds.push_back(services_.hangup->WaitFd());
-    services_.clock.WaitForInput(fds, static_cast<int>(left));
-    hangupLookDue_ = true;
-  }
+void Door::ShowFossilMessage() {
+  shutdown_.TellHeadlessSysop(
+      {"Fossil driver not initialized! (standard input or output is closed)"});
+  output_.ClearScreen(0);
+  output_.DoorPrint("Fossil driver not initialized!",
+                    {.fg = 12, .blink = true, .row = 10, .newLine = true, .centre = true});
+  time_.Wait(5);
 }
 
 }  // namespace trivarch

@@ -3,7 +3,9 @@
 // throwing the caller out.
 #include <string>
 
-#include "door/door.h"
+#include "door/door_shutdown.h"
+#include "door/status_line.h"
+#include "door/sysop_console.h"
 
 namespace trivarch {
 
@@ -12,69 +14,88 @@ namespace {
 // An extended key's code as the key handling compares it: the scan code in the high byte.
 constexpr int Extended(int scanCode) { return scanCode * 256; }
 
-void AdjustTime(Door& door, int minutesTaken) {
-  door.state.TimeAdjust += minutesTaken;
-  door.StatusLine();
+}  // namespace
+
+SysopConsole::SysopConsole(Parts parts, std::function<void()> runShell)
+    : parts_(parts), runShell_(std::move(runShell)) {}
+
+void SysopConsole::AdjustTime(int minutesTaken) {
+  parts_.state.TimeAdjust += minutesTaken;
+  parts_.status.Paint();
 }
 
-void AdjustLevel(Door& door, int step) {
-  door.caller.SecurityLevel += step;
-  door.StatusLine();
+void SysopConsole::AdjustLevel(int step) {
+  parts_.caller.SecurityLevel += step;
+  parts_.status.Paint();
 }
 
 // After the printer, page-bell or caller-alarm key: the help rows show the toggles.
-void ShowHelpAgain(Door& door) {
-  door.state.HelpShown = false;
-  door.SysopHelp();
+void SysopConsole::ShowHelpAgain() {
+  parts_.state.HelpShown = false;
+  parts_.status.ToggleHelp();
 }
 
 // ALT-X and ALT-N set the PCBoard kinds' sysop flag, or clear it when it is already set.
-void ToggleSysopFlag(Door& door, const std::string& flag) {
-  const bool pcboard = door.dropFileType == DropFileType::kPcboardSys ||
-                       door.dropFileType == DropFileType::kUsersSys;
-  CallerRecord& caller = door.caller;
+void SysopConsole::ToggleSysopFlag(const std::string& flag) {
+  const bool pcboard = parts_.dropFileType == DropFileType::kPcboardSys ||
+                       parts_.dropFileType == DropFileType::kUsersSys;
+  CallerRecord& caller = parts_.caller;
   if (pcboard) caller.SysopFlag = caller.SysopFlag == flag ? " " : flag;
-  if (caller.ShowsLocally()) door.StatusLine();
+  if (caller.ShowsLocally()) parts_.status.Paint();
 }
 
-}  // namespace
+void SysopConsole::ShowLocalScreen(bool shown) {
+  parts_.caller.SetLocalDisplay(shown);
+  parts_.console.SetShown(shown);
+}
 
-void Door::SysopKey(const std::string& key) {
+// Off, the sysop's terminal goes blank; on again, it shows the caller's screen as it is
+// now (the console went on following the call) under a fresh status line.
+void SysopConsole::SwitchLocalDisplay() {
+  if (parts_.caller.ShowsLocally()) {
+    ShowLocalScreen(false);
+  } else {
+    ShowLocalScreen(true);
+    parts_.status.Paint();
+  }
+}
+
+void SysopConsole::SysopKey(const std::string& key) {
   const int code = static_cast<unsigned char>(key[0]) +
                    (key.size() > 1 ? 256 * static_cast<unsigned char>(key[1]) : 0);
   switch (code) {
     case Extended(scan::kUp):
-      return AdjustTime(*this, -5);
+      return AdjustTime(-5);
     case Extended(scan::kDown):
-      return AdjustTime(*this, 5);
+      return AdjustTime(5);
     case Extended(scan::kLeft):
-      return AdjustLevel(*this, -1);
+      return AdjustLevel(-1);
     case Extended(scan::kRight):
-      return AdjustLevel(*this, 1);
+      return AdjustLevel(1);
     case Extended(scan::kHome):
-      return SysopHelp();
+      return parts_.status.ToggleHelp();
     case Extended(scan::kF3):
-      caller.SetPrinterOn(!caller.IsPrinterOn());
-      return ShowHelpAgain(*this);
+      parts_.caller.SetPrinterOn(!parts_.caller.IsPrinterOn());
+      return ShowHelpAgain();
     case Extended(scan::kF4):
-      caller.SetPageBellOn(!caller.IsPageBellOn());
-      return ShowHelpAgain(*this);
+      parts_.caller.SetPageBellOn(!parts_.caller.IsPageBellOn());
+      return ShowHelpAgain();
     case Extended(scan::kF7):
-      caller.SetCallerAlarmOn(!caller.IsCallerAlarmOn());
-      return ShowHelpAgain(*this);
+      parts_.caller.SetCallerAlarmOn(!parts_.caller.IsCallerAlarmOn());
+      return ShowHelpAgain();
     case Extended(scan::kF5):
       return ShellToDos();
     case Extended(scan::kF8):
-      CloseDoor(DoorClose::kWithGoodbye);
+      parts_.shutdown.CloseDoor(DoorClose::kWithGoodbye);
     case Extended(scan::kF9):
       return SwitchLocalDisplay();
     case Extended(scan::kF10):
-      if (!state.ChatActive) Chat();
+      if (!parts_.state.ChatActive) Chat();
       return;
     case Extended(scan::kAltX):
-      return ToggleSysopFlag(*this, "X");
+      return ToggleSysopFlag("X");
     case Extended(scan::kAltN):
-      return ToggleSysopFlag(*this, "N");
+      return ToggleSysopFlag("N");
     default:
       return;
   }

@@ -24,18 +24,18 @@ struct ExitTest : ::testing::Test {
 
 TEST_F(ExitTest, ErrorLogLineFormat) {
   const LocalTime when{.year = 1995, .month = 1, .day = 15, .hour = 9, .minute = 30, .second = 0};
-  EXPECT_EQ(Door::ErrorLogLine(53, 50, when),
+  EXPECT_EQ(DoorShutdown::ErrorLogLine(53, 50, when),
             "Tessel: ERROR #  53  in Line 50  ON 01-15-1995 AT 09:30:00");
-  EXPECT_EQ(Door::ErrorLogLine(-5, 0, when),
+  EXPECT_EQ(DoorShutdown::ErrorLogLine(-5, 0, when),
             "Tessel: ERROR # -5  in Line 0  ON 01-15-1995 AT 09:30:00");
-  EXPECT_EQ(Door::ErrorText(53), "File not found");
-  EXPECT_EQ(Door::ErrorText(17), "Undefined error");
+  EXPECT_EQ(DoorShutdown::ErrorText(53), "File not found");
+  EXPECT_EQ(DoorShutdown::ErrorText(17), "Undefined error");
 }
 
 TEST_F(ExitTest, ErrorTrapFromTheDropFileReaderGoesLocalAndLogs) {
   TestDoor t;
   t.door.caller.LocalDisplay = 0;
-  const int code = t.ExpectExit([&] { t.door.ErrorTrap(53, 50); });
+  const int code = t.ExpectExit([&] { t.door.shutdown().ErrorTrap(53, 50); });
   EXPECT_EQ(code, 1);
   EXPECT_EQ(t.door.caller.LocalMode, 1);
   EXPECT_NE(t.door.caller.LocalDisplay, 0);
@@ -50,12 +50,12 @@ TEST_F(ExitTest, ErrorTrapFromTheDropFileReaderGoesLocalAndLogs) {
 TEST_F(ExitTest, OnlyTheDropFileReadersBeforeTheLineLeaveTheCallLocal) {
   for (const int place : {20, 30, 40, 50, 60}) {
     TestDoor t;
-    t.ExpectExit([&] { t.door.ErrorTrap(53, place); });
+    t.ExpectExit([&] { t.door.shutdown().ErrorTrap(53, place); });
     EXPECT_EQ(t.door.caller.LocalMode, 1) << place;
   }
   for (const int place : {0, 29, 32, 45, 73, 75, 100, 120, 410}) {
     TestDoor t;
-    t.ExpectExit([&] { t.door.ErrorTrap(53, place); });
+    t.ExpectExit([&] { t.door.shutdown().ErrorTrap(53, place); });
     EXPECT_EQ(t.door.caller.LocalMode, 0) << place;
   }
 }
@@ -71,7 +71,7 @@ TEST_F(ExitTest, GoodbyeIsCentredByBlanksWithoutAnsi) {
     TestDoor t;
     t.door.caller.AnsiInUse = 0;
     t.door.identity.DoorTitle = c.title;
-    t.ExpectExit([&] { t.door.CloseDoor(DoorClose::kWithGoodbye); });
+    t.ExpectExit([&] { t.door.shutdown().CloseDoor(DoorClose::kWithGoodbye); });
     const std::string expected = std::string(c.blanks, ' ') + "Thank you for using " + c.title;
     EXPECT_NE(t.line->sent().find("\r\n" + expected + "\r\n"), std::string::npos) << c.title.size();
   }
@@ -79,7 +79,7 @@ TEST_F(ExitTest, GoodbyeIsCentredByBlanksWithoutAnsi) {
 
 TEST_F(ExitTest, GoodbyeWithAnsiAndTheReloadLine) {
   TestDoor t;
-  t.ExpectExit([&] { t.door.CloseDoor(DoorClose::kWithGoodbye); });
+  t.ExpectExit([&] { t.door.shutdown().CloseDoor(DoorClose::kWithGoodbye); });
   EXPECT_NE(t.line->sent().find("Thank you for using "), std::string::npos);
   EXPECT_NE(t.line->sent().find("Test BBS"), std::string::npos);
   EXPECT_NE(t.line->sent().find(" reloads."), std::string::npos);
@@ -92,7 +92,7 @@ TEST_F(ExitTest, CarrierLossClosesWithoutGoodbye) {
   t.door.DropFilePath = "DOOR.SYS";
   dir.Write("DOOR.SYS", "COM1:\r\n");
   t.door.caller.MinutesLeftAtEntry = 42;
-  EXPECT_EQ(t.ExpectExit([&] { t.door.CloseDoor(DoorClose::kSilent); }), 0);
+  EXPECT_EQ(t.ExpectExit([&] { t.door.shutdown().CloseDoor(DoorClose::kSilent); }), 0);
   EXPECT_EQ(t.line->sent().find("Thank you"), std::string::npos);
   const std::vector<std::string> lines = testing::SplitLines(dir.Read("DOOR.SYS"), "\r\n");
   ASSERT_GE(lines.size(), 19u);
@@ -115,7 +115,7 @@ TEST_F(ExitTest, WriteBackTakesTheMinutesLeftAtTheExit) {
     dir.Write("DOOR.SYS", "COM1:\r\n");
     t.door.state.TimeAdjust = c.timeAdjust;
     t.clock.Advance(c.minutesInDoor * 60'000);
-    EXPECT_EQ(t.ExpectExit([&] { t.door.CloseDoor(DoorClose::kSilent); }), 0);
+    EXPECT_EQ(t.ExpectExit([&] { t.door.shutdown().CloseDoor(DoorClose::kSilent); }), 0);
     const std::vector<std::string> lines = testing::SplitLines(dir.Read("DOOR.SYS"), "\r\n");
     ASSERT_GE(lines.size(), 19u);
     EXPECT_EQ(lines[18], c.written) << c.minutesInDoor << " " << c.timeAdjust;
@@ -124,7 +124,7 @@ TEST_F(ExitTest, WriteBackTakesTheMinutesLeftAtTheExit) {
 
 TEST_F(ExitTest, UnknownDropFileTypeShowsTheWriteErrorForFourSeconds) {
   TestDoor t;
-  const int code = t.ExpectExit([&] { t.door.CloseDoor(DoorClose::kSilent); });
+  const int code = t.ExpectExit([&] { t.door.shutdown().CloseDoor(DoorClose::kSilent); });
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(LocalScreenShows(t, "Error writing System File!!"));
   EXPECT_GE(t.clock.waitedMs(), 3900);
@@ -132,11 +132,11 @@ TEST_F(ExitTest, UnknownDropFileTypeShowsTheWriteErrorForFourSeconds) {
 
 TEST_F(ExitTest, LocalCallReturnsToDosAndWritesNothing) {
   TestDoor t(TestDoor::Call::kLocal, {"trivarch.cfg", "local"});
-  const int code = t.ExpectExit([&] { t.door.CloseDoor(DoorClose::kWithGoodbye); });
+  const int code = t.ExpectExit([&] { t.door.shutdown().CloseDoor(DoorClose::kWithGoodbye); });
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(LocalScreenShows(t, "Returning you to DOS"));
   EXPECT_FALSE(LocalScreenShows(t, "Error writing"));
-  EXPECT_EQ(t.door.exitMessage(), "Returning you to DOS");
+  EXPECT_EQ(t.door.shutdown().exitMessage(), "Returning you to DOS");
 }
 
 }  // namespace

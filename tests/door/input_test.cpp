@@ -28,13 +28,13 @@ struct InputTest : ::testing::Test {
 TEST_F(InputTest, AutoReturnEndsOnTheFirstKey) {
   Type("yes");
   t.line->ClearSent();
-  door.GetInput({.maxLen = 1, .autoReturn = true, .echo = true});
+  door.input().GetInput({.maxLen = 1, .autoReturn = true, .echo = true});
   EXPECT_EQ(door.state.LastInput, "y");
   EXPECT_EQ(t.line->sent().substr(t.line->sent().size() - 2), "\r\n");
 
   door.state.NoNewLineOnce = true;
   t.line->ClearSent();
-  door.GetInput({.maxLen = 1, .autoReturn = true, .echo = true});
+  door.input().GetInput({.maxLen = 1, .autoReturn = true, .echo = true});
   EXPECT_EQ(door.state.LastInput, "e");
   EXPECT_EQ(t.line->sent().find("\r\n"), std::string::npos);
   EXPECT_FALSE(door.state.NoNewLineOnce);
@@ -59,14 +59,14 @@ TEST(GetInputResult, IsTheLineLeftInLastInput) {
   for (const Case& c : cases) {
     TestDoor t;
     t.line->Type(c.typed);
-    EXPECT_EQ(t.door.GetInput(c.options), c.line) << c.name;
+    EXPECT_EQ(t.door.input().GetInput(c.options), c.line) << c.name;
     EXPECT_EQ(t.door.state.LastInput, c.line) << c.name;
   }
 }
 
 TEST_F(InputTest, OverflowRingsTheBellAndKeepsFiveCharacters) {
   Type("abcdef\r");
-  door.GetInput({.maxLen = 5, .echo = true});
+  door.input().GetInput({.maxLen = 5, .echo = true});
   EXPECT_EQ(door.state.LastInput, "abcde");
   EXPECT_NE(t.line->sent().find('\a'), std::string::npos);
 }
@@ -75,7 +75,7 @@ TEST_F(InputTest, OverflowRingsTheBellAndKeepsFiveCharacters) {
 TEST_F(InputTest, ABurstOfTypingIsEchoedInOneSend) {
   Type("abc\r");
   t.line->ClearSent();
-  door.GetInput({.echo = true});
+  door.input().GetInput({.echo = true});
   ASSERT_EQ(t.line->sends().size(), 2u);  // the prompt's position, then the burst
   const std::string& sent = t.line->sends().back();
   EXPECT_LT(sent.find('a'), sent.find('b'));
@@ -85,7 +85,7 @@ TEST_F(InputTest, ABurstOfTypingIsEchoedInOneSend) {
 
 TEST_F(InputTest, CodesAboveAsciiAreIgnored) {
   Type(std::string("a") + "\x80\xff" + "b\r");
-  door.GetInput({.echo = true});
+  door.input().GetInput({.echo = true});
   EXPECT_EQ(door.state.LastInput, "ab");
 }
 
@@ -94,7 +94,7 @@ TEST(InputBackspace, EightAndDelBothErase) {
   for (const char* erase : {"\b", "\x7f"}) {
     TestDoor t;
     t.line->Type(std::string("ABX") + erase + "C\r");
-    EXPECT_EQ(t.door.GetInput({.echo = true}), "ABC") << int(erase[0]);
+    EXPECT_EQ(t.door.input().GetInput({.echo = true}), "ABC") << int(erase[0]);
     EXPECT_NE(t.line->sent().find("\b \b"), std::string::npos);
   }
 }
@@ -127,7 +127,7 @@ TEST(InputCursorReport, IsNeverTyped) {
     TestDoor t;
     for (std::size_t i = 0; i < c.pieces.size(); ++i)
       t.clock.After(100 * static_cast<int>(i), [&t, piece = c.pieces[i]] { t.line->Type(piece); });
-    EXPECT_EQ(t.door.GetInput({.echo = true}), c.line) << c.name;
+    EXPECT_EQ(t.door.input().GetInput({.echo = true}), c.line) << c.name;
     EXPECT_EQ(t.line->sent().find("80"), std::string::npos) << c.name;
   }
 }
@@ -155,7 +155,7 @@ TEST(InputCursorReport, DigitsWithoutEndAreTypingNotAGrowingReport) {
 // a flood of them once.
 TEST_F(InputTest, UnlimitedLineIsCappedAndRingsTheBell) {
   Type(std::string(5000, 'x') + "\r");
-  EXPECT_EQ(door.GetInput({.autoReturn = true}).size(), 4096u);
+  EXPECT_EQ(door.input().GetInput({.autoReturn = true}).size(), 4096u);
   EXPECT_EQ(CountOf(t.line->sent(), "\a"), 1);
 }
 
@@ -163,7 +163,7 @@ TEST_F(InputTest, UnlimitedLineIsCappedAndRingsTheBell) {
 // time, a bare bell while nothing else has been sent, placed again after an echo.
 TEST(InputRefusedKeys, RingAsOneBurstAtATerminalsRate) {
   TestDoor t;
-  t.door.DoorPrint("", {.row = 5, .col = 10});
+  t.door.output().DoorPrint("", {.row = 5, .col = 10});
   const std::string placed = "\x1b[5;12f\x1b[0;30;40m\x1b[0m\a";
   struct Step {
     int atMs;
@@ -185,7 +185,7 @@ TEST(InputRefusedKeys, RingAsOneBurstAtATerminalsRate) {
       t.line->Type(keys);
     });
   }
-  t.door.GetInput({.maxLen = 2, .timeLimit = 1, .echo = true});
+  t.door.input().GetInput({.maxLen = 2, .timeLimit = 1, .echo = true});
   ASSERT_EQ(sent.size(), 5u);
   EXPECT_NE(sent[1].find("b\x1b[0m" + placed), std::string::npos) << sent[1];
   EXPECT_EQ(std::count(sent[1].begin(), sent[1].end(), '\a'), 1);
@@ -212,15 +212,15 @@ TEST(InputRefusedKeys, RingAsAPrintedBellDoes) {
     for (TestDoor* t : {&typed, &printed}) {
       t->door.caller.AnsiInUse = static_cast<int16>(c.ansi);
       t->door.caller.ColourAllowed = static_cast<int16>(c.colour);
-      t->door.DoorPrint("", {.row = 5, .col = c.col});
+      t->door.output().DoorPrint("", {.row = 5, .col = c.col});
     }
     // The time limit ends both inputs without a line end after the keys.
     const InputOptions options{.maxLen = 5, .timeLimit = 10, .echoFg = 14, .echo = true};
     typed.line->Type("abcdefgh");
-    typed.door.GetInput(options);
+    typed.door.input().GetInput(options);
     printed.line->Type("abcde");
-    printed.door.GetInput(options);
-    printed.door.DoorPrint("", {.beep = true});
+    printed.door.input().GetInput(options);
+    printed.door.output().DoorPrint("", {.beep = true});
 
     EXPECT_EQ(typed.line->sent(), printed.line->sent()) << c.name;
     EXPECT_EQ(std::count(typed.line->sent().begin(), typed.line->sent().end(), '\a'), 1) << c.name;
@@ -246,7 +246,7 @@ TEST(InputStatusRefresh, ComesAtEachMultipleOfThirtySeconds) {
   t.clock.After(16'000, scribble);                               // 10:00:31.95
   t.clock.After(19'500, [&] { keptAfter = scribbled(); });       // 10:00:35.45
   t.clock.After(21'000, [&] { t.line->Type("\r"); });
-  t.door.GetInput({.echo = true});
+  t.door.input().GetInput({.echo = true});
   EXPECT_TRUE(drawnAtThirty);
   EXPECT_TRUE(keptAfter);
 }
@@ -256,12 +256,12 @@ TEST(InputStatusRefresh, ComesAtEachMultipleOfThirtySeconds) {
 TEST_F(InputTest, TheSysopsKeyWinsInItsPassAmidABurst) {
   t.TypeLocally("xy");
   Type("abcd\r");
-  EXPECT_EQ(door.GetInput({.echo = true}), "xycd");
+  EXPECT_EQ(door.input().GetInput({.echo = true}), "xycd");
 }
 
 TEST_F(InputTest, BackspaceOnAnEmptyLineDoesNothing) {
   Type("\b\bab\b\r");
-  door.GetInput({.echo = true});
+  door.input().GetInput({.echo = true});
   EXPECT_EQ(door.state.LastInput, "a");
   EXPECT_EQ(CountOf(t.line->sent(), "\b \b"), 1);
 }
@@ -271,12 +271,12 @@ TEST_F(InputTest, WordWrapAndBackspaceAcrossTheWrappedLine) {
   std::string text;
   while (text.size() < 79) text += "word ";
   text.resize(79);  // ... "word wor" : 79 characters, the last word cut
-  door.DoorPrint("", {.row = 5, .col = 1});
+  door.output().DoorPrint("", {.row = 5, .col = 1});
   Type(text);
   Type("\b\b\b\b");  // erase the wrapped rest "wor" and return to the line above
   Type("\b");        // that line's trailing blank
   Type("!\r");
-  door.GetInput({.echo = true});
+  door.input().GetInput({.echo = true});
   const std::string firstLine = text.substr(0, text.rfind(' '));
   EXPECT_EQ(door.state.LastInput, firstLine + "!");
 }
@@ -288,9 +288,9 @@ TEST_F(InputTest, WrappingAgainAfterBackspaceBlanksTheRightColumn) {
   while (text.size() < 79) text += "abcd ";
   text.resize(79);
   text.back() = ' ';
-  door.DoorPrint("", {.row = 5, .col = 1});
+  door.output().DoorPrint("", {.row = 5, .col = 1});
   Type(text + "\bx\r");
-  door.GetInput({.echo = true});
+  door.input().GetInput({.echo = true});
   EXPECT_EQ(door.state.LastInput, text + "x");
   EXPECT_EQ(t.console.RowText(5).substr(78, 2), "  ");
   EXPECT_EQ(t.console.RowText(6)[0], 'x');
@@ -299,7 +299,7 @@ TEST_F(InputTest, WrappingAgainAfterBackspaceBlanksTheRightColumn) {
 TEST_F(InputTest, FossilStarsAreDroppedWithoutWaiting) {
   door.state.FossilMode = 1;
   Type("*a*\r");
-  door.GetInput({.echo = true});
+  door.input().GetInput({.echo = true});
   EXPECT_EQ(door.state.LastInput, "a");
   EXPECT_EQ(t.clock.waitedMs(), 0);
 }
@@ -307,9 +307,9 @@ TEST_F(InputTest, FossilStarsAreDroppedWithoutWaiting) {
 TEST_F(InputTest, WrappedLineStoreNeverOverflows) {
   std::string longText;
   for (int i = 0; i < 30 * 16; ++i) longText += "abcd ";  // about 30 lines' worth
-  door.DoorPrint("", {.row = 1, .col = 1});
+  door.output().DoorPrint("", {.row = 1, .col = 1});
   Type(longText + "\r");
-  door.GetInput({.echo = true});
+  door.input().GetInput({.echo = true});
   EXPECT_EQ(door.state.LastInput, longText);  // nothing typed is lost
   // Twenty wraps, one row each; after them the line goes on at column 80 of the last
   // row, where every further key is echoed.
@@ -322,21 +322,21 @@ TEST_F(InputTest, WrappedLineStoreNeverOverflows) {
 TEST_F(InputTest, TimeLimitGivesMinusOneWithoutALineFeed) {
   t.clock.After(31'000, [&] { Type("abc"); });
   t.line->ClearSent();
-  door.GetInput({.timeLimit = 30, .echo = true});
+  door.input().GetInput({.timeLimit = 30, .echo = true});
   EXPECT_EQ(door.state.LastInput, "-1");
   EXPECT_EQ(t.line->sent().find("\r\n"), std::string::npos);
 }
 
 TEST_F(InputTest, TimeLimitStillFiresAcrossMidnight) {
   TestDoor late(TestDoor::Call::kRemote, {"trivarch.cfg"}, testing::TestTime(23, 59, 50));
-  late.door.GetInput({.timeLimit = 30, .echo = true});
+  late.door.input().GetInput({.timeLimit = 30, .echo = true});
   EXPECT_EQ(late.door.state.LastInput, "-1");
   EXPECT_LT(late.clock.waitedMs(), 40'000);
 }
 
 TEST_F(InputTest, KeyboardTimeoutAfter301IdleSeconds) {
   testing::TempDir dir;
-  int code = t.ExpectExit([&] { door.GetInput({.echo = true}); });
+  int code = t.ExpectExit([&] { door.input().GetInput({.echo = true}); });
   EXPECT_EQ(code, 0);
   EXPECT_NE(t.line->sent().find("Keyboard timeout after 5.0 minutes . . ."), std::string::npos);
   EXPECT_GE(t.clock.waitedMs(), 301'000);
@@ -345,7 +345,7 @@ TEST_F(InputTest, KeyboardTimeoutAfter301IdleSeconds) {
 
 TEST_F(InputTest, KeyboardTimeoutCountsOnAcrossMidnight) {
   TestDoor late(TestDoor::Call::kRemote, {"trivarch.cfg"}, testing::TestTime(23, 58, 0));
-  int code = late.ExpectExit([&] { late.door.GetInput({.echo = true}); });
+  int code = late.ExpectExit([&] { late.door.input().GetInput({.echo = true}); });
   EXPECT_EQ(code, 0);
   EXPECT_NE(late.line->sent().find("Keyboard timeout after"), std::string::npos);
   EXPECT_LT(late.clock.waitedMs(), 320'000);
@@ -358,9 +358,9 @@ TEST_F(InputTest, StepsOfTheTimeOfDayChangeNoElapsedTime) {
     TestDoor stepped;
     stepped.clock.After(10'000, [&] { stepped.clock.StepTimeOfDay(step); });
     stepped.clock.After(100'000, [&] { stepped.line->Type("x\r"); });
-    stepped.door.GetInput({.timeLimit = 120, .echo = true});
+    stepped.door.input().GetInput({.timeLimit = 120, .echo = true});
     EXPECT_EQ(stepped.door.state.LastInput, "x") << step;
-    stepped.door.AccountTime();
+    stepped.door.time().AccountTime();
     EXPECT_EQ(stepped.door.state.MinutesInDoor, 1) << step;
     EXPECT_EQ(stepped.door.caller.MinutesLeft, 59) << step;
   }
@@ -368,7 +368,7 @@ TEST_F(InputTest, StepsOfTheTimeOfDayChangeNoElapsedTime) {
 
 TEST_F(InputTest, TimeExpiredWithOneMinuteLeft) {
   door.caller.MinutesLeftAtEntry = 1;
-  int code = t.ExpectExit([&] { door.GetInput({.echo = true}); });
+  int code = t.ExpectExit([&] { door.input().GetInput({.echo = true}); });
   EXPECT_EQ(code, 0);
   EXPECT_NE(t.line->sent().find("Sorry, but your time has expired!"), std::string::npos);
 }
@@ -378,7 +378,7 @@ TEST_F(InputTest, TimeExpiredWithOneMinuteLeft) {
 TEST_F(InputTest, TimeExpiresAtItsMinuteNotAtTheNextStatusLine) {
   door.caller.MinutesLeftAtEntry = 3;
   door.dropFileType = DropFileType::kGtuserBbs;  // a kind that writes nothing back
-  EXPECT_EQ(t.ExpectExit([&] { door.GetInput({.echo = true}); }), 0);
+  EXPECT_EQ(t.ExpectExit([&] { door.input().GetInput({.echo = true}); }), 0);
   EXPECT_NE(t.line->sent().find("Sorry, but your time has expired!"), std::string::npos);
   EXPECT_GE(t.clock.waitedMs(), 120'000);
   EXPECT_LT(t.clock.waitedMs(), 121'000);
@@ -402,8 +402,8 @@ TEST(InputIdleWaits, AHeadlessDoorWakesOnlyForWhatIsDue) {
   for (const Case& c : cases) {
     TestDoor t;
     t.door.caller.MinutesLeftAtEntry = static_cast<int16>(c.minutesLeft);
-    t.door.AccountTime();
-    EXPECT_EQ(t.ExpectExit([&] { t.door.GetInput({.echo = true}); }), 0) << c.name;
+    t.door.time().AccountTime();
+    EXPECT_EQ(t.ExpectExit([&] { t.door.input().GetInput({.echo = true}); }), 0) << c.name;
     EXPECT_NE(t.line->sent().find(c.goodbye), std::string::npos) << c.name;
     EXPECT_GE(t.clock.waitedMs(), c.endsAtMs) << c.name;
     EXPECT_LT(t.clock.waitedMs(), c.endsAtMs + kGoodbyeMs) << c.name;
@@ -414,7 +414,7 @@ TEST(InputIdleWaits, AHeadlessDoorWakesOnlyForWhatIsDue) {
 TEST_F(InputTest, CarrierLossEndsWithoutGoodbye) {
   door.dropFileType = DropFileType::kGtuserBbs;  // a kind that writes nothing back
   t.line->DropCarrier();
-  int code = t.ExpectExit([&] { door.GetInput({.echo = true}); });
+  int code = t.ExpectExit([&] { door.input().GetInput({.echo = true}); });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(t.line->sent().find("Thank you for using"), std::string::npos);
   bool shown = false;
@@ -425,7 +425,7 @@ TEST_F(InputTest, CarrierLossEndsWithoutGoodbye) {
 
 TEST_F(InputTest, PortRefreshKeepsTheLineOpenAndWaitsForNothing) {
   t.clock.After(60'000, [&] { Type("x\r"); });
-  door.GetInput({.echo = true});
+  door.input().GetInput({.echo = true});
   EXPECT_EQ(door.state.LastInput, "x");
   EXPECT_LT(t.clock.waitedMs(), 61'000);  // no two-second pauses around a reopen
 }
@@ -433,7 +433,7 @@ TEST_F(InputTest, PortRefreshKeepsTheLineOpenAndWaitsForNothing) {
 TEST_F(InputTest, NoCarrierAtThePortRefreshEndsTheCall) {
   door.dropFileType = DropFileType::kGtuserBbs;  // a kind that writes nothing back
   t.clock.After(50'500, [&] { t.line->DropCarrier(); });
-  EXPECT_EQ(t.ExpectExit([&] { door.GetInput({.echo = true}); }), 0);
+  EXPECT_EQ(t.ExpectExit([&] { door.input().GetInput({.echo = true}); }), 0);
   EXPECT_LT(t.clock.waitedMs(), 52'000);
 }
 
@@ -441,7 +441,7 @@ TEST_F(InputTest, TimeAccountingCountsAcrossMidnight) {
   TestDoor late(TestDoor::Call::kRemote, {"trivarch.cfg"}, testing::TestTime(23, 50, 0));
   late.door.caller.LogonMinute = 23 * 60 + 40;
   late.clock.Advance(20 * 60 * 1000);  // 00:10
-  late.door.AccountTime();
+  late.door.time().AccountTime();
   EXPECT_EQ(late.door.state.MinutesInDoor, 20);
   EXPECT_EQ(late.door.caller.MinutesUsed, 30);
   EXPECT_EQ(late.door.caller.MinutesLeft, 40);
@@ -453,7 +453,7 @@ TEST_F(InputTest, LocalKeysTypeTooAndGoToTheSysop) {
   local.keyboard.Press("i");
   local.keyboard.PressExtended(scan::kUp);
   local.keyboard.Press("\r");
-  local.door.GetInput({.echo = true});
+  local.door.input().GetInput({.echo = true});
   EXPECT_EQ(local.door.state.LastInput, "hi");
   EXPECT_EQ(local.door.state.TimeAdjust, -5);
 }

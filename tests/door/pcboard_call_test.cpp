@@ -36,7 +36,7 @@ struct PcboardCall {
              {"Trivarch ", "TRVA", "8.20 "}, {"trivarch.cfg"}) {
     SetUpPcboard(dir, board);
   }
-  int Run(const std::function<void()>& body) { return door.RunToExit(body); }
+  int Run(const std::function<void()>& body) { return door.shutdown().RunToExit(body); }
 
   TempDir dir;
   CurrentDir inDir{dir.path()};
@@ -65,10 +65,10 @@ TEST_P(PcboardRoundTrip, OnlyTheWrittenBackFieldsChange) {
   Door& door = call.door;
   ASSERT_EQ(call.Run([&] { door.OpenDoor(); }), -1);
   EXPECT_EQ(door.caller.UserName, "CARL CALLER");
-  for (int key : {scan::kF3, scan::kAltX, scan::kRight, scan::kUp}) door.SysopKey(Key(key));
+  for (int key : {scan::kF3, scan::kAltX, scan::kRight, scan::kUp}) door.sysop().SysopKey(Key(key));
   call.clock.Advance(10 * 60 * 1000);
-  door.StatusLine();
-  ASSERT_EQ(call.Run([&] { door.CloseDoor(DoorClose::kSilent); }), 0);
+  door.status().Paint();
+  ASSERT_EQ(call.Run([&] { door.shutdown().CloseDoor(DoorClose::kSilent); }), 0);
 
   std::string pcboardSys = CallerPcboardSys(c.pcboardSysSize);
   PutText(pcboardSys, 2, "-1");

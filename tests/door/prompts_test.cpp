@@ -29,8 +29,8 @@ struct PromptsTest : ::testing::Test {
 
 TEST_F(PromptsTest, PressEnterWaitsForEnterAndShowsNoKeys) {
   t.line->Type("abc\r");
-  door.DoorPrint("x", {.row = 10, .col = 5});
-  door.PressEnter();
+  door.output().DoorPrint("x", {.row = 10, .col = 5});
+  door.input().PressEnter();
   EXPECT_EQ(Count(" Press ("), 1);
   EXPECT_EQ(t.line->sent().find("abc"), std::string::npos);
   EXPECT_EQ(door.state.CursorRow, 10);
@@ -42,12 +42,12 @@ TEST_F(PromptsTest, PressEnterOnTheLastRowScrollsFirst) {
   door.state.CursorRow = 23;
   t.line->ClearSent();
   t.line->Type("\r");
-  door.PressEnter();
+  door.input().PressEnter();
   EXPECT_EQ(t.line->sent().find("\r\n"), 0u);
 }
 
 TEST_F(PromptsTest, MissingFileSaysSoAndDoesNotPause) {
-  door.ShowFile("nothing.txt", {.pauseAfter = true, .clearFirst = true});
+  door.input().ShowFile("nothing.txt", {.pauseAfter = true, .clearFirst = true});
   EXPECT_EQ(Count("File not found!"), 1);
   EXPECT_EQ(Count(" Press ("), 0);
   EXPECT_GE(t.clock.waitedMs(), 1900);
@@ -57,7 +57,7 @@ TEST_F(PromptsTest, PlainFilePagesEveryTwentyOneLines) {
   dir.Write("fifty.txt", Lines(50));
   t.line->Type("\r\r");  // two page pauses
   t.line->Type("\r");    // the pause after the file
-  door.ShowFile("fifty.txt", {.pauseAfter = true, .clearFirst = true});
+  door.input().ShowFile("fifty.txt", {.pauseAfter = true, .clearFirst = true});
   EXPECT_EQ(Count("to Exit"), 2);
   EXPECT_EQ(Count(std::string("line 50") + '\0' + "\r\n"), 1);
   EXPECT_EQ(Count(" to Continue "), 3);
@@ -66,7 +66,8 @@ TEST_F(PromptsTest, PlainFilePagesEveryTwentyOneLines) {
 TEST_F(PromptsTest, ExitAtTheFirstPauseShowsNothingMore) {
   dir.Write("fifty.txt", Lines(50));
   t.line->Type("e\r");
-  door.ShowFile("FIFTY.TXT", {.pauseAfter = true, .clearFirst = true});  // found whatever its case
+  door.input().ShowFile("FIFTY.TXT",
+                        {.pauseAfter = true, .clearFirst = true});  // found whatever its case
   EXPECT_EQ(Count("line 21"), 1);
   EXPECT_EQ(Count("line 22"), 0);
 }
@@ -76,7 +77,7 @@ TEST_F(PromptsTest, ScreenClearsAndRowColumnMovesAreNotAnimations) {
     t.line->ClearSent();
     dir.Write("screen.ans", seq + Lines(30));
     t.line->Type("\r");
-    door.ShowFile("screen.ans");
+    door.input().ShowFile("screen.ans");
     EXPECT_EQ(Count("to Exit"), 1) << seq;
   }
 }
@@ -84,7 +85,7 @@ TEST_F(PromptsTest, ScreenClearsAndRowColumnMovesAreNotAnimations) {
 TEST_F(PromptsTest, AnimationGoesOutWholeWithOneNul) {
   dir.Write("anim.ans", Lines(30, "\x1b[A"));
   t.line->ClearSent();
-  door.ShowFile("anim.ans", {.clearFirst = true});
+  door.input().ShowFile("anim.ans", {.clearFirst = true});
   EXPECT_EQ(Count("to Exit"), 0);
   EXPECT_EQ(Count(std::string(1, '\0')), 1);
   EXPECT_EQ(t.line->sends().back().back(), '\0');
@@ -92,19 +93,19 @@ TEST_F(PromptsTest, AnimationGoesOutWholeWithOneNul) {
 }
 
 TEST_F(PromptsTest, DoubleBoxWithBlueFillAndShadow) {
-  door.ClearScreen(0);
-  door.DoorPrint(std::string(80, '@'), {.fg = 12, .row = 10, .col = 1});
-  door.DrawBox({.top = 5,
-                .left = 1,
-                .bottom = 9,
-                .right = 79,
-                .style = 2,
-                .frameFg = 15,
-                .frameBg = 1,
-                .fillFg = 15,
-                .fillBg = 1,
-                .fillChar = 32,
-                .shadowBg = 0});
+  door.output().ClearScreen(0);
+  door.output().DoorPrint(std::string(80, '@'), {.fg = 12, .row = 10, .col = 1});
+  door.output().DrawBox({.top = 5,
+                         .left = 1,
+                         .bottom = 9,
+                         .right = 79,
+                         .style = 2,
+                         .frameFg = 15,
+                         .frameBg = 1,
+                         .fillFg = 15,
+                         .fillBg = 1,
+                         .fillChar = 32,
+                         .shadowBg = 0});
   EXPECT_EQ(t.console.At(5, 1).ch, 201);
   EXPECT_EQ(t.console.At(5, 79).ch, 187);
   EXPECT_EQ(t.console.At(9, 1).ch, 200);
@@ -120,20 +121,20 @@ TEST_F(PromptsTest, DoubleBoxWithBlueFillAndShadow) {
 }
 
 TEST_F(PromptsTest, TitlesFitOrAreDropped) {
-  door.DrawBox({.top = 1,
-                .left = 1,
-                .bottom = 5,
-                .right = 79,
-                .style = 2,
-                .frameFg = 10,
-                .frameBg = 1,
-                .title = "Question",
-                .titleFg = 11,
-                .titleBg = 1});
+  door.output().DrawBox({.top = 1,
+                         .left = 1,
+                         .bottom = 5,
+                         .right = 79,
+                         .style = 2,
+                         .frameFg = 10,
+                         .frameBg = 1,
+                         .title = "Question",
+                         .titleFg = 11,
+                         .titleBg = 1});
   const std::string top = t.console.RowText(1);
   EXPECT_EQ(top.substr(33, 12), "\xb5 Question \xc6");
   EXPECT_EQ(static_cast<unsigned char>(top[78]), 187);
-  door.DrawBox(
+  door.output().DrawBox(
       {.top = 1, .left = 1, .bottom = 5, .right = 79, .style = 1, .title = std::string(74, 'T')});
   EXPECT_EQ(t.console.RowText(1).find('T'), std::string::npos);
   EXPECT_EQ(static_cast<unsigned char>(t.console.RowText(1)[10]), 196);

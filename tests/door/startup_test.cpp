@@ -60,7 +60,7 @@ struct Startup {
              {"Trivarch ", "TRVA", "8.20 "}, std::move(args)) {}
 
   int Run() {
-    return door.RunToExit([&] { door.OpenDoor(); });
+    return door.shutdown().RunToExit([&] { door.OpenDoor(); });
   }
   bool Shows(const std::string& text) const { return ScreenShows(console, text); }
 
@@ -160,7 +160,7 @@ TEST(StartupTest, Utf8SwitchTranslatesTheLineBothWays) {
   EXPECT_EQ(s.Run(), -1);
   ASSERT_NE(s.line, nullptr);
   s.line->ClearSent();
-  s.door.SendRemote("\xC9\xCD\xBB\r\n");
+  s.door.output().SendRemote("\xC9\xCD\xBB\r\n");
   EXPECT_EQ(s.line->sent(), "╔═╗\r\n");
   s.line->Type("é");
   EXPECT_EQ(s.door.line()->ReadChar(), 0x82);
@@ -264,7 +264,7 @@ TEST(StartupTest, OldDosEndsThroughCloseDoor) {
   DoorServices old{
       .clock = s.clock, .console = s.console, .keyboard = s.keyboard, .dosMajorVersion = 2};
   Door door(old, {"Trivarch ", "TRVA", "8.20 "}, {"door.cfg"});
-  EXPECT_EQ(door.RunToExit([&] { door.OpenDoor(); }), 0);
+  EXPECT_EQ(door.shutdown().RunToExit([&] { door.OpenDoor(); }), 0);
   bool shown = false;
   for (int row = 1; row <= 25; ++row)
     shown |= s.console.RowText(row).find("Error writing System File!!") != std::string::npos;
@@ -319,7 +319,7 @@ TEST(StartupTest, AnsiAnswerEndsTheDetectionAtOnce) {
   s.door.caller.AnsiInUse = 0;
   const auto waitedBefore = s.clock.waitedMs();
   s.clock.After(50, [&] { s.line->Type("\x1b[1;1R"); });  // one round trip
-  s.door.DetectGraphics();
+  s.door.input().DetectGraphics();
   EXPECT_NE(s.door.caller.AnsiInUse, 0);
   EXPECT_EQ(s.clock.waitedMs() - waitedBefore, 50);
   EXPECT_NE(s.line->sent().find("\x1b[6n"), std::string::npos);
@@ -334,7 +334,7 @@ TEST(StartupTest, AnsiAnswerInsideAndOutsideTheWindow) {
     ASSERT_EQ(s.Run(), -1);
     s.door.caller.AnsiInUse = 0;
     s.clock.After(delayMs, [&] { s.line->Type("\x1b[24;80R"); });
-    s.door.DetectGraphics();
+    s.door.input().DetectGraphics();
     EXPECT_EQ(s.door.caller.AnsiInUse != 0, expectAnsi) << delayMs;
   }
 }
@@ -349,9 +349,9 @@ TEST(StartupTest, AnsiAnswerInPiecesIsReadToItsEnd) {
     t.clock.After(50 + 20 * static_cast<int>(i),
                   [&t, byte = answer[i]] { t.line->Type(std::string(1, byte)); });
   t.clock.After(1000, [&] { t.line->Type("F\r"); });
-  t.door.DetectGraphics();
+  t.door.input().DetectGraphics();
   EXPECT_NE(t.door.caller.AnsiInUse, 0);
-  EXPECT_EQ(t.door.GetInput({.autoReturn = true, .echo = true}), "F");
+  EXPECT_EQ(t.door.input().GetInput({.autoReturn = true, .echo = true}), "F");
 }
 
 // Every start-up failure names the file and the reason on standard error; with no
@@ -416,7 +416,9 @@ TEST(StartupReports, NoLineNoSentenceAndAFaultLaterIsNoSetUpFault) {
   EXPECT_EQ(s.Run(), -1);
   ASSERT_NE(s.line, nullptr);
   s.line->ClearSent();
-  EXPECT_EQ(s.door.RunToExit([&] { throw BasicError(61, 7, "ROSTER.DAT: No space left"); }), 1);
+  EXPECT_EQ(
+      s.door.shutdown().RunToExit([&] { throw BasicError(61, 7, "ROSTER.DAT: No space left"); }),
+      1);
   EXPECT_EQ(s.line->sent(), "");
   EXPECT_EQ(s.reports.back(),
             "trivarch: error 61 (Disk Full) at place 7: ROSTER.DAT: No space left");
@@ -447,7 +449,7 @@ TEST(StartupReports, ASerialPortThatCannotOpenNamesTheDeviceAndSuggestsFd) {
                         },
                         .report = [&](const std::string& text) { s.reports.push_back(text); }};
   Door door(services, {"Trivarch ", "TRVA", "8.20 "}, {"trivarch.cfg"});
-  EXPECT_EQ(door.RunToExit([&] { door.OpenDoor(); }), 1);
+  EXPECT_EQ(door.shutdown().RunToExit([&] { door.OpenDoor(); }), 1);
   EXPECT_EQ(s.reports.back(),
             "trivarch: error 68 (Device unavailable) at place 0: cannot open the serial port "
             "/dev/ttyS0");

@@ -29,7 +29,7 @@ TEST_F(SysopKeysTest, StatusLineShowsTheCallersParticulars) {
                         Case{12, 7, "12(", "Times On= 7 "}, Case{1, 150, "1 (", "Times On=150"}}) {
     door.caller.NodeNumber = static_cast<int16>(c.node);
     door.caller.TimesOn = static_cast<int16>(c.timesOn);
-    door.StatusLine();
+    door.status().Paint();
     EXPECT_EQ(Row(24).find(c.nodeText), 0u) << Row(24);
     EXPECT_NE(Row(25).find(c.timesText), std::string::npos) << Row(25);
   }
@@ -41,33 +41,33 @@ TEST_F(SysopKeysTest, StatusLineShowsTheCallersParticulars) {
 
 TEST_F(SysopKeysTest, ArrowsChangeTimeAndLevel) {
   door.caller.MinutesLeftAtEntry = 10;
-  door.SysopKey(std::string{'\0', static_cast<char>(scan::kUp)});
-  door.SysopKey(std::string{'\0', static_cast<char>(scan::kUp)});
+  door.sysop().SysopKey(std::string{'\0', static_cast<char>(scan::kUp)});
+  door.sysop().SysopKey(std::string{'\0', static_cast<char>(scan::kUp)});
   EXPECT_EQ(door.caller.MinutesLeft, 20);
   EXPECT_EQ(Row(25).substr(70, 3), " 20");
-  door.SysopKey(std::string{'\0', static_cast<char>(scan::kRight)});
+  door.sysop().SysopKey(std::string{'\0', static_cast<char>(scan::kRight)});
   EXPECT_EQ(door.caller.SecurityLevel, 1);
 }
 
 TEST_F(SysopKeysTest, TogglesShowTheKeyHelp) {
   door.caller.PrinterOn = -1;
-  door.SysopKey(std::string{'\0', static_cast<char>(scan::kF3)});
+  door.sysop().SysopKey(std::string{'\0', static_cast<char>(scan::kF3)});
   EXPECT_EQ(door.caller.PrinterOn, 0);
   EXPECT_TRUE(door.state.HelpShown);
   EXPECT_EQ(Row(25).substr(2, 10), "F3=Print[N");
-  door.SysopKey(std::string{'\0', static_cast<char>(scan::kHome)});
+  door.sysop().SysopKey(std::string{'\0', static_cast<char>(scan::kHome)});
   EXPECT_FALSE(door.state.HelpShown);
   EXPECT_EQ(Row(25).substr(59, 9), "HOME=Help");
 }
 
 TEST_F(SysopKeysTest, SysopFlagKeysOnlyForPcboardKinds) {
   door.dropFileType = DropFileType::kDoorSys;
-  door.SysopKey(std::string{'\0', static_cast<char>(scan::kAltX)});
+  door.sysop().SysopKey(std::string{'\0', static_cast<char>(scan::kAltX)});
   EXPECT_EQ(door.caller.SysopFlag, "");
   door.dropFileType = DropFileType::kPcboardSys;
-  door.SysopKey(std::string{'\0', static_cast<char>(scan::kAltX)});
+  door.sysop().SysopKey(std::string{'\0', static_cast<char>(scan::kAltX)});
   EXPECT_EQ(door.caller.SysopFlag, "X");
-  door.SysopKey(std::string{'\0', static_cast<char>(scan::kAltX)});
+  door.sysop().SysopKey(std::string{'\0', static_cast<char>(scan::kAltX)});
   EXPECT_EQ(door.caller.SysopFlag, " ");
 }
 
@@ -75,20 +75,20 @@ TEST_F(SysopKeysTest, PcboardKindsShowTheSysopFlagAndTheirKeyHelp) {
   for (DropFileType type : {DropFileType::kPcboardSys, DropFileType::kUsersSys}) {
     door.dropFileType = type;
     door.caller.SysopFlag = "";
-    door.SysopKey(std::string{'\0', static_cast<char>(scan::kAltN)});
+    door.sysop().SysopKey(std::string{'\0', static_cast<char>(scan::kAltN)});
     EXPECT_EQ(Row(24)[73], 'N');
     EXPECT_EQ(t.console.At(24, 74).attr, Attr(0, 7, true));
-    door.SysopKey(std::string{'\0', static_cast<char>(scan::kAltX)});
+    door.sysop().SysopKey(std::string{'\0', static_cast<char>(scan::kAltX)});
     EXPECT_EQ(Row(24)[73], 'X');
-    door.SysopKey(std::string{'\0', static_cast<char>(scan::kAltX)});
+    door.sysop().SysopKey(std::string{'\0', static_cast<char>(scan::kAltX)});
     EXPECT_EQ(Row(24)[73], ' ');
-    door.SysopKey(std::string{'\0', static_cast<char>(scan::kHome)});
+    door.sysop().SysopKey(std::string{'\0', static_cast<char>(scan::kHome)});
     EXPECT_EQ(Row(24).substr(2, 40), "ALT-N = NEXT   ALT-X = DOS    \x18 = Time+ ");
   }
   door.dropFileType = DropFileType::kDoorSys;
-  door.StatusLine();
+  door.status().Paint();
   EXPECT_EQ(t.console.At(24, 74).attr, Attr(0, 7));
-  door.SysopKey(std::string{'\0', static_cast<char>(scan::kHome)});
+  door.sysop().SysopKey(std::string{'\0', static_cast<char>(scan::kHome)});
   EXPECT_NE(Row(24).find("\x18 = Add Time     \x19 = Subtract Time"), std::string::npos) << Row(24);
 }
 
@@ -97,17 +97,17 @@ TEST_F(SysopKeysTest, PcboardKindsShowTheSysopFlagAndTheirKeyHelp) {
 TEST_F(SysopKeysTest, LocalDisplayBackOnShowsTheCallersScreenAsItIsNow) {
   RecordingRenderer renderer;
   t.console.AttachRenderer(&renderer);
-  door.DoorPrint("hello", {.row = 3, .col = 1});
-  door.SysopKey(Key(scan::kF9));
+  door.output().DoorPrint("hello", {.row = 3, .col = 1});
+  door.sysop().SysopKey(Key(scan::kF9));
   EXPECT_EQ(door.caller.LocalDisplay, 0);
   t.console.Present();
   EXPECT_TRUE(renderer.last().Blank());
   EXPECT_FALSE(renderer.last().cursorVisible);
 
-  door.DoorPrint("while the display was off", {.row = 5, .col = 1});
-  door.NewLines(1);
+  door.output().DoorPrint("while the display was off", {.row = 5, .col = 1});
+  door.output().NewLines(1);
   t.clock.Advance(60 * 1000);
-  door.SysopKey(Key(scan::kF9));
+  door.sysop().SysopKey(Key(scan::kF9));
   EXPECT_NE(door.caller.LocalDisplay, 0);
   t.console.Present();
   const testing::Picture& shown = renderer.last();
@@ -143,14 +143,14 @@ TEST_F(SysopKeysTest, ShellSuspendsTheScreenAndPutsTheCallBack) {
   door.caller = t.door.caller;
   door.state = t.door.state;
   door.AttachLine(line);
-  door.DoorPrint("before the shell", {.fg = 14, .row = 4, .col = 3});
-  door.SysopKey(Key(scan::kF9));
-  door.DoorPrint("while the display was off", {.row = 6, .col = 1});
-  door.SysopKey(Key(scan::kF9));
+  door.output().DoorPrint("before the shell", {.fg = 14, .row = 4, .col = 3});
+  door.sysop().SysopKey(Key(scan::kF9));
+  door.output().DoorPrint("while the display was off", {.row = 6, .col = 1});
+  door.sysop().SysopKey(Key(scan::kF9));
   keyboard.PressExtended(scan::kF5);
   clock.After(1000, [&] { line.Type("\r"); });    // the pause after "I'm back"
   clock.After(2000, [&] { line.Type("ok\r"); });  // the input the shell interrupted
-  door.GetInput({.echo = true});
+  door.input().GetInput({.echo = true});
   EXPECT_EQ(shells, 1);
   EXPECT_EQ(door.state.LastInput, "ok");
   EXPECT_NE(line.sent().find("Sysop has exited to DOS ..."), std::string::npos);
@@ -171,7 +171,7 @@ TEST_F(SysopKeysTest, ShellSuspendsTheScreenAndPutsTheCallBack) {
 TEST_F(SysopKeysTest, ShellKeyWithoutASysopsTerminalDoesNothing) {
   t.keyboard.PressExtended(scan::kF5);
   t.line->Type("ok\r");
-  EXPECT_EQ(t.door.GetInput({.echo = true}), "ok");
+  EXPECT_EQ(t.door.input().GetInput({.echo = true}), "ok");
   EXPECT_EQ(t.line->sent().find("Sysop has exited to DOS"), std::string::npos);
   EXPECT_EQ(t.clock.waitedMs(), 0);
 }
@@ -185,10 +185,10 @@ TEST_F(SysopKeysTest, ChatGivesItsMinutesBack) {
   chat.clock.After(5 * 60 * 1000, [&] { chat.keyboard.Press("\x1b"); });
   chat.clock.After(5 * 60 * 1000 + 500, [&] { chat.line->Type("\r"); });    // the chat's pause
   chat.clock.After(5 * 60 * 1000 + 1000, [&] { chat.line->Type("x\r"); });  // the outer input
-  chat.door.GetInput({.echo = true});
+  chat.door.input().GetInput({.echo = true});
   EXPECT_EQ(chat.door.state.LastInput, "x");
   EXPECT_EQ(chat.door.state.TimeAdjust, -5);
-  chat.door.AccountTime();
+  chat.door.time().AccountTime();
   EXPECT_EQ(chat.door.caller.MinutesLeft, 60);  // what was left when the chat began
   EXPECT_NE(chat.line->sent().find("Sysop CHAT active at 10:58"), std::string::npos);
   EXPECT_NE(chat.line->sent().find("Sysop CHAT ended at 11:03"), std::string::npos);
@@ -200,21 +200,21 @@ TEST_F(SysopKeysTest, ChatGivesItsMinutesBack) {
 TEST_F(SysopKeysTest, ChatWithTheDisplayOffPutsTheCallersScreenBack) {
   RecordingRenderer renderer;
   t.console.AttachRenderer(&renderer);
-  door.DoorPrint("before the chat", {.row = 4, .col = 1});
-  door.SysopKey(Key(scan::kF9));
+  door.output().DoorPrint("before the chat", {.row = 4, .col = 1});
+  door.sysop().SysopKey(Key(scan::kF9));
   t.keyboard.PressExtended(scan::kF10);
   t.clock.After(1000, [&] { t.line->Type("hi sysop\r"); });
   t.clock.After(2000, [&] { t.keyboard.Press("\x1b"); });
   t.clock.After(2500, [&] { t.line->Type("\r"); });   // the chat's pause
   t.clock.After(3000, [&] { t.line->Type("x\r"); });  // the outer input
-  door.GetInput({.echo = true});
+  door.input().GetInput({.echo = true});
   EXPECT_EQ(door.caller.LocalDisplay, 0);
   EXPECT_TRUE(renderer.EverShowed("hi sysop"));
   EXPECT_TRUE(renderer.last().Blank());
   const std::string sent = t.line->sent();
   EXPECT_NE(sent.find("before the chat", sent.find("Sysop CHAT ended")), std::string::npos);
 
-  door.SysopKey(Key(scan::kF9));
+  door.sysop().SysopKey(Key(scan::kF9));
   t.console.Present();
   EXPECT_EQ(renderer.last().RowText(4).substr(0, 15), "before the chat");
 }

@@ -62,7 +62,7 @@ struct TestDoor {
   }
 
   // Runs `body` as main would; returns the exit code, or -1 when the call goes on.
-  int ExpectExit(const std::function<void()>& body) { return door.RunToExit(body); }
+  int ExpectExit(const std::function<void()>& body) { return door.shutdown().RunToExit(body); }
 
   ManualClock clock;
   Console console;
