@@ -20,14 +20,6 @@ long long Same(long long value) { return value; }
 }  // namespace conversion
 
 namespace little_endian {
-std::uint32_t Get(std::string_view record, std::size_t offset, std::size_t width) {
-  std::uint32_t value = 0;
-  for (std::size_t i = width; i-- > 0;) {
-    value = (value << 8) | static_cast<unsigned char>(record[offset + i]);
-  }
-  return value;
-}
-
 void Put(std::string& record, std::size_t offset, std::size_t width, std::uint32_t value) {
   for (std::size_t i = 0; i < width; ++i) {
     record[offset + i] = static_cast<char>(value & 0xFF);
@@ -37,18 +29,6 @@ void Put(std::string& record, std::size_t offset, std::size_t width, std::uint32
 }  // namespace little_endian
 
 namespace layout_detail {
-
-long long StoredNumber(std::string_view record, const Slot& slot) {
-  const std::uint32_t bits = little_endian::Get(record, slot.at, slot.width);
-  switch (slot.storage) {
-    case Storage::kInt16:
-      return static_cast<std::int16_t>(bits);
-    case Storage::kInt32:
-      return static_cast<std::int32_t>(bits);
-    default:
-      return bits;
-  }
-}
 
 void StoreNumber(std::string& record, const Slot& slot, long long value) {
   if (slot.storage == Storage::kByte) value = std::clamp<long long>(value, 0, 255);

@@ -394,7 +394,14 @@ class FieldDescriptor {
 
 // Little-endian integers of 1 to 4 bytes inside a record, read and written byte by byte.
 namespace little_endian {
-std::uint32_t Get(std::string_view record, std::size_t offset, std::size_t width);
+// Inline: the roster's scans read a number or two of every record.
+inline std::uint32_t Get(std::string_view record, std::size_t offset, std::size_t width) {
+  std::uint32_t value = 0;
+  for (std::size_t i = width; i-- > 0;) {
+    value = (value << 8) | static_cast<unsigned char>(record[offset + i]);
+  }
+  return value;
+}
 // Stores the low `width` bytes of `value`.
 void Put(std::string& record, std::size_t offset, std::size_t width, std::uint32_t value);
 }  // namespace little_endian
@@ -431,7 +438,17 @@ constexpr bool DescribesFieldsInOrder(const RecordLayout<Descriptor>& layout) {
 
 namespace layout_detail {
 // A number field's value as stored.
-long long StoredNumber(std::string_view record, const Slot& slot);
+inline long long StoredNumber(std::string_view record, const Slot& slot) {
+  const std::uint32_t bits = little_endian::Get(record, slot.at, slot.width);
+  switch (slot.storage) {
+    case Storage::kInt16:
+      return static_cast<std::int16_t>(bits);
+    case Storage::kInt32:
+      return static_cast<std::int32_t>(bits);
+    default:
+      return bits;
+  }
+}
 void StoreNumber(std::string& record, const Slot& slot, long long value);
 // `value` cut or padded with blanks to the slot's width, patched into the record.
 void StoreText(std::string& record, const Slot& slot, std::string_view value);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dropfile/field_layout.h"
 #include "platform/text.h"
 #include "settings/settings.h"
 
@@ -16,16 +17,25 @@ constexpr unsigned char kScrambleMask = 0xA7;
 static_assert(kScrambleKey.size() == 13);
 static_assert((kScrambleMask & 0x80) != 0);
 
-std::string Field(std::string_view text, std::size_t width) {
-  std::string field = Unscramble(text.substr(0, std::min(text.size(), width)));
-  field.resize(width, ' ');
-  return field;
+// A text is stored scrambled and padded with blanks; read, it loses the padding and is
+// unscrambled (nothing else is trimmed). The scrambled bytes are taken as they are.
+std::string UnscrambledText(std::string_view stored) {
+  return Unscramble(TrimRight(stored, kSpaces));
 }
+std::string ScrambledText(std::string_view text) { return Unscramble(text); }
+constexpr TextAsText kScrambled{UnscrambledText, ScrambledText};
 
-std::string ReadField(std::string_view bytes, std::size_t offset, std::size_t width) {
-  if (offset >= bytes.size()) return {};
-  return Unscramble(TrimRight(bytes.substr(offset, width), kSpaces));
-}
+using QuestionField = FieldDescriptor<QuestionRecord, QuestionRecord>;
+
+constexpr QuestionField kQuestionFields[] = {
+    {Text(0, kQuestionTextWidth), &QuestionRecord::questionText, kScrambled},
+    {Text(kQuestionTextWidth, kAnswerTextWidth), &QuestionRecord::answerText, kScrambled},
+    {Text(kQuestionTextWidth + kAnswerTextWidth, kEnteredByWidth), &QuestionRecord::enteredBy,
+     kScrambled},
+};
+constexpr RecordLayout<QuestionField> kQuestionLayout{kQuestionFields, kQuestionRecordSize,
+                                                      TextBytes::kAsStored};
+static_assert(DescribesFieldsInOrder(kQuestionLayout));
 
 }  // namespace
 
@@ -44,14 +54,22 @@ bool FitsScrambledField(std::string_view text, std::size_t width) {
 }
 
 std::string EncodeQuestionRecord(const QuestionRecord& record) {
-  return Field(record.questionText, kQuestionTextWidth) +
-         Field(record.answerText, kAnswerTextWidth) + Field(record.enteredBy, kEnteredByWidth);
+  std::string bytes(kQuestionRecordSize, ' ');
+  EncodeFields(kQuestionLayout, bytes, record);
+  return bytes;
 }
 
 QuestionRecord DecodeQuestionRecord(std::string_view bytes) {
-  return {ReadField(bytes, 0, kQuestionTextWidth),
-          ReadField(bytes, kQuestionTextWidth, kAnswerTextWidth),
-          ReadField(bytes, kQuestionTextWidth + kAnswerTextWidth, kEnteredByWidth)};
+  QuestionRecord record;
+  if (bytes.size() >= kQuestionRecordSize) {
+    DecodeFields(kQuestionLayout, bytes, record);
+  } else {
+    // A record cut short reads as if padded: its fields lose the padding anyway.
+    std::string padded(bytes);
+    padded.resize(kQuestionRecordSize, ' ');
+    DecodeFields(kQuestionLayout, padded, record);
+  }
+  return record;
 }
 
 std::string EncodeQuestionHeader(std::int64_t lastQuestion) {

@@ -92,17 +92,14 @@ std::string DescribeLineShift(const LineShift& shift) {
 
 std::vector<NamedFile> FilesOfSettings(const GameSettings& s, const std::string& dropFile,
                                        int frameworkLineCount) {
-  auto line = [&](int item) { return frameworkLineCount + item; };
-  return {
-      {1, "DropFilePath", dropFile, true},
-      {line(2), "RosterFile", s.RosterFile, true},
-      {line(3), "PyramidBulletin", s.PyramidBulletin, true},
-      {line(4), "PyramidBulletinAnsi", s.PyramidBulletinAnsi, true},
-      {line(5), "StandingsBulletin", s.StandingsBulletin, true},
-      {line(6), "StandingsBulletinAnsi", s.StandingsBulletinAnsi, true},
-      {line(20), "QuestionFile", s.QuestionFile, false},
-      {line(21), "NewQuestionFile", s.NewQuestionFile, true, true},
-  };
+  std::vector<NamedFile> files = {{1, "DropFilePath", dropFile, true}};
+  for (const SettingInfo& info : GameSettingLines()) {
+    if (info.file == SettingFile::kNone) continue;
+    const int item = static_cast<int>(info.field->slot().at);
+    files.push_back({frameworkLineCount + item, info.name, info.field->TextToWrite(s).value(),
+                     info.file != SettingFile::kRead, info.file == SettingFile::kNewQuestions});
+  }
+  return files;
 }
 
 std::vector<NamedFile> FixedFiles() {

@@ -22,34 +22,76 @@ constexpr std::array<SettingInfo, 6> kFrameworkLines = {{
     {"NodeNumber", K::kNumber, "GTUSER.BBS only: the node number"},
 }};
 
+// A yes/no item is on only when it is "Y" in either case.
+double FlagIn(std::string_view item) { return UpperCase(item) == "Y" ? 1 : 0; }
+
+using G = GameSettings;
+using F = SettingField;
+using File = SettingFile;
+constexpr TextAsNumber kFlag{FlagIn, nullptr};
+// A file name is upper-cased: the door looks files up the DOS way.
+constexpr TextAsText kFileName = kUpperCased;
+
 constexpr std::array<SettingInfo, 25> kGameLines = {{
     {"(unused)", K::kUnused, "read and ignored"},
-    {"RosterFile", K::kFile, "the player roster"},
+    {"RosterFile", K::kFile, "the player roster", F{Line(2), &G::RosterFile, kFileName},
+     File::kWritten},
     {"PyramidBulletin", K::kFile,
-     "the pyramid bulletin, plain text (written after every challenge)"},
-    {"PyramidBulletinAnsi", K::kFile, "the pyramid bulletin in ANSI colour"},
-    {"StandingsBulletin", K::kFile, "the points standings, plain text (points mode)"},
-    {"StandingsBulletinAnsi", K::kFile, "the points standings in ANSI colour (points mode)"},
-    {"LogActivity", K::kFlag, "Y = keep the activity log trva.log"},
-    {"Chances", K::kNumber, "guesses per question, 1 to 10"},
-    {"PointsMode", K::kFlag, "Y = points mode, N = pyramid mode"},
-    {"MinutesPerGuess", K::kNumber, "minutes for each guess, 1 to 10"},
+     "the pyramid bulletin, plain text (written after every challenge)",
+     F{Line(3), &G::PyramidBulletin, kFileName}, File::kWritten},
+    {"PyramidBulletinAnsi", K::kFile, "the pyramid bulletin in ANSI colour",
+     F{Line(4), &G::PyramidBulletinAnsi, kFileName}, File::kWritten},
+    {"StandingsBulletin", K::kFile, "the points standings, plain text (points mode)",
+     F{Line(5), &G::StandingsBulletin, kFileName}, File::kWritten},
+    {"StandingsBulletinAnsi", K::kFile, "the points standings in ANSI colour (points mode)",
+     F{Line(6), &G::StandingsBulletinAnsi, kFileName}, File::kWritten},
+    {"LogActivity", K::kFlag, "Y = keep the activity log trva.log",
+     F{Line(7), &G::LogActivity, kFlag}},
+    {"Chances", K::kNumber, "guesses per question, 1 to 10", F{Line(8), &G::Chances, kDecimal}},
+    {"PointsMode", K::kFlag, "Y = points mode, N = pyramid mode",
+     F{Line(9), &G::PointsMode, kFlag}},
+    {"MinutesPerGuess", K::kNumber, "minutes for each guess, 1 to 10",
+     F{Line(10), &G::MinutesPerGuess, kDecimal}},
     {"(unused)", K::kUnused, "read and ignored"},
-    {"OfferAnswer", K::kFlag, "Y = after a failed challenge the caller may see the answer"},
-    {"KeepMissedQuestion", K::kFlag, "Y = a missed question is asked again next time"},
-    {"ResetCountsOnSave", K::kFlag, "Y = a caller who moves up has their own counts reset"},
-    {"TopPlayerBonus", K::kFlag, "Y = the player in place 1 may play for bonus points"},
-    {"BonusPoints", K::kNumber, "the points the player in place 1 can win"},
-    {"ShrinkStake", K::kFlag, "Y = each wrong guess lowers the points at stake"},
-    {"StakeDecrement", K::kNumber, "points taken off the stake per wrong guess"},
+    {"OfferAnswer", K::kFlag, "Y = after a failed challenge the caller may see the answer",
+     F{Line(12), &G::OfferAnswer, kFlag}},
+    {"KeepMissedQuestion", K::kFlag, "Y = a missed question is asked again next time",
+     F{Line(13), &G::KeepMissedQuestion, kFlag}},
+    {"ResetCountsOnSave", K::kFlag, "Y = a caller who moves up has their own counts reset",
+     F{Line(14), &G::ResetCountsOnSave, kFlag}},
+    {"TopPlayerBonus", K::kFlag, "Y = the player in place 1 may play for bonus points",
+     F{Line(15), &G::TopPlayerBonus, kFlag}},
+    {"BonusPoints", K::kNumber, "the points the player in place 1 can win",
+     F{Line(16), &G::BonusPoints, kDecimal}},
+    {"ShrinkStake", K::kFlag, "Y = each wrong guess lowers the points at stake",
+     F{Line(17), &G::ShrinkStake, kFlag}},
+    {"StakeDecrement", K::kNumber, "points taken off the stake per wrong guess",
+     F{Line(18), &G::StakeDecrement, kDecimal}},
     {"(unused)", K::kUnused, "read and ignored"},
-    {"QuestionFile", K::kFile, "the question bank (compiled by trivarch-qbank)"},
-    {"NewQuestionFile", K::kFile, "where the questions players enter are collected"},
-    {"SysopUnlimited", K::kFlag, "Y = the sysop may play any number of times a day"},
-    {"ShowAuthor", K::kFlag, "Y = show who entered the question"},
-    {"ScreenBackground", K::kNumber, "background colour of the game screens, 0 to 9"},
-    {"AllowEntry", K::kFlag, "Y = callers may enter new questions (menu key E)"},
+    {"QuestionFile", K::kFile, "the question bank (compiled by trivarch-qbank)",
+     F{Line(20), &G::QuestionFile, kFileName}, File::kRead},
+    {"NewQuestionFile", K::kFile, "where the questions players enter are collected",
+     F{Line(21), &G::NewQuestionFile, kFileName}, File::kNewQuestions},
+    {"SysopUnlimited", K::kFlag, "Y = the sysop may play any number of times a day",
+     F{Line(22), &G::SysopUnlimited, kFlag}},
+    {"ShowAuthor", K::kFlag, "Y = show who entered the question",
+     F{Line(23), &G::ShowAuthor, kFlag}},
+    {"ScreenBackground", K::kNumber, "background colour of the game screens, 0 to 9",
+     F{Line(24), &G::ScreenBackground, kDecimal}},
+    {"AllowEntry", K::kFlag, "Y = callers may enter new questions (menu key E)",
+     F{Line(25), &G::AllowEntry, kFlag}},
 }};
+
+// Each setting's item is its place in the table.
+constexpr bool ItemsInFileOrder() {
+  for (std::size_t i = 0; i < kGameLines.size(); ++i) {
+    const std::optional<SettingField>& field = kGameLines[i].field;
+    if (field && (field->slot().at != i + 1 || !field->fitsItsSlot())) return false;
+    if ((kGameLines[i].file != File::kNone) != (kGameLines[i].kind == K::kFile)) return false;
+  }
+  return true;
+}
+static_assert(ItemsInFileOrder());
 
 bool IsNumber(std::string_view text) {
   std::size_t i = 0;

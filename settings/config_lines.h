@@ -5,10 +5,14 @@
 // sysop's checker and the door's start-up use this to name lines in their messages.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "dropfile/field_layout.h"
+#include "settings/settings.h"
 
 namespace trivarch {
 
@@ -22,15 +26,33 @@ enum class SettingKind {
   kUnused,    // read and ignored
 };
 
+// What the door does with the file a setting names, for the check of two settings that
+// name one file.
+enum class SettingFile {
+  kNone,          // the setting names no file
+  kRead,          // the door only reads it
+  kWritten,       // the door writes it
+  kNewQuestions,  // the door appends the questions players enter to it
+};
+
+// A game setting as the door reads it: its item and the member of the settings it
+// fills, with the conversion in (dropfile/field_layout.h).
+using SettingField = FieldDescriptor<GameSettings, GameSettings>;
+
 struct SettingInfo {
   const char* name;  // the name the door's code and its messages use
   SettingKind kind;
   const char* meaning;
+  // The game's settings: where the value goes (none: read and ignored).
+  std::optional<SettingField> field = std::nullopt;
+  SettingFile file = SettingFile::kNone;
 };
 
 // The framework's lines: 4, or 6 when line 1 names a GTUSER.BBS drop file.
 std::span<const SettingInfo> FrameworkLines(bool gtuser);
-// The game's 25 settings in file order (item 1 first).
+// The game's 25 settings in file order (item 1 first): one table that names them for
+// the checker, reads them for the door (ReadGameSettings) and lists the files they name
+// (FilesOfSettings).
 std::span<const SettingInfo> GameSettingLines();
 
 struct ConfigValue {

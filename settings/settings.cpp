@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/text.h"
+#include "settings/config_lines.h"
 
 namespace trivarch {
 
@@ -32,66 +34,29 @@ std::string TodayStampOf(const LocalTime& now) {
 
 namespace {
 
-// Reads items in order, each only while the file has more.
-class ItemSource {
- public:
-  explicit ItemSource(TextReader& reader) : reader_(reader) {}
-  void Text(std::string& into, bool upper) {
-    if (reader_.AtEnd()) return;
-    into = reader_.ReadItem();
-    if (upper) into = UpperCase(into);
-  }
-  // A yes/no item: on only when it is exactly "Y" once upper-cased.
-  void Flag(bool& into) {
-    if (reader_.AtEnd()) return;
-    into = UpperCase(reader_.ReadItem()) == "Y";
-  }
-  double Number(double initial) {
-    if (reader_.AtEnd()) return initial;
-    return TextToNumber(reader_.ReadItem());
-  }
-
- private:
-  TextReader& reader_;
-};
+// The game's items as the file has them: each only while the file has more.
+std::vector<std::string> ReadSettingItems(TextReader& config) {
+  std::vector<std::string> items;
+  while (items.size() < GameSettingLines().size() && !config.AtEnd())
+    items.push_back(config.ReadItem());
+  return items;
+}
 
 }  // namespace
 
 GameSettings ReadGameSettings(TextReader& config, bool colourAllowed) {
+  const std::vector<std::string> items = ReadSettingItems(config);
   GameSettings settings;
-  ItemSource items(config);
-  std::string ignored;
-  std::string pointsMode;
-  items.Text(ignored, false);                               // 1
-  items.Text(settings.RosterFile, true);                    // 2
-  items.Text(settings.PyramidBulletin, true);               // 3
-  items.Text(settings.PyramidBulletinAnsi, true);           // 4
-  items.Text(settings.StandingsBulletin, true);             // 5
-  items.Text(settings.StandingsBulletinAnsi, true);         // 6
-  items.Flag(settings.LogActivity);                         // 7
-  settings.Chances = RoundToRange<int16>(items.Number(0));  // 8
-  items.Text(pointsMode, true);                             // 9
-  settings.PointsMode = pointsMode == "Y";
-  settings.MinutesPerGuess = RoundToRange<int32>(items.Number(0));  // 10
-  items.Text(ignored, true);                                        // 11
-  items.Flag(settings.OfferAnswer);                                 // 12
-  items.Flag(settings.KeepMissedQuestion);                          // 13
-  items.Flag(settings.ResetCountsOnSave);                           // 14
-  items.Flag(settings.TopPlayerBonus);                              // 15
+  for (const SettingInfo& info : GameSettingLines()) {
+    if (!info.field || info.field->slot().at > items.size()) continue;
+    info.field->ReadText(items[info.field->slot().at - 1], settings);
+  }
   // Only an explicit pyramid mode rules the bonus out: with item 9 missing or unclear
   // the bonus stays as set.
-  if (pointsMode == "N") settings.TopPlayerBonus = false;
-  settings.BonusPoints = static_cast<float>(items.Number(0));        // 16
-  items.Flag(settings.ShrinkStake);                                  // 17
-  settings.StakeDecrement = static_cast<float>(items.Number(0));     // 18
-  items.Text(ignored, true);                                         // 19
-  items.Text(settings.QuestionFile, true);                           // 20
-  items.Text(settings.NewQuestionFile, true);                        // 21
-  items.Flag(settings.SysopUnlimited);                               // 22
-  items.Flag(settings.ShowAuthor);                                   // 23
-  settings.ScreenBackground = RoundToRange<int16>(items.Number(0));  // 24
+  constexpr std::size_t kPointsModeItem = 9;
+  if (items.size() >= kPointsModeItem && UpperCase(items[kPointsModeItem - 1]) == "N")
+    settings.TopPlayerBonus = false;
   if (settings.ScreenBackground > 9 || !colourAllowed) settings.ScreenBackground = 0;
-  items.Flag(settings.AllowEntry);  // 25
   if (settings.StandingsBulletin.empty()) settings.StandingsBulletin = "MISSING";
   if (settings.StandingsBulletinAnsi.empty()) settings.StandingsBulletinAnsi = "MISSINGG";
   return settings;
