@@ -61,10 +61,10 @@ void Game::ShowChallengedCounts() {
   const PlayerRecord& me = roster.CurrentPlayer;
   if (me.timesChallenged == 0) return;
   menuRow += 2;
-  door.DoorPrint("You have been challenged " + NumberText(me.timesChallenged) +
-                     " times and have lost " + NumberText(me.timesLost) + " times",
-                 {.fg = 11, .row = menuRow, .col = 1, .centre = true});
-  door.Wait(3);
+  output_.DoorPrint("You have been challenged " + NumberText(me.timesChallenged) +
+                        " times and have lost " + NumberText(me.timesLost) + " times",
+                    {.fg = 11, .row = menuRow, .col = 1, .centre = true});
+  time_.Wait(3);
 }
 
 // The challenge screen, built again after every invalid choice from the roster as it
@@ -85,9 +85,9 @@ bool Game::ChooseDefender(Challenge& challenge) {
       return true;
     }
     ListCandidates(challenge);
-    door.DoorPrint("Enter the number that you wish to challenge or }Q} to quit -> ",
-                   {.fg = 12, .bg = settings.ScreenBackground, .col = 1, .markup = true});
-    const std::string reply = door.GetInput(
+    output_.DoorPrint("Enter the number that you wish to challenge or }Q} to quit -> ",
+                      {.fg = 12, .bg = settings.ScreenBackground, .col = 1, .markup = true});
+    const std::string reply = input_.GetInput(
         {.echoFg = 15, .echoBg = settings.ScreenBackground, .autoReturn = true, .echo = true});
     if (UpperCase(reply) == "Q") {
       challenge.NoGame = true;  // back to the main menu, the day unused
@@ -99,42 +99,42 @@ bool Game::ChooseDefender(Challenge& challenge) {
       TellRemovedFromRoster(challenge);
       return false;
     }
-    door.DoorPrint(result == ChoiceResult::kStale
-                       ? "The pyramid has changed meanwhile: here it is as it stands now."
-                       : "Invalid selection!!",
-                   {.fg = 15,
-                    .bg = settings.ScreenBackground,
-                    .blink = result == ChoiceResult::kInvalid,
-                    .beep = true,
-                    .col = 1});
-    door.PressEnter();
+    output_.DoorPrint(result == ChoiceResult::kStale
+                          ? "The pyramid has changed meanwhile: here it is as it stands now."
+                          : "Invalid selection!!",
+                      {.fg = 15,
+                       .bg = settings.ScreenBackground,
+                       .blink = result == ChoiceResult::kInvalid,
+                       .beep = true,
+                       .col = 1});
+    input_.PressEnter();
   }
 }
 
 // The sysop took the caller off the roster during the call: nothing of theirs is
 // written any more, and the play is over for this call.
 void Game::TellRemovedFromRoster(Challenge& challenge) {
-  door.ClearScreen(0);
-  door.DoorPrint("The sysop has taken you off the roster during this call.",
-                 {.fg = 14, .row = 10, .centre = true});
-  door.DoorPrint("You are welcome to join again on your next call.",
-                 {.fg = 15, .row = 12, .centre = true});
+  output_.ClearScreen(0);
+  output_.DoorPrint("The sysop has taken you off the roster during this call.",
+                    {.fg = 14, .row = 10, .centre = true});
+  output_.DoorPrint("You are welcome to join again on your next call.",
+                    {.fg = 15, .row = 12, .centre = true});
   log.LogLine("User was taken off the roster during the call");
-  door.PressEnter();
+  input_.PressEnter();
   challenge.NoGame = true;
   call.PlayedThisCall = true;
 }
 
 void Game::ShowPosition(Challenge& challenge) {
-  ShowPyramid(door, roster, settings);
+  ShowPyramid(output_, roster, settings);
   challenge.ListRow = 17;
-  door.DoorPrint("You are in position  }" + NumberText(roster.CurrentPlayer.place) + "}",
-                 {.fg = 11,
-                  .bg = settings.ScreenBackground,
-                  .row = challenge.ListRow,
-                  .col = 1,
-                  .newLine = true,
-                  .markup = true});
+  output_.DoorPrint("You are in position  }" + NumberText(roster.CurrentPlayer.place) + "}",
+                    {.fg = 11,
+                     .bg = settings.ScreenBackground,
+                     .row = challenge.ListRow,
+                     .col = 1,
+                     .newLine = true,
+                     .markup = true});
 }
 
 // The player at the top has no one above them: a tie on points gives them the bonus
@@ -146,25 +146,25 @@ bool Game::TopPlayerHasNoGame(Challenge& challenge) {
   }
   if (settings.TopPlayerBonus) return false;
   const int bg = settings.ScreenBackground;
-  door.DoorPrint("There is no one to challenge",
-                 {.fg = 14, .bg = bg, .row = ++challenge.ListRow, .col = 1});
-  door.DoorPrint("You are allowed to play again later",
-                 {.fg = 15, .bg = bg, .row = ++challenge.ListRow, .col = 1});
-  door.PressEnter();
+  output_.DoorPrint("There is no one to challenge",
+                    {.fg = 14, .bg = bg, .row = ++challenge.ListRow, .col = 1});
+  output_.DoorPrint("You are allowed to play again later",
+                    {.fg = 15, .bg = bg, .row = ++challenge.ListRow, .col = 1});
+  input_.PressEnter();
   challenge.NoGame = true;
   challenge.endsCall = true;
-  if (roster.state.rosterCreated) BuildBulletins(door, roster, settings);
+  if (roster.state.rosterCreated) BuildBulletins(door_, roster, settings);
   return true;
 }
 
 void Game::OfferTopPlayerBonus(Challenge& challenge) {
   if (!settings.TopPlayerBonus || settings.BonusPoints <= 0) return;
   const int bg = settings.ScreenBackground;
-  door.DoorPrint("There is no one to challenge!",
-                 {.fg = 14, .bg = bg, .row = ++challenge.ListRow, .col = 1});
-  door.DoorPrint("But you still may win " + NumberText(settings.BonusPoints) + " extra points",
-                 {.fg = 15, .bg = bg, .row = ++challenge.ListRow, .col = 1});
-  door.PressEnter();
+  output_.DoorPrint("There is no one to challenge!",
+                    {.fg = 14, .bg = bg, .row = ++challenge.ListRow, .col = 1});
+  output_.DoorPrint("But you still may win " + NumberText(settings.BonusPoints) + " extra points",
+                    {.fg = 15, .bg = bg, .row = ++challenge.ListRow, .col = 1});
+  input_.PressEnter();
 }
 
 // Up to three places above the caller, each with what a win there is worth in points
@@ -172,8 +172,8 @@ void Game::OfferTopPlayerBonus(Challenge& challenge) {
 void Game::ListCandidates(Challenge& challenge) {
   const int bg = settings.ScreenBackground;
   const int myPlace = roster.CurrentPlayer.place;
-  door.DoorPrint("Who do you wish to challenge?",
-                 {.fg = 13, .bg = bg, .row = ++challenge.ListRow, .col = 1});
+  output_.DoorPrint("Who do you wish to challenge?",
+                    {.fg = 13, .bg = bg, .row = ++challenge.ListRow, .col = 1});
   challenge.Candidate1 = std::clamp(myPlace - 3, 1, 26);
   challenge.Candidate2 = std::clamp(myPlace - 2, 2, 27);
   challenge.Candidate3 = std::clamp(myPlace - 1, 3, 28);
@@ -184,24 +184,24 @@ void Game::ListCandidates(Challenge& challenge) {
   };
 
   const std::string first = lineOf('}', challenge.Candidate1);
-  door.DoorPrint(
+  output_.DoorPrint(
       first,
       {.fg = 11, .bg = bg, .row = ++challenge.ListRow, .col = 1, .newLine = true, .markup = true});
-  door.DoorPrint(points ? "for 2500 points" : "", {.fg = 15,
-                                                   .bg = bg,
-                                                   .row = challenge.ListRow,
-                                                   .col = static_cast<int>(first.size()) + 1,
-                                                   .newLine = true,
-                                                   .markup = true});
+  output_.DoorPrint(points ? "for 2500 points" : "", {.fg = 15,
+                                                      .bg = bg,
+                                                      .row = challenge.ListRow,
+                                                      .col = static_cast<int>(first.size()) + 1,
+                                                      .newLine = true,
+                                                      .markup = true});
   auto listMore = [&](char colour, int place, const char* value) {
     if (place >= myPlace) return;
     const std::string line = lineOf(colour, place);
-    door.DoorPrint(line, {.fg = 11, .bg = bg, .col = 1, .markup = true});
-    door.DoorPrint(points ? value : "", {.fg = 15,
-                                         .bg = bg,
-                                         .col = static_cast<int>(line.size()) + 2,
-                                         .newLine = true,
-                                         .markup = true});
+    output_.DoorPrint(line, {.fg = 11, .bg = bg, .col = 1, .markup = true});
+    output_.DoorPrint(points ? value : "", {.fg = 15,
+                                            .bg = bg,
+                                            .col = static_cast<int>(line.size()) + 2,
+                                            .newLine = true,
+                                            .markup = true});
   };
   listMore('@', challenge.Candidate2, "for 2000 points");
   listMore('{', challenge.Candidate3, "for 1500 points");
@@ -231,9 +231,9 @@ ChoiceResult Game::AcceptChoice(Challenge& challenge, int choice) {
   } else {
     call.PointsAtStake = 1500;
   }
-  door.ClearScreen(0);
-  door.DoorPrint("You have challenged " + defenderName,
-                 {.fg = 15, .row = 1, .col = 1, .newLine = true});
+  output_.ClearScreen(0);
+  output_.DoorPrint("You have challenged " + defenderName,
+                    {.fg = 15, .row = 1, .col = 1, .newLine = true});
   return ChoiceResult::kAccepted;
 }
 

@@ -15,26 +15,35 @@ namespace trivarch {
 
 DoorIdentity TrivarchIdentity() { return {"Trivarch ", "TRVA", "8.20 "}; }
 
-Game::Game(Door& door) : door(door), roster(door, settings, call), bank(door, settings, call) {}
+Game::Game(Door& door)
+    : roster(door, settings, call),
+      bank(door, settings, call),
+      door_(door),
+      caller_(door.caller),
+      identity_(door.identity),
+      output_(door.output()),
+      input_(door.input()),
+      time_(door.time()),
+      shutdown_(door.shutdown()) {}
 
 void Game::GameMain() {
-  door.OpenDoor();
+  door_.OpenDoor();
   StartUp();
   MainMenu();
 }
 
 void Game::StartUp() {
-  door.ClearScreen(0);
+  output_.ClearScreen(0);
   const bool forceAnsi = ReadGameSwitches();
 
-  door.DetectGraphics();
+  input_.DetectGraphics();
   if (forceAnsi) {
-    door.caller.SetAnsiInUse(true);
-    door.console().PutText(1, 1, "ANSI forced on!", Attr(15, 0));
-    door.console().Present();
+    caller_.SetAnsiInUse(true);
+    output_.console().PutText(1, 1, "ANSI forced on!", Attr(15, 0));
+    output_.console().Present();
   }
-  call.TodayStamp = TodayStampOf(door.clock().Now());
-  if (!door.caller.UsesAnsi()) OfferToLeaveWithoutAnsi();
+  call.TodayStamp = TodayStampOf(time_.clock().Now());
+  if (!caller_.UsesAnsi()) OfferToLeaveWithoutAnsi();
 
   ReadSettings();
   call.QuestionPointerFile = "nextques.dat";
@@ -46,13 +55,13 @@ void Game::StartUp() {
   call.PlayedThisCall = false;
   if (settings.LogActivity) {
     log.Open();
-    door.SetReportLog([this](const std::string& line) { log.LogLine(line); });
+    shutdown_.SetReportLog([this](const std::string& line) { log.LogLine(line); });
     ActivityLog::Block block(log);  // the call's first lines together
-    const LocalTime now = door.clock().Now();
+    const LocalTime now = time_.clock().Now();
     log.LogLine(kCallBoundaryLine);
-    log.LogLine("User: " + door.caller.UserName + " into door on " + now.MmDdYyyy() + " " +
+    log.LogLine("User: " + caller_.UserName + " into door on " + now.MmDdYyyy() + " " +
                 now.HhMmSs());
-    for (const std::string& note : door.startupNotes()) log.LogLine(note);
+    for (const std::string& note : door_.startupNotes()) log.LogLine(note);
     block.End();
   }
 
@@ -60,13 +69,13 @@ void Game::StartUp() {
   // On a new board nobody has played yet: without this the menu's R would find no
   // bulletin to show.
   if (!settings.PyramidBulletin.empty() && !DosFileExists(settings.PyramidBulletin))
-    BuildBulletins(door, roster, settings);
+    BuildBulletins(door_, roster, settings);
   ApplyGuessLimits(settings);
   ChooseBoard();
   ShowTitle();
-  door.ClearScreen(0);
+  output_.ClearScreen(0);
 
-  if (settings.SysopUnlimited && door.caller.IsSysop()) {
+  if (settings.SysopUnlimited && caller_.IsSysop()) {
     roster.CurrentPlayer.lastPlayed = "000000";
   }
   if (roster.state.isNewPlayer && !roster.RegisterNewPlayer()) RefuseNewPlayer();
@@ -74,18 +83,18 @@ void Game::StartUp() {
 }
 
 bool Game::ReadGameSwitches() {
-  if (door.commandLine().hasSwitch("/NS")) call.ShowAnswerLocally = false;
-  if (door.commandLine().hasSwitch("/ALIAS")) call.UseAlias = true;
-  if (const auto web = door.commandLine().switchValue("/WEB:"); web && !Trim(*web).empty())
+  if (door_.commandLine().hasSwitch("/NS")) call.ShowAnswerLocally = false;
+  if (door_.commandLine().hasSwitch("/ALIAS")) call.UseAlias = true;
+  if (const auto web = door_.commandLine().switchValue("/WEB:"); web && !Trim(*web).empty())
     call.WebDirectory = AbsoluteDosPath(Trim(*web));
-  return door.commandLine().hasSwitch("/NA");
+  return door_.commandLine().hasSwitch("/NA");
 }
 
 // A file the door writes that is also another file it keeps (a shifted configuration
 // naming the roster as a bulletin) would be overwritten: refused before anything is.
 void Game::RefuseConfusedFiles() {
-  const int frameworkLines = door.dropFileType == DropFileType::kGtuserBbs ? 6 : 4;
-  std::vector<NamedFile> files = FilesOfSettings(settings, door.DropFilePath, frameworkLines);
+  const int frameworkLines = door_.dropFileType == DropFileType::kGtuserBbs ? 6 : 4;
+  std::vector<NamedFile> files = FilesOfSettings(settings, door_.DropFilePath, frameworkLines);
   // Outside points mode the standings are never opened.
   if (!settings.PointsMode) {
     std::erase_if(files, [&](const NamedFile& file) {
@@ -96,7 +105,7 @@ void Game::RefuseConfusedFiles() {
   for (NamedFile& category : CategoryFiles("")) files.push_back(std::move(category));
   const std::vector<FileClash> clashes = FindFileClashes(files, "");
   if (clashes.empty()) return;
-  door.StartupFailure(
+  shutdown_.StartupFailure(
       {"Configuration error!  Two settings name the same file:", DescribeFileClash(clashes.front()),
        "Nothing has been written; please correct the configuration."},
       DescribeFileClash(clashes.front()));
@@ -105,30 +114,30 @@ void Game::RefuseConfusedFiles() {
 // A door killed while it replaced a file leaves its temporary beside it.
 void Game::RemoveLeftoverTemporaries() {
   for (const std::string* file :
-       {&door.DropFilePath, &settings.PyramidBulletin, &settings.PyramidBulletinAnsi,
+       {&door_.DropFilePath, &settings.PyramidBulletin, &settings.PyramidBulletinAnsi,
         &settings.StandingsBulletin, &settings.StandingsBulletinAnsi})
     if (!file->empty()) RemoveStaleReplacements(*file);
 }
 
 void Game::OfferToLeaveWithoutAnsi() {
-  door.ClearScreen(0);
-  door.DoorPrint("This DOOR utilizies ANSI graphics and I detect that you are not",
-                 {.fg = 7, .row = 1, .col = 1, .newLine = true});
-  door.DoorPrint("currently using ANSI graphics. You have a choice to continue or return",
-                 {.fg = 7, .row = 2, .col = 1, .newLine = true});
-  door.DoorPrint("return back to the system.", {.fg = 7, .row = 3, .col = 1, .newLine = true});
-  const std::string goOn = door.GetInput({.echoFg = 15,
-                                          .autoReturn = true,
-                                          .prompt = "Do you wish to continue ? (Y/n) -> ",
-                                          .promptFg = 7,
-                                          .echo = true});
-  if (UpperCase(goOn) == "N") door.CloseDoor(DoorClose::kWithGoodbye);
+  output_.ClearScreen(0);
+  output_.DoorPrint("This DOOR utilizies ANSI graphics and I detect that you are not",
+                    {.fg = 7, .row = 1, .col = 1, .newLine = true});
+  output_.DoorPrint("currently using ANSI graphics. You have a choice to continue or return",
+                    {.fg = 7, .row = 2, .col = 1, .newLine = true});
+  output_.DoorPrint("return back to the system.", {.fg = 7, .row = 3, .col = 1, .newLine = true});
+  const std::string goOn = input_.GetInput({.echoFg = 15,
+                                            .autoReturn = true,
+                                            .prompt = "Do you wish to continue ? (Y/n) -> ",
+                                            .promptFg = 7,
+                                            .echo = true});
+  if (UpperCase(goOn) == "N") shutdown_.CloseDoor(DoorClose::kWithGoodbye);
 }
 
 // The caller's last name is the second word of the drop file's name; all the names go
 // upper case, and with /ALIAS an alias stands for all three.
 void Game::SetCallerNames() {
-  CallerRecord& caller = door.caller;
+  CallerRecord& caller = caller_;
   const auto blank = caller.UserName.find(' ');
   if (blank == std::string::npos) {
     call.CallerLastName = caller.UserName;
@@ -149,36 +158,36 @@ void Game::SetCallerNames() {
 // board, and the sysop finds the reason in both logs.
 void Game::RefuseNewPlayer() {
   const std::string places = std::to_string(kMaxPyramidPlayers);
-  door.ClearScreen(0);
-  door.DoorPrint("Sorry, the pyramid is full: all " + places + " places are taken.",
-                 {.fg = 12, .row = 10, .col = 1, .newLine = true, .centre = true});
-  door.DoorPrint("No new player can join until the sysop makes room.",
-                 {.fg = 15, .row = 12, .col = 1, .newLine = true, .centre = true});
+  output_.ClearScreen(0);
+  output_.DoorPrint("Sorry, the pyramid is full: all " + places + " places are taken.",
+                    {.fg = 12, .row = 10, .col = 1, .newLine = true, .centre = true});
+  output_.DoorPrint("No new player can join until the sysop makes room.",
+                    {.fg = 15, .row = 12, .col = 1, .newLine = true, .centre = true});
   log.LogLine("New player refused: all " + places + " places of the pyramid are taken");
-  door.LogError(error_code::kBadRecordNumber, kPlaceRegister);
-  door.PressEnter();
-  door.CloseDoor(DoorClose::kWithGoodbye);
+  shutdown_.LogError(error_code::kBadRecordNumber, kPlaceRegister);
+  input_.PressEnter();
+  shutdown_.CloseDoor(DoorClose::kWithGoodbye);
 }
 
 void Game::RefuseSecondPlayToday() {
-  ShowPyramid(door, roster, settings);
-  door.DoorPrint("Sorry but you have had your chance to play today",
-                 {.fg = 12, .bg = settings.ScreenBackground, .row = 16, .centre = true});
-  door.DoorPrint("Try again tomorrow!",
-                 {.fg = 15, .bg = settings.ScreenBackground, .row = 18, .centre = true});
+  ShowPyramid(output_, roster, settings);
+  output_.DoorPrint("Sorry but you have had your chance to play today",
+                    {.fg = 12, .bg = settings.ScreenBackground, .row = 16, .centre = true});
+  output_.DoorPrint("Try again tomorrow!",
+                    {.fg = 15, .bg = settings.ScreenBackground, .row = 18, .centre = true});
   log.LogLine("User was already on today");
-  door.PressEnter();
+  input_.PressEnter();
   call.PlayedThisCall = true;
 }
 
 void Game::ReadSettings() {
-  TextReader* config = door.config();
+  TextReader* config = door_.config();
   TextReader local;
-  std::string configPath = config != nullptr ? Trim(door.commandLine().configPath()) : "";
+  std::string configPath = config != nullptr ? Trim(door_.commandLine().configPath()) : "";
   if (config == nullptr) {
     // No configuration was left open: the game's section is still read from the one
     // named on the command line when it is there, past the framework's four lines.
-    const std::string path = Trim(door.commandLine().configPath());
+    const std::string path = Trim(door_.commandLine().configPath());
     if (!path.empty() && UpperCase(path) != "LOCAL" && DosFileExists(path)) {
       local = TextReader(ReadWholeFile(path, 0));
       for (int i = 0; i < 4; ++i) local.ReadLine();
@@ -186,8 +195,8 @@ void Game::ReadSettings() {
     }
     config = &local;
   }
-  settings = ReadGameSettings(*config, door.caller.AllowsColour());
-  door.CloseConfig();
+  settings = ReadGameSettings(*config, caller_.AllowsColour());
+  door_.CloseConfig();
   if (!configPath.empty()) EnterBoardDirectory(configPath);
 }
 
@@ -198,33 +207,33 @@ void Game::ReadSettings() {
 void Game::EnterBoardDirectory(const std::string& configPath) {
   const std::string dir = DirectoryOf(configPath);
   if (dir.empty()) return;
-  if (!door.DropFilePath.empty()) door.DropFilePath = AbsoluteDosPath(door.DropFilePath);
+  if (!door_.DropFilePath.empty()) door_.DropFilePath = AbsoluteDosPath(door_.DropFilePath);
   EnterDirectory(dir, 0);
 }
 
 void Game::ChooseBoard() {
   std::string& sex = roster.CurrentPlayer.sex;
   if (!Trim(sex).empty()) return;
-  door.ClearScreen(0);
-  door.DoorPrint("Are you Male or Female (M/F) ", {.fg = 14, .row = 2, .centre = true});
-  const std::string reply = door.GetInput({.echoFg = 15, .autoReturn = true, .echo = true});
+  output_.ClearScreen(0);
+  output_.DoorPrint("Are you Male or Female (M/F) ", {.fg = 14, .row = 2, .centre = true});
+  const std::string reply = input_.GetInput({.echoFg = 15, .autoReturn = true, .echo = true});
   sex = UpperCase(reply) == "F" ? "F" : "M";
 }
 
 void Game::ShowTitle() {
-  door.ClearScreen(0);
-  const bool colour = door.caller.AllowsColour();
+  output_.ClearScreen(0);
+  const bool colour = caller_.AllowsColour();
   const std::string file = roster.CurrentPlayer.sex == "F" ? (colour ? "TRFg.DAT" : "TRF.DAT")
                                                            : (colour ? "TRMg.DAT" : "TRM.DAT");
-  door.ShowFile(file);
-  door.DoorPrint("Version " + door.identity.DoorVersion,
-                 {.fg = 14, .row = 19, .centre = true, .markup = true});
+  input_.ShowFile(file);
+  output_.DoorPrint("Version " + identity_.DoorVersion,
+                    {.fg = 14, .row = 19, .centre = true, .markup = true});
   if (settings.PointsMode) {
-    door.DoorPrint("< Points are in effect >",
-                   {.fg = 12, .blink = true, .row = 21, .centre = true});
+    output_.DoorPrint("< Points are in effect >",
+                      {.fg = 12, .blink = true, .row = 21, .centre = true});
   }
-  door.DoorPrint("Press any key to continue", {.fg = 13, .row = 22, .centre = true});
-  door.GetInput({.maxLen = 1, .autoReturn = true, .echo = true});
+  output_.DoorPrint("Press any key to continue", {.fg = 13, .row = 22, .centre = true});
+  input_.GetInput({.maxLen = 1, .autoReturn = true, .echo = true});
 }
 
 }  // namespace trivarch

@@ -55,6 +55,7 @@ bool JudgeGuess(std::string& guess, CurrentQuestion& question);
 
 class Game {
  public:
+  // The game for the call `door` holds; its steps use the door's services.
   explicit Game(Door& door);
 
   // The program after the door framework exists: never returns (every way out throws
@@ -74,7 +75,6 @@ class Game {
   void AskQuestion(Challenge& challenge);
   void SettleOutcome(Challenge& challenge);
 
-  Door& door;
   GameSettings settings;
   CallState call;
   ActivityLog log;
@@ -84,6 +84,16 @@ class Game {
   int menuRow = 8;
 
  private:
+  // The call itself, for the start-up (OpenDoor, the command line, the configuration and
+  // the drop file's names) and the records that still take it; the services for the rest.
+  Door& door_;
+  CallerRecord& caller_;
+  const DoorIdentity& identity_;
+  DoorOutput& output_;
+  DoorInput& input_;
+  CallTime& time_;
+  DoorShutdown& shutdown_;
+
   // start-up
   void ReadSettings();
   void EnterBoardDirectory(const std::string& configPath);

@@ -201,10 +201,10 @@ int main(int argc, char** argv) {
   std::string farewell;
   {
     Door door(services, TrivarchIdentity(), args);
-    if (!noScreen.empty()) door.Report(noScreen + "; the call goes on without it");
+    if (!noScreen.empty()) door.shutdown().Report(noScreen + "; the call goes on without it");
     Game game(door);
-    code = door.RunToExit([&] { game.GameMain(); });
-    farewell = door.exitMessage();
+    code = door.shutdown().RunToExit([&] { game.GameMain(); });
+    farewell = door.shutdown().exitMessage();
   }
   console.AttachRenderer(nullptr);
   terminal.reset();

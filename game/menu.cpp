@@ -12,8 +12,8 @@ namespace trivarch {
 void Game::MainMenu() {
   for (;;) {
     ShowMenu();
-    const std::string choice = UpperCase(
-        door.GetInput({.echoFg = 12, .autoReturn = true, .row = menuRow, .col = 46, .echo = true}));
+    const std::string choice = UpperCase(input_.GetInput(
+        {.echoFg = 12, .autoReturn = true, .row = menuRow, .col = 46, .echo = true}));
 
     if (!call.PlayedThisCall && (choice == "P" || choice.empty())) {
       if (PlayGame().endsCall) QuitGame();
@@ -22,7 +22,7 @@ void Game::MainMenu() {
     } else if (choice == "H") {
       ShowHelp();
     } else if (choice == "E" && settings.AllowEntry) {
-      EnterQuestion(door, settings, log);
+      EnterQuestion(door_, settings, log);
     } else if (choice == "R") {
       ShowCurrentBulletin(settings.PyramidBulletin, settings.PyramidBulletinAnsi);
     } else if (choice == "S" && settings.PointsMode) {
@@ -35,10 +35,10 @@ void Game::MainMenu() {
 // them; menuRow is left on the prompt's row.
 void Game::ShowMenu() {
   menuRow = 8;
-  door.ClearScreen(0);
-  door.DoorPrint("Trivarch Main Menu", {.fg = 10, .row = 6, .centre = true});
+  output_.ClearScreen(0);
+  output_.DoorPrint("Trivarch Main Menu", {.fg = 10, .row = 6, .centre = true});
   auto entry = [&](const char* text) {
-    door.DoorPrint(text, {.fg = 15, .row = menuRow, .col = 20, .markup = true});
+    output_.DoorPrint(text, {.fg = 15, .row = menuRow, .col = 20, .markup = true});
     ++menuRow;
   };
   if (!call.PlayedThisCall) entry("(`P`) - @Play the Game@ or press ENTER            ");
@@ -50,30 +50,30 @@ void Game::ShowMenu() {
   entry("(^Q^) - }Quit} @the game, return back to the System@");
   entry("(`H`) - @View the Help File@                      ");
   ++menuRow;  // one blank line under the last entry
-  door.DoorPrint("What is your Choice  ->  ",
-                 {.fg = 14, .row = menuRow, .col = 20, .markup = true});
+  output_.DoorPrint("What is your Choice  ->  ",
+                    {.fg = 14, .row = menuRow, .col = 20, .markup = true});
   // The points as the roster holds them now: another node's or the sysop's changes too.
   if (settings.PointsMode) roster.RefreshCaller();
   if (settings.PointsMode && roster.CurrentPlayer.points > 0) {
-    door.DoorPrint("You have " + NumberText(roster.CurrentPlayer.points) + " points",
-                   {.fg = 9, .row = 18, .centre = true});
+    output_.DoorPrint("You have " + NumberText(roster.CurrentPlayer.points) + " points",
+                      {.fg = 9, .row = 18, .centre = true});
   }
 }
 
 // The bulletin is brought up to the roster as it stands (the sysop's tools change it
 // without writing the bulletins; an unchanged bulletin is not written again) and shown.
 void Game::ShowCurrentBulletin(const std::string& plain, const std::string& ansi) {
-  BuildBulletins(door, roster, settings);
+  BuildBulletins(door_, roster, settings);
   ShowBulletin(plain, ansi);
 }
 
 void Game::ShowBulletin(const std::string& plain, const std::string& ansi) {
-  door.ShowFile(door.caller.UsesAnsi() ? ansi : plain, {.pauseAfter = true, .clearFirst = true});
+  input_.ShowFile(caller_.UsesAnsi() ? ansi : plain, {.pauseAfter = true, .clearFirst = true});
 }
 
 void Game::ShowHelp() {
-  door.ShowFile("trva.hlp", {.pauseAfter = true, .clearFirst = true});
-  door.ClearScreen(0);
+  input_.ShowFile("trva.hlp", {.pauseAfter = true, .clearFirst = true});
+  output_.ClearScreen(0);
 }
 
 void Game::QuitGame() {
@@ -81,12 +81,12 @@ void Game::QuitGame() {
     log.LogLine(kCallBoundaryLine);
     log.Close();
   }
-  door.ClearScreen(0);
-  door.DoorPrint("Trivarch - Version " + door.identity.DoorVersion,
-                 {.fg = 11, .row = 3, .centre = true, .markup = true});
-  door.NewLines(1);
-  door.NewLines(1);
-  door.CloseDoor(DoorClose::kWithGoodbye);
+  output_.ClearScreen(0);
+  output_.DoorPrint("Trivarch - Version " + identity_.DoorVersion,
+                    {.fg = 11, .row = 3, .centre = true, .markup = true});
+  output_.NewLines(1);
+  output_.NewLines(1);
+  shutdown_.CloseDoor(DoorClose::kWithGoodbye);
 }
 
 }  // namespace trivarch

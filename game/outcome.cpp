@@ -29,27 +29,27 @@ std::string Game::DefenderName(const Challenge& challenge) const {
 
 void Game::SettleCorrectAnswer(Challenge& challenge) {
   settings.KeepMissedQuestion = false;  // the next caller gets a new question
-  door.ClearScreen(0);
-  door.DrawBox({.top = 5,
-                .left = 1,
-                .bottom = 9,
-                .right = 79,
-                .style = 2,
-                .frameFg = 15,
-                .frameBg = 1,
-                .fillFg = 15,
-                .fillBg = 1,
-                .fillChar = 32,
-                .shadowBg = 0});
-  door.DoorPrint("Congratulations You answered correctly!!",
-                 {.fg = 14, .bg = 1, .row = 7, .centre = true});
+  output_.ClearScreen(0);
+  output_.DrawBox({.top = 5,
+                   .left = 1,
+                   .bottom = 9,
+                   .right = 79,
+                   .style = 2,
+                   .frameFg = 15,
+                   .frameBg = 1,
+                   .fillFg = 15,
+                   .fillBg = 1,
+                   .fillChar = 32,
+                   .shadowBg = 0});
+  output_.DoorPrint("Congratulations You answered correctly!!",
+                    {.fg = 14, .bg = 1, .row = 7, .centre = true});
   if (settings.PointsMode)
     SettlePointsWin(challenge);
   else
     SettleExchange(challenge);
-  door.PressEnter();
+  input_.PressEnter();
   log.LogLine("User answered correctly");
-  BuildBulletins(door, roster, settings);
+  BuildBulletins(door_, roster, settings);
 }
 
 // The caller is told the points the roster holds for them once the win is stored (a
@@ -65,8 +65,8 @@ void Game::SettlePointsWin(Challenge& challenge) {
     TellRefusal(challenge, refusal);
     return;
   }
-  door.DoorPrint("You now have " + NumberText(me.points + (points - whole)) + " points",
-                 {.fg = 10, .row = 11, .centre = true});
+  output_.DoorPrint("You now have " + NumberText(me.points + (points - whole)) + " points",
+                    {.fg = 10, .row = 11, .centre = true});
 }
 
 void Game::SettleExchange(Challenge& challenge) {
@@ -75,8 +75,8 @@ void Game::SettleExchange(Challenge& challenge) {
     TellRefusal(challenge, refusal);
     return;
   }
-  door.DoorPrint("You have just exchanged places with }" + DefenderName(challenge) + "}",
-                 {.fg = 10, .row = 11, .centre = true, .markup = true});
+  output_.DoorPrint("You have just exchanged places with }" + DefenderName(challenge) + "}",
+                    {.fg = 10, .row = 11, .centre = true, .markup = true});
 }
 
 // The roster changed under the caller while they answered: why nothing was stored,
@@ -110,11 +110,11 @@ void Game::TellRefusal(Challenge& challenge, SaveRefusal refusal) {
       log.LogLine("Result refused: the roster could not be written");
       break;
   }
-  door.DoorPrint(why, {.fg = 10, .row = 11, .centre = true, .markup = true});
-  door.DoorPrint(what, {.fg = 10, .row = 12, .centre = true, .markup = true});
+  output_.DoorPrint(why, {.fg = 10, .row = 11, .centre = true, .markup = true});
+  output_.DoorPrint(what, {.fg = 10, .row = 12, .centre = true, .markup = true});
   if (roster.CurrentPlayer.lastPlayed != roster.call().TodayStamp) {
-    door.DoorPrint("Your day is not spent: you may play again.",
-                   {.fg = 15, .row = 14, .centre = true});
+    output_.DoorPrint("Your day is not spent: you may play again.",
+                      {.fg = 15, .row = 14, .centre = true});
   }
 }
 
@@ -125,34 +125,34 @@ void Game::SettleFailure(const Challenge& challenge) {
   if (defenderEarns) roster.ranking[challenge.Defender].points += 500;
   roster.RecordFailedChallenge(challenge.Defender);
   if (defenderEarns) {
-    door.DoorPrint(DefenderName(challenge) + " has just earned another 500 points",
-                   {.fg = 15, .row = 10, .centre = true});
+    output_.DoorPrint(DefenderName(challenge) + " has just earned another 500 points",
+                      {.fg = 15, .row = 10, .centre = true});
     const SaveRefusal refusal = roster.SavePointsResult(challenge.Defender, false);
     if (refusal == SaveRefusal::kNotWritten)
       log.LogLine("Result refused: the roster could not be written");
     else if (refusal != SaveRefusal::kNone)
       log.LogLine("Result refused: the roster had changed");
-    door.PressEnter();
+    input_.PressEnter();
   }
   if (settings.OfferAnswer) OfferTheAnswer();
-  BuildBulletins(door, roster, settings);
+  BuildBulletins(door_, roster, settings);
 }
 
 void Game::OfferTheAnswer() {
-  door.ClearScreen(0);
-  door.DoorPrint("Since the SYSOP is such a nice person", {.fg = 15, .row = 4, .centre = true});
-  door.DoorPrint("you are allowed to look at the correct answer",
-                 {.fg = 15, .row = 5, .centre = true});
-  door.DoorPrint("Do you want to see the correct answer? (y/N)  ",
-                 {.fg = 12, .row = 7, .centre = true});
+  output_.ClearScreen(0);
+  output_.DoorPrint("Since the SYSOP is such a nice person", {.fg = 15, .row = 4, .centre = true});
+  output_.DoorPrint("you are allowed to look at the correct answer",
+                    {.fg = 15, .row = 5, .centre = true});
+  output_.DoorPrint("Do you want to see the correct answer? (y/N)  ",
+                    {.fg = 12, .row = 7, .centre = true});
   const std::string see =
-      door.GetInput({.echoFg = 15, .autoReturn = true, .promptFg = 12, .echo = true});
+      input_.GetInput({.echoFg = 15, .autoReturn = true, .promptFg = 12, .echo = true});
   if (UpperCase(see) != "Y") return;
-  door.DoorPrint("Question was ", {.fg = 10, .row = 10, .centre = true});
-  door.DoorPrint(bank.current.questionText, {.fg = 14, .row = 12, .centre = true});
-  door.DoorPrint("Correct answer is: ", {.fg = 10, .row = 14, .centre = true});
-  door.DoorPrint(bank.current.answer, {.fg = 14, .row = 16, .centre = true});
-  door.PressEnter();
+  output_.DoorPrint("Question was ", {.fg = 10, .row = 10, .centre = true});
+  output_.DoorPrint(bank.current.questionText, {.fg = 14, .row = 12, .centre = true});
+  output_.DoorPrint("Correct answer is: ", {.fg = 10, .row = 14, .centre = true});
+  output_.DoorPrint(bank.current.answer, {.fg = 14, .row = 16, .centre = true});
+  input_.PressEnter();
   log.LogLine("User wanted to see the answer");
 }
 

@@ -11,21 +11,21 @@ int PyramidRowColour(int row) {
   return kColours[row];
 }
 
-void ShowPyramid(Door& door, const Roster& roster, GameSettings& settings) {
-  settings.ScreenBackground = static_cast<int16>(door.ClearScreen(settings.ScreenBackground));
+void ShowPyramid(DoorOutput& output, const Roster& roster, GameSettings& settings) {
+  settings.ScreenBackground = static_cast<int16>(output.ClearScreen(settings.ScreenBackground));
   const int bg = settings.ScreenBackground;
 
   for (int line = 1; line <= kPyramidFrameLines; ++line)
-    door.DoorPrint(PyramidFrameLine(line),
-                   {.fg = 7, .bg = bg, .row = line, .col = 1, .centre = line > 1});
+    output.DoorPrint(PyramidFrameLine(line),
+                     {.fg = 7, .bg = bg, .row = line, .col = 1, .centre = line > 1});
 
   for (int place = 1; place <= kPyramidPlaces; ++place) {
     const int row = PyramidRowOfPlace(place);
-    door.DoorPrint(roster.PyramidLabel(place), {.fg = PyramidRowColour(row),
-                                                .bg = bg,
-                                                .blink = place == 1,
-                                                .row = LabelScreenRow(row),
-                                                .col = LabelColumn(place)});
+    output.DoorPrint(roster.PyramidLabel(place), {.fg = PyramidRowColour(row),
+                                                  .bg = bg,
+                                                  .blink = place == 1,
+                                                  .row = LabelScreenRow(row),
+                                                  .col = LabelColumn(place)});
   }
 }
 

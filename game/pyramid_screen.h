@@ -2,7 +2,7 @@
 // each player's label in their cell in the colour of their row, the top cell blinking.
 #pragma once
 
-#include "door/door.h"
+#include "door/door_output.h"
 #include "records/roster.h"
 #include "settings/settings.h"
 
@@ -12,6 +12,6 @@ namespace trivarch {
 int PyramidRowColour(int row);
 
 // Draws on ScreenBackground, which comes back brought into 0..7 and stays so.
-void ShowPyramid(Door& door, const Roster& roster, GameSettings& settings);
+void ShowPyramid(DoorOutput& output, const Roster& roster, GameSettings& settings);
 
 }  // namespace trivarch

@@ -43,20 +43,20 @@ void Game::AskQuestion(Challenge& challenge) {
     if (challenge.AnsweredCorrectly) challenge.ChancesLeft = 0;
     if (challenge.MissedOnce && challenge.ChancesLeft > 0) OfferRetry(challenge, secondsPerGuess);
   }
-  door.ClearScreen(0);
+  output_.ClearScreen(0);
   if (challenge.MissedOnce) CloseFailedQuestion();
 }
 
 void Game::ShowRules(const Challenge& challenge) {
   const PlayerRecord* defender =
       challenge.Defender > 0 ? &roster.ranking[challenge.Defender] : nullptr;
-  door.ClearScreen(0);
+  output_.ClearScreen(0);
   auto rule = [&](const std::string& text, int fg, bool markup) {
-    door.DoorPrint(text, {.fg = fg, .col = 1, .newLine = true, .markup = markup});
+    output_.DoorPrint(text, {.fg = fg, .col = 1, .newLine = true, .markup = markup});
   };
   auto ruleAndGap = [&](const std::string& text, int fg, bool markup) {
     rule(text, fg, markup);
-    door.NewLines(1);
+    output_.NewLines(1);
   };
   ruleAndGap("The format of the answer will be shown to you", 15, false);
   ruleAndGap("All alpha characters will be shown as a }*}", 10, true);
@@ -74,34 +74,34 @@ void Game::ShowRules(const Challenge& challenge) {
   rule("You will have %`" + NumberText(settings.MinutesPerGuess) + "` minutes for each guess ", 15,
        true);
   if (defender && roster.CurrentPlayer.sex == "M" && defender->sex == "F") {
-    door.DoorPrint("Remember be a Gentleman!", {.fg = 14, .row = 18, .centre = true});
+    output_.DoorPrint("Remember be a Gentleman!", {.fg = 14, .row = 18, .centre = true});
   }
-  door.DoorPrint("G O O D   L U C K !", {.fg = 15, .blink = true, .row = 20, .centre = true});
-  door.PressEnter();
+  output_.DoorPrint("G O O D   L U C K !", {.fg = 15, .blink = true, .row = 20, .centre = true});
+  input_.PressEnter();
 }
 
 void Game::ShowQuestionBox() {
   const CurrentQuestion& question = bank.current;
-  door.ClearScreen(0);
-  door.DrawBox({.top = 1,
-                .left = 1,
-                .bottom = 5,
-                .right = 79,
-                .style = 2,
-                .frameFg = 10,
-                .frameBg = 1,
-                .fillFg = 14,
-                .fillBg = 1,
-                .fillChar = 32,
-                .shadowBg = 0,
-                .title = "Question",
-                .titleFg = 11,
-                .titleBg = 1});
+  output_.ClearScreen(0);
+  output_.DrawBox({.top = 1,
+                   .left = 1,
+                   .bottom = 5,
+                   .right = 79,
+                   .style = 2,
+                   .frameFg = 10,
+                   .frameBg = 1,
+                   .fillFg = 14,
+                   .fillBg = 1,
+                   .fillChar = 32,
+                   .shadowBg = 0,
+                   .title = "Question",
+                   .titleFg = 11,
+                   .titleBg = 1});
   log.LogLine("Question: " + question.questionText);
-  door.DoorPrint(question.questionText, {.fg = 14, .bg = 1, .row = 3, .col = 3});
+  output_.DoorPrint(question.questionText, {.fg = 14, .bg = 1, .row = 3, .col = 3});
   if (settings.ShowAuthor && !question.enteredBy.empty()) {
-    door.DoorPrint("Question Entered by: " + question.enteredBy,
-                   {.fg = 10, .bg = 1, .row = 4, .col = 3});
+    output_.DoorPrint("Question Entered by: " + question.enteredBy,
+                      {.fg = 10, .bg = 1, .row = 4, .col = 3});
   }
 }
 
@@ -114,38 +114,38 @@ void Game::AskOneGuess(Challenge& challenge, int secondsPerGuess) {
   challenge.GuessColour = kGuessColours[cycle];
   std::string title = std::string(kOrdinalWords[std::min(challenge.GuessNumber, 10)]) + " guess";
   if (settings.PointsMode) title += " - " + NumberText(call.PointsAtStake) + " points";
-  door.DrawBox({.top = challenge.GuessRow,
-                .left = 1,
-                .bottom = challenge.GuessRow + 4,
-                .right = 79,
-                .style = 2,
-                .frameFg = 10,
-                .frameBg = 1,
-                .fillFg = challenge.GuessColour,
-                .fillBg = 1,
-                .fillChar = 32,
-                .shadowBg = 0,
-                .title = title,
-                .titleFg = 11,
-                .titleBg = 1});
-  door.DoorPrint("Clue:        }" + question.mask + " }", {.fg = challenge.GuessColour,
-                                                           .bg = 1,
-                                                           .row = challenge.GuessRow + 2,
-                                                           .col = 3,
-                                                           .markup = true});
-  if (!door.caller.IsLocal() && call.ShowAnswerLocally) {
-    door.console().PutText(23, 1, "Correct answer is " + question.answer, Attr(15, 0));
+  output_.DrawBox({.top = challenge.GuessRow,
+                   .left = 1,
+                   .bottom = challenge.GuessRow + 4,
+                   .right = 79,
+                   .style = 2,
+                   .frameFg = 10,
+                   .frameBg = 1,
+                   .fillFg = challenge.GuessColour,
+                   .fillBg = 1,
+                   .fillChar = 32,
+                   .shadowBg = 0,
+                   .title = title,
+                   .titleFg = 11,
+                   .titleBg = 1});
+  output_.DoorPrint("Clue:        }" + question.mask + " }", {.fg = challenge.GuessColour,
+                                                              .bg = 1,
+                                                              .row = challenge.GuessRow + 2,
+                                                              .col = 3,
+                                                              .markup = true});
+  if (!caller_.IsLocal() && call.ShowAnswerLocally) {
+    output_.console().PutText(23, 1, "Correct answer is " + question.answer, Attr(15, 0));
   }
-  std::string guess = door.GetInput({.timeLimit = secondsPerGuess,
-                                     .echoFg = 15,
-                                     .echoBg = 1,
-                                     .autoReturn = true,
-                                     .prompt = "Your Answer: ",
-                                     .promptFg = challenge.GuessColour,
-                                     .promptBg = 1,
-                                     .row = challenge.GuessRow + 3,
-                                     .col = 3,
-                                     .echo = true});
+  std::string guess = input_.GetInput({.timeLimit = secondsPerGuess,
+                                       .echoFg = 15,
+                                       .echoBg = 1,
+                                       .autoReturn = true,
+                                       .prompt = "Your Answer: ",
+                                       .promptFg = challenge.GuessColour,
+                                       .promptBg = 1,
+                                       .row = challenge.GuessRow + 3,
+                                       .col = 3,
+                                       .echo = true});
   log.LogLine("Guess " + NumberText(challenge.GuessNumber) + " " + guess);
   challenge.GuessTimedOut = guess == "-1";
   challenge.AnsweredCorrectly = JudgeGuess(guess, question);
@@ -157,25 +157,25 @@ void Game::AskOneGuess(Challenge& challenge, int secondsPerGuess) {
 void Game::OfferRetry(Challenge& challenge, int secondsPerGuess) {
   const int row = challenge.GuessRow;
   if (challenge.GuessTimedOut) {
-    door.DoorPrint("Keyboard time out!", {.fg = 12, .blink = true, .row = row + 5, .col = 3});
+    output_.DoorPrint("Keyboard time out!", {.fg = 12, .blink = true, .row = row + 5, .col = 3});
   } else {
-    door.DoorPrint("Sorry your answer was incorrect", {.fg = 15, .row = row + 5, .col = 3});
+    output_.DoorPrint("Sorry your answer was incorrect", {.fg = 15, .row = row + 5, .col = 3});
   }
-  const std::string again = door.GetInput({.timeLimit = secondsPerGuess,
-                                           .echoFg = 15,
-                                           .autoReturn = true,
-                                           .prompt = "Would you like to try again? (Y/n) ",
-                                           .promptFg = 10,
-                                           .row = row + 6,
-                                           .col = 3,
-                                           .echo = true});
+  const std::string again = input_.GetInput({.timeLimit = secondsPerGuess,
+                                             .echoFg = 15,
+                                             .autoReturn = true,
+                                             .prompt = "Would you like to try again? (Y/n) ",
+                                             .promptFg = 10,
+                                             .row = row + 6,
+                                             .col = 3,
+                                             .echo = true});
   if (UpperCase(again) == "N") challenge.ChancesLeft = 0;
   if (settings.ShrinkStake) call.PointsAtStake -= settings.StakeDecrement;
 }
 
 void Game::CloseFailedQuestion() {
-  door.DoorPrint("Sorry all your answers were incorrect!", {.fg = 10, .row = 5, .centre = true});
-  door.DoorPrint("Better luck next time!!", {.fg = 11, .row = 7, .centre = true});
+  output_.DoorPrint("Sorry all your answers were incorrect!", {.fg = 10, .row = 5, .centre = true});
+  output_.DoorPrint("Better luck next time!!", {.fg = 11, .row = 7, .centre = true});
 }
 
 }  // namespace trivarch

@@ -18,7 +18,7 @@ class PyramidScreenTest : public RosterTest {
 };
 
 TEST_F(PyramidScreenTest, FrameOfSevenRowsWithEveryEmptyCellInBlocks) {
-  ShowPyramid(door, roster, settings);
+  ShowPyramid(door.output(), roster, settings);
   const std::string blocks = Repeated("\xDB", 10), h10 = Repeated("\xC4", 10);
   const std::string tee = Repeated("\xC4", 5) + "\xC1" + Repeated("\xC4", 4);
   EXPECT_EQ(ScreenRow(1), std::string(36, ' ') + "\xDA" + h10 + "\xBF" + std::string(32, ' '));
@@ -39,7 +39,7 @@ TEST_F(PyramidScreenTest, LabelsSitInTheirCellsInTheirRowsColours) {
   roster.ranking[22] = Player(3, "MAX", "", 22);
   roster.ranking[28] = Player(4, "BO", "LASTPLACE", 28);
   settings.ScreenBackground = 9;
-  ShowPyramid(door, roster, settings);
+  ShowPyramid(door.output(), roster, settings);
   EXPECT_EQ(settings.ScreenBackground, 1);
 
   EXPECT_EQ(Text(2, 38, 10), "  J SMITH ");
