@@ -1,7 +1,7 @@
 // Who is calling, as the BBS told us in its drop file: identity, connection, terminal,
-// time and statistics, plus every value a drop file carries that must be written back
-// as it was read. One record per run; every reader fills it, every writer regenerates
-// its file from it.
+// time and statistics. One record per run; every reader fills it, every writer
+// regenerates its file from it and from what its format only passes through
+// (dropfile/passed_through.h).
 #pragma once
 
 #include <string>
@@ -70,26 +70,6 @@ struct CallerRecord {
   int32 MessagesLeft = 0;
   std::string Conferences, ConferenceArea, LastScanDate, MainDirectory, GenDirectory;
   int16 UsersSysVersion = 0;
-
-  // Lines kept only so that the write-back reproduces them.
-  std::string CallinfoLine10, CallinfoLine11;
-  int32 CallinfoLine16 = 0;
-  std::string CallinfoLine18, CallinfoLine24, CallinfoLine27, CallinfoLine28, CallinfoLine32,
-      CallinfoLine34, CallinfoLine36;
-  std::string MnpText;
-  std::string DorinfoSpeedLine, DorinfoLine13;
-  int32 SfdoorsLine8 = 0, SfdoorsLine15 = 0, SfdoorsLine16 = 0, SfdoorsLine25 = 0;
-  std::string SfdoorsLine9, SfdoorsLine10, SfdoorsLine17, SfdoorsLine18, SfdoorsLine19,
-      SfdoorsLine20, SfdoorsLine22, SfdoorsLine23;
-  std::string TribbsLine14;  // the port speed as the board wrote it ("0": the connect speed)
-  std::string TribbsLine15;
-  std::string TribbsLine18;  // the board's sysop name; written back from the door's
-  std::string UserinfoLine9, UserinfoLine12, UserinfoLine16;
-  int16 UserinfoLine10 = 0, UserinfoLine11 = 0, UserinfoLine13 = 0;
-  int32 UserinfoLine17 = 0, UserinfoLine18 = 0;
-  int32 UsersSysDword154 = 0, UsersSysDword228 = 0, UsersSysDword232 = 0, UsersSysDword250 = 0;
-  int32 UsersSysWord224 = 0;
-  int16 UsersSysWord226 = 0, UsersSysByte236 = 0;
 
   bool IsLocal() const { return LocalMode == 1; }
   void SetLocal(bool local) { LocalMode = local ? 1 : 0; }

@@ -46,9 +46,11 @@ void ColourFromGraphics(DropFileContext& context) {
   context.caller.SetColourAllowed(context.caller.GraphicsText == "COLOR");
 }
 
+using Lines = CallinfoBbsLines;
+
 void LogonFromLine11(DropFileContext& context) {
   CallerRecord& caller = context.caller;
-  caller.LogonTime = Trim(std::string_view(caller.CallinfoLine11).substr(0, 5));
+  caller.LogonTime = Trim(std::string_view(context.Part<Lines>().logOnLine11).substr(0, 5));
   LogonMinuteFromTime(context);
 }
 
@@ -56,7 +58,7 @@ void LogonFromLine11(DropFileContext& context) {
 // a caller's first call stays so).
 void LastDateFromLine18(DropFileContext& context) {
   CallerRecord& caller = context.caller;
-  caller.LastDateOn = caller.CallinfoLine18.substr(0, 8);
+  caller.LastDateOn = context.Part<Lines>().lastCallLine18.substr(0, 8);
   std::replace(caller.LastDateOn.begin(), caller.LastDateOn.end(), '/', '-');
 }
 
@@ -65,7 +67,7 @@ void LastDateFromLine18(DropFileContext& context) {
 // written back as the board wrote it.
 void LocalFromLine28(DropFileContext& context) {
   CallerRecord& caller = context.caller;
-  if (UpperCase(caller.CallinfoLine28) != "LOCAL" || context.lineHandedOver) return;
+  if (UpperCase(context.Part<Lines>().localLine28) != "LOCAL" || context.lineHandedOver) return;
   caller.BaudRate = "LOCAL";
   caller.SetLocal(true);
 }
@@ -76,7 +78,8 @@ void PortFromLine29(DropFileContext& context) { ApplyPortRule(context); }
 void NodeOne(DropFileContext& context) { context.caller.NodeNumber = 1; }
 
 void ErrorCorrectionFromLine33(DropFileContext& context) {
-  if (context.caller.MnpText.find("MNP") != std::string::npos) context.caller.ErrorCorrected = -1;
+  if (context.Part<Lines>().errorCorrectionLine33.find("MNP") != std::string::npos)
+    context.caller.ErrorCorrected = -1;
 }
 
 void NodeAtLeastOne(DropFileContext& context) {
@@ -87,7 +90,7 @@ void ShowLocally(DropFileContext& context) { context.caller.SetLocalDisplay(true
 
 using Caller = CallerRecord;
 
-using CallinfoLine = LineDescriptor<>;
+using CallinfoLine = LineDescriptor<CallinfoBbsLines>;
 
 constexpr CallinfoLine kCallinfoLines[] = {
     {Line(1), &Caller::UserName, kAsRead},
@@ -99,35 +102,35 @@ constexpr CallinfoLine kCallinfoLines[] = {
     {Line(7), &Caller::Password, kAsRead},
     CallinfoLine{Line(8), &Caller::UserRecordNumber, kDecimal}.Then(SysopFromRecordNumber),
     {Line(9), &Caller::MinutesUsed, kDecimal},
-    {Line(10), &Caller::CallinfoLine10, kAsRead},
-    CallinfoLine{Line(11), &Caller::CallinfoLine11, kAsRead}.Then(LogonFromLine11),
+    {Line(10), &Lines::line10, kAsRead},
+    CallinfoLine{Line(11), &Lines::logOnLine11, kAsRead}.Then(LogonFromLine11),
     {Line(12), &Caller::Conferences, kAsRead},
     {Line(13), &Caller::FilesToday, kDecimal},
     {Line(14), &Caller::DownloadKLimit, kDecimal},
     {Line(15), &Caller::DownloadKToday, kDecimal},
-    {Line(16), &Caller::CallinfoLine16, kDecimal},
+    {Line(16), &Lines::line16, kDecimal},
     {Line(17), &Caller::HomePhone, kAsRead},
-    CallinfoLine{Line(18), &Caller::CallinfoLine18, kAsRead}.Then(LastDateFromLine18),
+    CallinfoLine{Line(18), &Lines::lastCallLine18, kAsRead}.Then(LastDateFromLine18),
     {Line(19), &Caller::ExpertMode, kAsRead},
     {Line(20), &Caller::DefaultProtocol, kAsRead},
     {Line(21), &Caller::LastScanDate, kAsRead},
     {Line(22), &Caller::TimesOn, kDecimal},
     {Line(23), &Caller::PageLength, kDecimal},
-    {Line(24), &Caller::CallinfoLine24, kAsRead},
+    {Line(24), &Lines::line24, kAsRead},
     {Line(25), &Caller::Uploads, kDecimal},
     {Line(26), &Caller::Downloads, kDecimal},
-    {Line(27), &Caller::CallinfoLine27, kAsRead},
-    CallinfoLine{Line(28), &Caller::CallinfoLine28, kAsRead}.Then(LocalFromLine28),
+    {Line(27), &Lines::line27, kAsRead},
+    CallinfoLine{Line(28), &Lines::localLine28, kAsRead}.Then(LocalFromLine28),
     CallinfoLine{Line(29), &Caller::ComPortText, kAsRead}.Then(PortFromLine29),
     CallinfoLine{Line(30), &Caller::BirthDate, kAsRead}.Then(NodeOne),
     // The long layout; where a board stops at line 30 these give no port speed, no
     // error correction and node 1.
     {Line(31), &Caller::PortSpeed, kAsRead},
-    {Line(32), &Caller::CallinfoLine32, kAsRead},
-    CallinfoLine{Line(33), &Caller::MnpText, kAsRead}.Then(ErrorCorrectionFromLine33),
-    {Line(34), &Caller::CallinfoLine34, kAsRead},
+    {Line(32), &Lines::line32, kAsRead},
+    CallinfoLine{Line(33), &Lines::errorCorrectionLine33, kAsRead}.Then(ErrorCorrectionFromLine33),
+    {Line(34), &Lines::line34, kAsRead},
     CallinfoLine{Line(35), &Caller::NodeNumber, kDecimal}.Then(NodeAtLeastOne),
-    {Line(36), &Caller::CallinfoLine36, kAsRead},
+    {Line(36), &Lines::line36, kAsRead},
 };
 
 constexpr LineTable<CallinfoLine> kCallinfoBbs{

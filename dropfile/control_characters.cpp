@@ -7,7 +7,9 @@
 namespace trivarch {
 namespace {
 
-// Every text field of the caller record; a new text field belongs here too.
+// Every text field of the caller record; a new text field belongs here too. (What a
+// format only passes through is read by its line table, which blanks a line's control
+// characters as it reads it.)
 constexpr std::array kTextFields = {
     &CallerRecord::UserName,
     &CallerRecord::FirstName,
@@ -47,30 +49,6 @@ constexpr std::array kTextFields = {
     &CallerRecord::LastScanDate,
     &CallerRecord::MainDirectory,
     &CallerRecord::GenDirectory,
-    &CallerRecord::CallinfoLine10,
-    &CallerRecord::CallinfoLine11,
-    &CallerRecord::CallinfoLine18,
-    &CallerRecord::CallinfoLine24,
-    &CallerRecord::CallinfoLine27,
-    &CallerRecord::CallinfoLine28,
-    &CallerRecord::CallinfoLine32,
-    &CallerRecord::CallinfoLine34,
-    &CallerRecord::CallinfoLine36,
-    &CallerRecord::MnpText,
-    &CallerRecord::DorinfoSpeedLine,
-    &CallerRecord::DorinfoLine13,
-    &CallerRecord::SfdoorsLine9,
-    &CallerRecord::SfdoorsLine10,
-    &CallerRecord::SfdoorsLine17,
-    &CallerRecord::SfdoorsLine18,
-    &CallerRecord::SfdoorsLine19,
-    &CallerRecord::SfdoorsLine20,
-    &CallerRecord::SfdoorsLine22,
-    &CallerRecord::SfdoorsLine23,
-    &CallerRecord::TribbsLine15,
-    &CallerRecord::UserinfoLine9,
-    &CallerRecord::UserinfoLine12,
-    &CallerRecord::UserinfoLine16,
 };
 
 }  // namespace

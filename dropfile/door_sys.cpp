@@ -57,7 +57,8 @@ void DefaultLogonTime(DropFileContext& context) {
 }
 
 // Boards that leave their directories out expect the file to stop there.
-std::size_t WrittenLineCount(const CallerRecord& caller) {
+std::size_t WrittenLineCount(const DropFileContext& context) {
+  const CallerRecord& caller = context.caller;
   if (caller.MainDirectory.empty()) return 32;
   if (caller.GenDirectory.empty()) return 33;
   return 52;

@@ -19,8 +19,9 @@ constexpr const char* kFirstCallDate = "01-01-80";
 // then neither local nor the sysop.
 void SpeedAndPort(DropFileContext& context) {
   CallerRecord& caller = context.caller;
-  const std::size_t blank = caller.DorinfoSpeedLine.find(' ');
-  if (blank != std::string::npos) caller.BaudRate = caller.DorinfoSpeedLine.substr(0, blank);
+  const std::string& speedLine = context.Part<DorinfoDefLines>().speedLine5;
+  const std::size_t blank = speedLine.find(' ');
+  if (blank != std::string::npos) caller.BaudRate = speedLine.substr(0, blank);
   if (ApplyPortRule(context)) {
     caller.SetSysop(true);
   } else if (caller.ComPort != 0) {
@@ -69,20 +70,21 @@ std::string WithSignBlank(long long value) {
   return value >= 0 ? " " + std::to_string(value) : std::to_string(value);
 }
 
-std::size_t WrittenLineCount(const CallerRecord& caller) {
-  return caller.DorinfoLine13.empty() ? 12 : 13;
+std::size_t WrittenLineCount(const DropFileContext& context) {
+  return context.Part<DorinfoDefLines>().line13.empty() ? 12 : 13;
 }
 
 using Caller = CallerRecord;
 
-using DorinfoLine = LineDescriptor<>;
+using DorinfoLine = LineDescriptor<DorinfoDefLines>;
+using Lines = DorinfoDefLines;
 
 constexpr DorinfoLine kDorinfoLines[] = {
     {Line(1), &Caller::BbsName, {Untrimmed, TrimmedValue}},
     {Line(2), &Caller::DorinfoSysopFirst, kAsRead},
     {Line(3), &Caller::DorinfoSysopLast, kAsRead},
     {Line(4), &Caller::ComPortText, kAsRead},
-    DorinfoLine{Line(5), &Caller::DorinfoSpeedLine, kAsRead}.Then(SpeedAndPort),
+    DorinfoLine{Line(5), &Lines::speedLine5, kAsRead}.Then(SpeedAndPort),
     {Line(6), &Caller::NetworkText, kAsRead},
     {Line(7), &Caller::FirstName, kAsRead},
     DorinfoLine{Line(8), &Caller::LastName, kAsRead}.Then(FullName),
@@ -91,7 +93,7 @@ constexpr DorinfoLine kDorinfoLines[] = {
     {Line(11), &Caller::SecurityLevel, {TextToNumber, WithSignBlank}},
     DorinfoLine{Line(12), &Caller::MinutesLeftAtEntry, {TextToNumber, WithSignBlank}}.WrittenFrom(
         &Caller::MinutesLeft),
-    {Line(13), &Caller::DorinfoLine13, kAsRead},
+    {Line(13), &Lines::line13, kAsRead},
 };
 
 constexpr LineTable<DorinfoLine> kDorinfoDef{
@@ -112,7 +114,8 @@ void ReadDorinfoDef(DropFileContext& context) { ReadLineFile(kDorinfoDef, contex
 void WriteDorinfoDef(DropFileContext& context) {
   CallerRecord written = context.caller;
   if (written.IsLocal()) written.ComPortText = "COM0";
-  DropFileContext writing{written, context.path, context.now};
+  const DropFileContext writing{
+      .caller = written, .path = context.path, .now = context.now, .kept = context.kept};
   WriteLineFile(kDorinfoDef, writing);
 }
 

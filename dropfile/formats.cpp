@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 #include "dropfile/callinfo_bbs.h"
 #include "dropfile/door32_sys.h"
@@ -71,6 +72,11 @@ const DropFileFormat* FormatForType(DropFileType type) {
     if (format.type == type) return &format;
   }
   return nullptr;
+}
+
+KeptRecords& DropFileContext::Kept() const {
+  if (kept == nullptr) throw std::logic_error("no place to keep the drop file's records");
+  return *kept;
 }
 
 ErrorPlaceKind KindOfErrorPlace(int place) {

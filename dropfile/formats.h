@@ -23,24 +23,35 @@ struct DropFileContext {
   int timeAdjust = 0;           // minutes the sysop took from the caller
   std::string sysopName{};      // from the door configuration
   bool lineHandedOver = false;  // "/FD" or "/CONNECT:": the command line gives the line
-  KeptRecords* kept = nullptr;  // the record formats' raw records, from reading to write-back
+  // What the formats keep from reading to write-back: the record files' raw records and
+  // what each format passes through (dropfile/kept_records.h).
+  KeptRecords* kept = nullptr;
   std::function<std::optional<std::string>(const std::string&)> getenv = nullptr;
   std::vector<std::string> notes = {};  // what a reader wants said in the activity log
   // The sysop's names from the door configuration, beside sysopName; a TRIBBS.SYS
   // reader replaces all three with the board's own.
   std::string sysopFirst{}, sysopLast{};
 
-  // The records a drop-file table fills (dropfile/field_layout.h): the caller record.
+  // The records a drop-file table fills (dropfile/field_layout.h): the caller record,
+  // and the format's record of what it passes through, kept with the raw records.
   template <typename Record>
   Record& Part() {
-    static_assert(std::is_same_v<Record, CallerRecord>);
-    return caller;
+    if constexpr (std::is_same_v<Record, CallerRecord>) {
+      return caller;
+    } else {
+      return std::get<Record>(Kept().passedThrough);
+    }
   }
   template <typename Record>
   const Record& Part() const {
-    static_assert(std::is_same_v<Record, CallerRecord>);
-    return caller;
+    if constexpr (std::is_same_v<Record, CallerRecord>) {
+      return caller;
+    } else {
+      return std::get<Record>(Kept().passedThrough);
+    }
   }
+  // The raw records and passed-through lines; a logic error when the caller gave none.
+  KeptRecords& Kept() const;
 };
 
 // A reader's expected refusal of the call before it starts: the door shows the message

@@ -52,7 +52,7 @@ struct LineTable {
   LineStep start = nullptr;
   LineStep finish = nullptr;
   // How many lines the write-back holds for this record; none: lineCount.
-  std::size_t (*writtenLineCount)(const CallerRecord& caller) = nullptr;
+  std::size_t (*writtenLineCount)(const DropFileContext& context) = nullptr;
 
   constexpr LineReading reading() const { return {place, lineCount, trimming}; }
 };
@@ -102,7 +102,7 @@ void ReadLineFile(const LineTable<Descriptor>& table, DropFileContext& context) 
 template <typename Descriptor>
 void WriteLineFile(const LineTable<Descriptor>& table, const DropFileContext& context) {
   const std::size_t count =
-      table.writtenLineCount != nullptr ? table.writtenLineCount(context.caller) : table.lineCount;
+      table.writtenLineCount != nullptr ? table.writtenLineCount(context) : table.lineCount;
   std::vector<std::string> lines(count);
   for (const Descriptor& descriptor : table.lines) {
     const std::size_t index = descriptor.slot().at - 1;

@@ -103,6 +103,7 @@ long long ElapsedWithAdjustment(const DropFileContext& context) {
 
 using Caller = CallerRecord;
 using F = PcboardField;
+using Passed = UsersSysFields;
 
 constexpr PcboardField kPcboardSysFields[] = {
     {Text(0, 2), &Caller::LocalDisplay, kOnFlag},
@@ -169,16 +170,16 @@ constexpr PcboardField kUsersSysFields[] = {
     {Byte(149), &Caller::PageLength},
     {Int16(150), &Caller::Uploads},
     {Int16(152), &Caller::Downloads},
-    {Int32(154), &Caller::UsersSysDword154},
+    {Int32(154), &Passed::dword154},
     F{Text(158, 31), &Caller::Comment, kTrimmedOfSpaces}.NotWritten(),
     F{Int16(220), &Caller::ElapsedTimeOn}.WrittenAs(ElapsedWithAdjustment),
     F{Int16(222), &Caller::ExpirationDate, kDayNumberOfDate}.WrittenOnlyIf(HasUserRecord),
-    F{Int16(224), &Caller::UsersSysWord224}.NotWritten(),
-    {Int16(226), &Caller::UsersSysWord226},
-    {Int32(228), &Caller::UsersSysDword228},
-    {Int32(232), &Caller::UsersSysDword232},
-    {Byte(236), &Caller::UsersSysByte236},
-    {Int32(250), &Caller::UsersSysDword250},
+    F{Int16(224), &Passed::word224}.NotWritten(),
+    {Int16(226), &Passed::word226},
+    {Int32(228), &Passed::dword228},
+    {Int32(232), &Passed::dword232},
+    {Byte(236), &Passed::byte236},
+    {Int32(250), &Passed::dword250},
     {Int32(254), &Caller::MessagesLeft},
     F{Text(259, 26), &Caller::Alias, kTrimmedOfSpaces}.OnlyIf(AliasInUse),
 };

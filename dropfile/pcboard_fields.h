@@ -20,7 +20,7 @@ inline constexpr int kUsersSysLongVersion = 1500;
 
 // A field of the PCBoard records. Which readers take it (ReadBy) and which writers
 // (WrittenBy) is a set of drop-file kinds: PCBOARD.SYS alone, or USERS.SYS beside it.
-using PcboardField = FieldDescriptor<DropFileContext, CallerRecord>;
+using PcboardField = FieldDescriptor<DropFileContext, CallerRecord, UsersSysFields>;
 using PcboardLayout = RecordLayout<PcboardField>;
 constexpr Takers KindOf(DropFileType type) { return 1U << static_cast<unsigned>(type); }
 

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,11 +21,6 @@ constexpr int kWritePlace = 0;
 // whether the board takes record locks.
 constexpr std::size_t kPcboardDatLines = 119;
 
-KeptRecords& Kept(const DropFileContext& context) {
-  if (context.kept == nullptr) throw std::logic_error("no place to keep the PCBoard records");
-  return *context.kept;
-}
-
 // `path` with its last `count` characters replaced by `name`.
 std::string Replacing(const std::string& path, std::size_t count, const std::string& name) {
   return path.substr(0, path.size() > count ? path.size() - count : 0) + name;
@@ -43,7 +37,7 @@ int PlaceOf(DropFileType kind) {
 
 // The caller's record in the board's user file, when PCBOARD.DAT named one.
 void ReadUserRecord(DropFileContext& context, DropFileType kind) {
-  KeptRecords& kept = Kept(context);
+  KeptRecords& kept = context.Kept();
   if (kept.pcbSetup.PcbDatPath.empty()) return;
   const int place = PlaceOf(kind);
   // DOS ignored blanks after a file name; Linux would look for a file named with them.
@@ -77,14 +71,14 @@ void PatchInPlace(const std::string& path, const std::string& kept, const Pcboar
 
 // The user file is the board's own: it is patched, never created.
 void WriteUserRecord(const DropFileContext& context, DropFileType kind) {
-  const KeptRecords& kept = Kept(context);
+  const KeptRecords& kept = context.Kept();
   if (kept.userRecord.empty()) return;
   PatchInPlace(TrimRight(kept.pcbSetup.UsersFilePath), kept.userRecord, UserRecordLayout(), context,
                kind, Flush::kToDisk, context.caller.UserRecordNumber, RecordFile::Mode::kReadWrite);
 }
 
 void ReadUsersSysRecord(DropFileContext& context, std::size_t size) {
-  KeptRecords& kept = Kept(context);
+  KeptRecords& kept = context.Kept();
   CheckFileWithin(context.path, kUsersSysPlace, kDropFileLimits);
   kept.usersSys = RecordFile(context.path, size, RecordFile::Mode::kRead, kUsersSysPlace).Read(1);
   DecodeFields(UsersSysLayout(), kept.usersSys, context, KindOf(DropFileType::kUsersSys));
@@ -93,7 +87,7 @@ void ReadUsersSysRecord(DropFileContext& context, std::size_t size) {
 }  // namespace
 
 void ReadPcboardSys(DropFileContext& context) {
-  KeptRecords& kept = Kept(context);
+  KeptRecords& kept = context.Kept();
   // Boards on Linux may write more than one record; the first is the caller's.
   CheckFileWithin(context.path, kPcboardSysPlace, kDropFileLimits);
   kept.pcboardSys =
@@ -104,7 +98,7 @@ void ReadPcboardSys(DropFileContext& context) {
 }
 
 void ReadUsersSys(DropFileContext& context) {
-  KeptRecords& kept = Kept(context);
+  KeptRecords& kept = context.Kept();
   const std::string pcboardSys = PcboardSysBesideUsersSys(context.path);
   const DropFileRefusal unreadable{"Error reading PCBOARD.SYS", 4};
   if (!DosFileExists(pcboardSys)) throw unreadable;
@@ -125,7 +119,7 @@ void ReadUsersSys(DropFileContext& context) {
 void ReadUsersSysLong(DropFileContext& context) { ReadUsersSysRecord(context, kUsersSysLongSize); }
 
 void ReadPcboardDat(DropFileContext& context, DropFileType kind) {
-  PcbSetup& setup = Kept(context).pcbSetup;
+  PcbSetup& setup = context.Kept().pcbSetup;
   const std::string dropFile = Trim(context.path);
   std::string path = kind == DropFileType::kPcboardSys ? Replacing(dropFile, 3, "DAT")
                                                        : Replacing(dropFile, 9, "PCBOARD.DAT");
@@ -155,12 +149,12 @@ void ReadPcboardDat(DropFileContext& context, DropFileType kind) {
 
 void WritePcboardSys(DropFileContext& context) {
   WriteUserRecord(context, DropFileType::kPcboardSys);
-  PatchInPlace(context.path, Kept(context).pcboardSys, PcboardSysLayout(), context,
+  PatchInPlace(context.path, context.Kept().pcboardSys, PcboardSysLayout(), context,
                DropFileType::kPcboardSys);
 }
 
 void WriteUsersSys(DropFileContext& context) {
-  const KeptRecords& kept = Kept(context);
+  const KeptRecords& kept = context.Kept();
   WriteUserRecord(context, DropFileType::kUsersSys);
   PatchInPlace(PcboardSysBesideUsersSys(context.path), kept.pcboardSys, PcboardSysLayout(), context,
                DropFileType::kUsersSys);
@@ -169,7 +163,7 @@ void WriteUsersSys(DropFileContext& context) {
 }
 
 void WriteUsersSysLong(DropFileContext& context) {
-  PatchInPlace(context.path, Kept(context).usersSys, UsersSysLayout(), context,
+  PatchInPlace(context.path, context.Kept().usersSys, UsersSysLayout(), context,
                DropFileType::kUsersSys);
 }
 

@@ -28,9 +28,11 @@ std::string SpeedIn(std::string_view line) {
 }
 std::string SpeedOut(std::string_view speed) { return speed == "LOCAL" ? "0" : std::string(speed); }
 
+using Lines = SfdoorsDatLines;
+
 void AnsiFromLine10(DropFileContext& context) {
   CallerRecord& caller = context.caller;
-  if (UpperCase(caller.SfdoorsLine10) != "TRUE") return;
+  if (UpperCase(context.Part<Lines>().ansiLine10) != "TRUE") return;
   caller.SetAnsiInUse(true);
   caller.SetColourAllowed(true);
 }
@@ -39,7 +41,7 @@ void AnsiFromLine10(DropFileContext& context) {
 // zeros (9:5 for 09:05); the log-on minute stays the door's own start.
 void LogonFromSeconds(DropFileContext& context) {
   CallerRecord& caller = context.caller;
-  const int32 seconds = caller.SfdoorsLine15;
+  const int32 seconds = context.Part<Lines>().logOnSeconds15;
   caller.LogonTime = std::to_string(seconds / 3600) + ":" + std::to_string(seconds % 3600 / 60);
 }
 
@@ -55,13 +57,13 @@ std::string SecondsAsMinutes(long long seconds) {
 double TrueAsOne(std::string_view line) { return UpperCase(line) == "TRUE" ? 1 : 0; }
 std::string TrueForOne(long long value) { return value == 1 ? "TRUE" : "FALSE"; }
 
-std::size_t WrittenLineCount(const CallerRecord& caller) {
-  return caller.DorinfoLine13.empty() ? 32 : 33;
+std::size_t WrittenLineCount(const DropFileContext& context) {
+  return context.Part<SfdoorsDatLines>().line33.empty() ? 32 : 33;
 }
 
 using Caller = CallerRecord;
 
-using SfdoorsLine = LineDescriptor<>;
+using SfdoorsLine = LineDescriptor<SfdoorsDatLines>;
 
 constexpr SfdoorsLine kSfdoorsLines[] = {
     {Line(1), &Caller::UserRecordNumber, kDecimal},
@@ -71,24 +73,24 @@ constexpr SfdoorsLine kSfdoorsLines[] = {
     {Line(5), &Caller::BaudRate, {SpeedIn, SpeedOut}},
     {Line(6), &Caller::ComPort, kDecimal},
     SfdoorsLine{Line(7), &Caller::MinutesLeftAtEntry, kDecimal}.WrittenFrom(&Caller::MinutesLeft),
-    {Line(8), &Caller::SfdoorsLine8, kDecimal},
-    {Line(9), &Caller::SfdoorsLine9, kAsRead},
-    SfdoorsLine{Line(10), &Caller::SfdoorsLine10, kAsRead}.Then(AnsiFromLine10),
+    {Line(8), &Lines::line8, kDecimal},
+    {Line(9), &Lines::line9, kAsRead},
+    SfdoorsLine{Line(10), &Lines::ansiLine10, kAsRead}.Then(AnsiFromLine10),
     {Line(11), &Caller::SecurityLevel, kDecimal},
     {Line(12), &Caller::Uploads, kDecimal},
     {Line(13), &Caller::Downloads, kDecimal},
     {Line(14), &Caller::TimeAllowedToday, kDecimal},
-    SfdoorsLine{Line(15), &Caller::SfdoorsLine15, kDecimal}.Then(LogonFromSeconds),
-    {Line(16), &Caller::SfdoorsLine16, {MinutesAsSeconds, SecondsAsMinutes}},
-    {Line(17), &Caller::SfdoorsLine17, kAsRead},
-    {Line(18), &Caller::SfdoorsLine18, kAsRead},
-    {Line(19), &Caller::SfdoorsLine19, kAsRead},
-    {Line(20), &Caller::SfdoorsLine20, kAsRead},
+    SfdoorsLine{Line(15), &Lines::logOnSeconds15, kDecimal}.Then(LogonFromSeconds),
+    {Line(16), &Lines::line16Seconds, {MinutesAsSeconds, SecondsAsMinutes}},
+    {Line(17), &Lines::line17, kAsRead},
+    {Line(18), &Lines::line18, kAsRead},
+    {Line(19), &Lines::line19, kAsRead},
+    {Line(20), &Lines::line20, kAsRead},
     {Line(21), &Caller::ErrorCorrected, {TrueAsOne, TrueForOne}},
-    {Line(22), &Caller::SfdoorsLine22, kAsRead},
-    {Line(23), &Caller::SfdoorsLine23, kAsRead},
+    {Line(22), &Lines::line22, kAsRead},
+    {Line(23), &Lines::line23, kAsRead},
     {Line(24), &Caller::NodeNumber, kDecimal},
-    {Line(25), &Caller::SfdoorsLine25, kDecimal},
+    {Line(25), &Lines::line25, kDecimal},
     {Line(26), &Caller::FilesToday, kDecimal},
     {Line(27), &Caller::DownloadKLimit, kDecimal},
     {Line(28), &Caller::DownloadKToday, kDecimal},
@@ -96,7 +98,7 @@ constexpr SfdoorsLine kSfdoorsLines[] = {
     {Line(30), &Caller::KDownloaded, kDecimal},
     {Line(31), &Caller::HomePhone, kAsRead},
     {Line(32), &Caller::City, kAsRead},
-    {Line(33), &Caller::DorinfoLine13, kAsRead},
+    {Line(33), &Lines::line33, kAsRead},
 };
 
 constexpr LineTable<SfdoorsLine> kSfdoorsDat{

@@ -26,15 +26,18 @@ std::string SpeedOut(std::string_view speed) { return speed == "LOCAL" ? "0" : s
 
 // A port speed of 0 means the connect speed. The line goes back as the board wrote it:
 // the door never changes the speeds, and a visit should leave the board's file alone.
+using Lines = TribbsSysLines;
+
 void PortSpeedFromLine14(DropFileContext& context) {
   CallerRecord& caller = context.caller;
-  caller.PortSpeed = caller.TribbsLine14 == "0" ? caller.BaudRate : caller.TribbsLine14;
+  const std::string& portSpeed = context.Part<Lines>().portSpeedLine14;
+  caller.PortSpeed = portSpeed == "0" ? caller.BaudRate : portSpeed;
 }
 
 // The board's sysop takes the place of the one the door configuration names. A file
 // cut short before this line leaves the configuration's sysop in place.
 void SysopFromLine18(DropFileContext& context) {
-  const std::string& name = context.caller.TribbsLine18;
+  const std::string& name = context.Part<Lines>().sysopLine18;
   if (name.empty()) return;
   context.sysopName = name;
   const std::size_t blank = name.find(' ');
@@ -42,6 +45,10 @@ void SysopFromLine18(DropFileContext& context) {
   context.sysopFirst = name.substr(0, blank);
   context.sysopLast = name.substr(blank + 1);
 }
+
+// Line 18 goes back naming the sysop the door ran under: the board's, unless its file
+// gave none.
+std::string SysopOfTheCall(const DropFileContext& context) { return context.sysopName; }
 
 void Closing(DropFileContext& context) {
   CallerRecord& caller = context.caller;
@@ -55,7 +62,7 @@ using Caller = CallerRecord;
 
 constexpr TextAsNumber kTrimmedYesIsMinusOne{TrimmedYesAsMinusOne, conversion::YesForMinusOne};
 
-using TribbsLine = LineDescriptor<>;
+using TribbsLine = LineDescriptor<TribbsSysLines>;
 
 constexpr TribbsLine kTribbsLines[] = {
     TribbsLine{Line(1), &Caller::UserRecordNumber, kDecimal}.Then(SysopFromRecordNumber),
@@ -71,11 +78,13 @@ constexpr TribbsLine kTribbsLines[] = {
     {Line(11), &Caller::NodeNumber, kDecimal},
     {Line(12), &Caller::ComPort, kDecimal},
     {Line(13), &Caller::BaudRate, {SpeedIn, SpeedOut}},
-    TribbsLine{Line(14), &Caller::TribbsLine14, kAsRead}.Then(PortSpeedFromLine14),
-    {Line(15), &Caller::TribbsLine15, kAsRead},
+    TribbsLine{Line(14), &Lines::portSpeedLine14, kAsRead}.Then(PortSpeedFromLine14),
+    {Line(15), &Lines::line15, kAsRead},
     {Line(16), &Caller::ErrorCorrected, kTrimmedYesIsMinusOne},
     {Line(17), &Caller::BbsName, kAsRead},
-    TribbsLine{Line(18), &Caller::TribbsLine18, kTrimmed}.Then(SysopFromLine18),
+    TribbsLine{Line(18), &Lines::sysopLine18, kTrimmed}
+        .Then(SysopFromLine18)
+        .WrittenAs(SysopOfTheCall),
 };
 
 constexpr LineTable<TribbsLine> kTribbsSys{
@@ -91,12 +100,6 @@ static_assert(DescribesLinesInOrder(kTribbsSys));
 
 void ReadTribbsSys(DropFileContext& context) { ReadLineFile(kTribbsSys, context); }
 
-// Line 18 names the sysop the door ran under: the board's, unless its file gave none.
-void WriteTribbsSys(DropFileContext& context) {
-  CallerRecord written = context.caller;
-  written.TribbsLine18 = context.sysopName;
-  DropFileContext writing{written, context.path, context.now};
-  WriteLineFile(kTribbsSys, writing);
-}
+void WriteTribbsSys(DropFileContext& context) { WriteLineFile(kTribbsSys, context); }
 
 }  // namespace trivarch

@@ -8,9 +8,11 @@
 namespace trivarch {
 namespace {
 
+using Lines = UserinfoDatLines;
+
 void LogonFromLine6(DropFileContext& context) {
   CallerRecord& caller = context.caller;
-  caller.LogonTime = Trim(std::string_view(caller.CallinfoLine11).substr(0, 5));
+  caller.LogonTime = Trim(std::string_view(context.Part<Lines>().logOnLine6).substr(0, 5));
   LogonMinuteFromTime(context);
 }
 
@@ -18,27 +20,27 @@ std::string TrimmedValue(std::string_view value) { return Trim(value); }
 
 using Caller = CallerRecord;
 
-using UserinfoLine = LineDescriptor<>;
+using UserinfoLine = LineDescriptor<UserinfoDatLines>;
 
 constexpr UserinfoLine kUserinfoLines[] = {
     {Line(1), &Caller::UserName, kAsRead},
     {Line(2), &Caller::BaudRate, kAsRead},
-    {Line(3), &Caller::CallinfoLine27, kAsRead},
+    {Line(3), &Lines::line3, kAsRead},
     {Line(4), &Caller::AnsiNgText, kAsRead},
     {Line(5), &Caller::ErrorCorrected, kYesIsOne},
-    UserinfoLine{Line(6), &Caller::CallinfoLine11, kAsRead}.Then(LogonFromLine6),
-    {Line(7), &Caller::CallinfoLine10, kAsRead},
+    UserinfoLine{Line(6), &Lines::logOnLine6, kAsRead}.Then(LogonFromLine6),
+    {Line(7), &Lines::line7, kAsRead},
     UserinfoLine{Line(8), &Caller::MinutesLeftAtEntry, kDecimal}.WrittenFrom(&Caller::MinutesLeft),
-    {Line(9), &Caller::UserinfoLine9, kAsRead},
-    {Line(10), &Caller::UserinfoLine10, kDecimal},
-    {Line(11), &Caller::UserinfoLine11, kDecimal},
-    {Line(12), &Caller::UserinfoLine12, kAsRead},
-    {Line(13), &Caller::UserinfoLine13, kDecimal},
-    {Line(14), &Caller::CallinfoLine36, kAsRead},
+    {Line(9), &Lines::line9, kAsRead},
+    {Line(10), &Lines::line10, kDecimal},
+    {Line(11), &Lines::line11, kDecimal},
+    {Line(12), &Lines::line12, kAsRead},
+    {Line(13), &Lines::line13, kDecimal},
+    {Line(14), &Lines::line14, kAsRead},
     {Line(15), &Caller::Alias, kAsRead},
-    {Line(16), &Caller::UserinfoLine16, kAsRead},
-    {Line(17), &Caller::UserinfoLine17, kDecimal},
-    {Line(18), &Caller::UserinfoLine18, kDecimal},
+    {Line(16), &Lines::line16, kAsRead},
+    {Line(17), &Lines::line17, kDecimal},
+    {Line(18), &Lines::line18, kDecimal},
     {Line(19), &Caller::LastScanDate, {conversion::AsStored, TrimmedValue}},
 };
 

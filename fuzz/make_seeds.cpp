@@ -58,7 +58,9 @@ void LineDropFiles() {
   for (const char* kind :
        {"DORINFO1.DEF", "CALLINFO.BBS", "SFDOORS.DAT", "USERINFO.DAT", "TRIBBS.SYS"}) {
     CallerRecord copy = caller;
-    DropFileContext context{copy, ScratchPath(kind), {1995, 1, 15, 10, 42, 7}, 0, "Sue Sysop"};
+    KeptRecords kept;  // a DOOR.SYS caller: nothing of the other formats to pass through
+    DropFileContext context{
+        copy, ScratchPath(kind), {1995, 1, 15, 10, 42, 7}, 0, "Sue Sysop", false, &kept};
     FindDropFileFormat(kind)->write(context);
     std::string target = kind;
     for (char& c : target) c = c == '.' ? '_' : static_cast<char>(std::tolower(c));

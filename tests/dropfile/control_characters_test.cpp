@@ -34,13 +34,13 @@ TEST(ControlCharactersTest, EveryReadersResultHasThemBlanked) {
   caller.UserName = "EVIL\x1b[2J ONE";
   caller.Alias = "A\r\nB";
   caller.City = "X\x07";
-  caller.CallinfoLine36 = "\x1b";
+  caller.Conferences = "\x1b";
   NormaliseCaller(caller);
   EXPECT_EQ(caller.UserName, "EVIL [2J ONE");
   EXPECT_EQ(caller.FirstName, "EVIL");
   EXPECT_EQ(caller.Alias, "A  B");
   EXPECT_EQ(caller.City, "X ");
-  EXPECT_EQ(caller.CallinfoLine36, " ");
+  EXPECT_EQ(caller.Conferences, " ");
 }
 
 }  // namespace

@@ -29,14 +29,14 @@ TEST_F(DorinfoDefTest, ReadsEveryLineAndWhatTheFileLeavesOut) {
   EXPECT_EQ(caller.BbsName, "Test BBS");
   EXPECT_EQ(caller.DorinfoSysopFirst, "SUE");
   EXPECT_EQ(Call(caller), "1 2400 local 0 sysop 0 node 1");
-  EXPECT_EQ(caller.DorinfoSpeedLine, "2400 BAUD,N,8,1");
+  EXPECT_EQ(Passed<DorinfoDefLines>().speedLine5, "2400 BAUD,N,8,1");
   EXPECT_EQ(caller.UserName, "JOHN SMITH");
   EXPECT_EQ(caller.FirstName, "JOHN");
   EXPECT_EQ(caller.LastName, "SMITH");
   EXPECT_EQ(caller.ColourAllowed, -1);
   EXPECT_EQ(caller.SecurityLevel, 30);
   EXPECT_EQ(caller.MinutesLeftAtEntry, 60);
-  EXPECT_EQ(caller.DorinfoLine13, "LINE 13");
+  EXPECT_EQ(Passed<DorinfoDefLines>().line13, "LINE 13");
   EXPECT_EQ(caller.PortSpeed, "2400");
   EXPECT_EQ(caller.LogonTime, "10:42");
   EXPECT_EQ(caller.LogonMinute, 642);

@@ -53,6 +53,7 @@ class LineFormatTest : public ::testing::Test {
   void ReadBytes(const std::string& bytes) {
     dir.Write(name_, bytes);
     caller = CallerRecord{};
+    kept = KeptRecords{};
     read_(context);
   }
   const std::vector<std::string>& Full() const { return full_; }
@@ -95,9 +96,17 @@ class LineFormatTest : public ::testing::Test {
   std::vector<std::string> full_;
 
  protected:
+  // What the format passes through, as read.
+  template <typename Lines>
+  Lines& Passed() {
+    return std::get<Lines>(kept.passedThrough);
+  }
+
   TempDir dir;
   CallerRecord caller;
-  DropFileContext context{caller, dir.path() + "/" + UpperCased(name_), kReadAt, 0, "Sue Sysop"};
+  KeptRecords kept;
+  DropFileContext context{
+      caller, dir.path() + "/" + UpperCased(name_), kReadAt, 0, "Sue Sysop", false, &kept};
 };
 
 }  // namespace trivarch::testing

@@ -203,10 +203,11 @@ TEST_F(PcboardTest, UsersSysFillsTheCallerOverPcboardSys) {
   EXPECT_EQ(caller.City, "SPRINGFIELD, IL");
   EXPECT_EQ(caller.Comment, "A comment");
   EXPECT_EQ(caller.ElapsedTimeOn, 30);
-  EXPECT_EQ(caller.UsersSysDword154, 123456);
-  EXPECT_EQ(caller.UsersSysWord224, 7);
-  EXPECT_EQ(caller.UsersSysDword232, -5);
-  EXPECT_EQ(caller.UsersSysByte236, 9);
+  const auto& passed = std::get<UsersSysFields>(kept.passedThrough);
+  EXPECT_EQ(passed.dword154, 123456);
+  EXPECT_EQ(passed.word224, 7);
+  EXPECT_EQ(passed.dword232, -5);
+  EXPECT_EQ(passed.byte236, 9);
   EXPECT_EQ(caller.MessagesLeft, 3);
   // Only PCBOARD.SYS readers take these from PCBOARD.SYS
   EXPECT_EQ(caller.Password, "SECRET");  // from USERS.SYS

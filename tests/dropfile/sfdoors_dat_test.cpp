@@ -39,12 +39,12 @@ TEST_F(SfdoorsDatTest, ReadsEveryKindOfLineAndStartsTheCallNow) {
   EXPECT_EQ(caller.TimeAllowedToday, 90);
   EXPECT_EQ(caller.LogonTime, "9:30");
   EXPECT_EQ(caller.LogonMinute, 642);  // the door's own start, not line 15
-  EXPECT_EQ(caller.SfdoorsLine16, 120);
+  EXPECT_EQ(Passed<SfdoorsDatLines>().line16Seconds, 120);
   EXPECT_EQ(caller.ErrorCorrected, 1);
   EXPECT_EQ(caller.NodeNumber, 3);
   EXPECT_EQ(caller.KDownloaded, 800);
   EXPECT_EQ(caller.City, "SPRINGFIELD, IL");
-  EXPECT_EQ(caller.DorinfoLine13, "LINE 33");
+  EXPECT_EQ(Passed<SfdoorsDatLines>().line33, "LINE 33");
   EXPECT_EQ(caller.LastDateOn, "01-15-95");
   EXPECT_EQ(caller.TimesOn, 1);
   EXPECT_EQ(caller.LocalDisplay, -1);
@@ -82,7 +82,7 @@ TEST_F(SfdoorsDatTest, RoundTripChangesOnlyTheMinutesAndTheName) {
 
 TEST_F(SfdoorsDatTest, WriteBackOfALocalCallWithoutLine33) {
   Read(With(5, "0"));
-  caller.DorinfoLine13.clear();
+  Passed<SfdoorsDatLines>().line33.clear();
   caller.ErrorCorrected = -1;  // only 1 is written TRUE
   const std::vector<std::string> lines = WriteBack();
   ASSERT_EQ(lines.size(), 32u);

@@ -48,7 +48,7 @@ TEST_F(UserinfoDatTest, OverwritesWhatItCarriesAndKeepsTheRestOfItsDoorSys) {
   EXPECT_EQ(caller.LogonMinute, 21 * 60 + 5);
   EXPECT_EQ(caller.MinutesLeftAtEntry, 45);
   EXPECT_EQ(caller.Alias, "Johnny");
-  EXPECT_EQ(caller.UserinfoLine17, 17);
+  EXPECT_EQ(Passed<UserinfoDatLines>().line17, 17);
   EXPECT_EQ(caller.LastScanDate, "01-10-95");
   // From its DOOR.SYS
   EXPECT_EQ(caller.ComPort, 2);
