@@ -8,7 +8,8 @@
 #include <random>
 #include <string>
 
-#include "records/bulletins.h"
+#include "game/records_on_door.h"
+#include "game/roster_screens.h"
 #include "records/player_record.h"
 #include "records/roster.h"
 #include "settings/settings.h"
@@ -89,14 +90,15 @@ struct RosterCall {
     call.CallerLastName = "NUMBER" + std::to_string(players);
     td.door.caller.UserName = BenchCallerName(players);
     td.door.caller.FirstName = "PLAYER";
+    ConnectToDoor(td.door, roster);
   }
-  void StartUp() { roster.LoadRoster(); }
-  void Rebuild() { BuildBulletins(td.door, roster, settings); }
+  void StartUp() { LoadRosterOnScreen(td.door.output(), roster); }
+  void Rebuild() { BuildBulletins(td.door.output(), td.door.clock(), roster, settings); }
 
   testing::TestDoor td{testing::TestDoor::Call::kLocal};
   GameSettings settings;
   CallState call;
-  Roster roster{td.door, settings, call};
+  Roster roster{settings, call, td.door.caller};
 };
 
 }  // namespace trivarch::bench

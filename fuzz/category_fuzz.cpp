@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
+#include "game/question_draw.h"
 #include "records/question_bank.h"
 #include "tests/support/test_door.h"
 
@@ -17,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   t.TypeLocally("\rQ\r");
   GameSettings settings;
   CallState call;
-  QuestionBank bank(t.door, settings, call);
-  t.door.RunToExit([&] { bank.ChooseCategory(); });
+  QuestionBank bank(settings, call);
+  t.door.RunToExit([&] { ChooseCategory(t.door.output(), t.door.input(), bank); });
   CategoryFiles(fuzz::ScratchDir());
   return 0;
 }

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.QuestionFile = fuzz::ScratchPath("QUESTION.DAT");
   settings.NewQuestionFile = fuzz::ScratchPath("NEWQUES.DAT");
   CallState call;
-  QuestionBank bank(t.door, settings, call);
+  QuestionBank bank(settings, call);
   t.door.RunToExit([&] {
     if (!bank.DrawQuestion() || !bank.ClaimQuestion()) return;
     bank.ReturnQuestion();

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CallState call;
   call.TodayStamp = "261222";
   call.CallerLastName = "SMITH";
-  Roster roster(t.door, settings, call);
+  Roster roster(settings, call, t.door.caller);
   t.door.RunToExit([&] { roster.LoadRoster(); });
   return 0;
 }

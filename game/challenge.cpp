@@ -5,8 +5,9 @@
 
 #include "game/game.h"
 #include "game/pyramid_screen.h"
+#include "game/question_draw.h"
+#include "game/roster_screens.h"
 #include "platform/text.h"
-#include "records/bulletins.h"
 
 namespace trivarch {
 
@@ -39,7 +40,7 @@ Challenge Game::PlayChallenge() {
   Challenge challenge;
   roster.RefreshCaller();  // the counts as they stand now
   ShowChallengedCounts();
-  if (!bank.DrawQuestion()) {
+  if (!DrawQuestion(output_, input_, bank)) {
     // No question to ask (an empty bank, or Q at the category menu): back to the menu
     // with the day unused.
     challenge.NoGame = true;
@@ -153,7 +154,7 @@ bool Game::TopPlayerHasNoGame(Challenge& challenge) {
   input_.PressEnter();
   challenge.NoGame = true;
   challenge.endsCall = true;
-  if (roster.state.rosterCreated) BuildBulletins(door_, roster, settings);
+  if (roster.state.rosterCreated) BuildBulletins(output_, time_.clock(), roster, settings);
   return true;
 }
 

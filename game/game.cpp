@@ -6,9 +6,10 @@
 #include <string>
 
 #include "game/pyramid_screen.h"
+#include "game/records_on_door.h"
+#include "game/roster_screens.h"
 #include "platform/dos_files.h"
 #include "platform/text.h"
-#include "records/bulletins.h"
 #include "settings/config_audit.h"
 
 namespace trivarch {
@@ -16,15 +17,18 @@ namespace trivarch {
 DoorIdentity TrivarchIdentity() { return {"Trivarch ", "TRVA", "8.20 "}; }
 
 Game::Game(Door& door)
-    : roster(door, settings, call),
-      bank(door, settings, call),
+    : roster(settings, call, door.caller),
+      bank(settings, call),
       door_(door),
       caller_(door.caller),
       identity_(door.identity),
       output_(door.output()),
       input_(door.input()),
       time_(door.time()),
-      shutdown_(door.shutdown()) {}
+      shutdown_(door.shutdown()) {
+  ConnectToDoor(door, roster);
+  ConnectToDoor(door, bank);
+}
 
 void Game::GameMain() {
   door_.OpenDoor();
@@ -65,11 +69,15 @@ void Game::StartUp() {
     block.End();
   }
 
-  roster.LoadRoster();
+  call.SysopName = door_.state.SysopName;
+  call.SysopFirst = door_.state.SysopFirst;
+  call.SysopLast = door_.state.SysopLast;
+  call.BoardName = door_.state.BbsProgramName;
+  LoadRosterOnScreen(output_, roster);
   // On a new board nobody has played yet: without this the menu's R would find no
   // bulletin to show.
   if (!settings.PyramidBulletin.empty() && !DosFileExists(settings.PyramidBulletin))
-    BuildBulletins(door_, roster, settings);
+    BuildBulletins(output_, time_.clock(), roster, settings);
   ApplyGuessLimits(settings);
   ChooseBoard();
   ShowTitle();
@@ -78,7 +86,7 @@ void Game::StartUp() {
   if (settings.SysopUnlimited && caller_.IsSysop()) {
     roster.CurrentPlayer.lastPlayed = "000000";
   }
-  if (roster.state.isNewPlayer && !roster.RegisterNewPlayer()) RefuseNewPlayer();
+  if (roster.state.isNewPlayer && !RegisterOnScreen(output_, roster)) RefuseNewPlayer();
   if (roster.CurrentPlayer.lastPlayed == call.TodayStamp) RefuseSecondPlayToday();
 }
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "game/game.h"
+#include "game/question_entry.h"
+#include "game/roster_screens.h"
 #include "platform/text.h"
-#include "records/bulletins.h"
-#include "records/question_entry.h"
 
 namespace trivarch {
 
@@ -22,7 +22,7 @@ void Game::MainMenu() {
     } else if (choice == "H") {
       ShowHelp();
     } else if (choice == "E" && settings.AllowEntry) {
-      EnterQuestion(door_, settings, log);
+      EnterQuestion(output_, input_, caller_.UserName, settings, log);
     } else if (choice == "R") {
       ShowCurrentBulletin(settings.PyramidBulletin, settings.PyramidBulletinAnsi);
     } else if (choice == "S" && settings.PointsMode) {
@@ -63,7 +63,7 @@ void Game::ShowMenu() {
 // The bulletin is brought up to the roster as it stands (the sysop's tools change it
 // without writing the bulletins; an unchanged bulletin is not written again) and shown.
 void Game::ShowCurrentBulletin(const std::string& plain, const std::string& ansi) {
-  BuildBulletins(door_, roster, settings);
+  BuildBulletins(output_, time_.clock(), roster, settings);
   ShowBulletin(plain, ansi);
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "game/game.h"
+#include "game/roster_screens.h"
 #include "platform/text.h"
-#include "records/bulletins.h"
 
 namespace trivarch {
 
@@ -49,7 +49,7 @@ void Game::SettleCorrectAnswer(Challenge& challenge) {
     SettleExchange(challenge);
   input_.PressEnter();
   log.LogLine("User answered correctly");
-  BuildBulletins(door_, roster, settings);
+  BuildBulletins(output_, time_.clock(), roster, settings);
 }
 
 // The caller is told the points the roster holds for them once the win is stored (a
@@ -135,7 +135,7 @@ void Game::SettleFailure(const Challenge& challenge) {
     input_.PressEnter();
   }
   if (settings.OfferAnswer) OfferTheAnswer();
-  BuildBulletins(door_, roster, settings);
+  BuildBulletins(output_, time_.clock(), roster, settings);
 }
 
 void Game::OfferTheAnswer() {

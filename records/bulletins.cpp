@@ -138,7 +138,7 @@ bool FemaleTop(const Roster& roster) {
 // waiting for the first. Not ours when another node already waits.
 class BulletinTurn {
  public:
-  BulletinTurn(Door& door, const std::string& rosterPath, const SharedLockOptions& options) {
+  BulletinTurn(const std::string& rosterPath, const SharedLockOptions& options) {
     if (!DosFileExists(rosterPath)) return;
     file_.emplace(rosterPath, kPlayerRecordSize, RecordFile::Mode::kReadWrite, kPlaceTurn);
     next_.emplace(file_->fd(), LockKind::kExclusive, kBulletinNextRange,
@@ -147,7 +147,7 @@ class BulletinTurn {
       ours_ = false;
       return;
     }
-    writer_.emplace(door, file_->fd(), LockKind::kExclusive, options, kPlaceTurn, rosterPath,
+    writer_.emplace(file_->fd(), LockKind::kExclusive, options, kPlaceTurn, rosterPath,
                     "write bulletins", kBulletinWriterRange);
     next_.reset();  // the next node may queue now
     if (options.insideLock) options.insideLock("bulletins");
@@ -245,28 +245,23 @@ PyramidLabels LabelsOf(const Roster& roster) {
 // again from the roster, which is what holds the game.
 //
 // Nothing goes to the caller's line during the turn (a caller slow to take it would keep
-// the waiting node waiting): the screens come before and after it, in the order a
-// caller has always seen them.
-void BuildBulletins(Door& door, Roster& roster, GameSettings& settings) {
-  roster.state.rosterCreated = false;
-  roster.PrepareLoad();
+// the waiting node waiting): a door shows its screens before and after it.
+void RebuildBulletins(Roster& roster, const GameSettings& settings, Clock& clock) {
   std::vector<BasicError> failures;
   {
-    const BulletinTurn turn(door, settings.RosterFile, roster.locks);
+    const BulletinTurn turn(settings.RosterFile, roster.locks);
     roster.LoadRecords();
     if (turn.ours()) {
-      failures = WriteBulletins(roster, settings, door.clock().Now());
-      WriteDoorWebFiles(door, roster, settings);
+      failures = WriteBulletins(roster, settings, clock.Now());
+      WriteDoorWebFiles(roster, settings, clock);
     }
   }
   for (const BasicError& failure : failures) {
-    door.LogError(failure.code, failure.place);
-    door.Report(std::string("bulletin not written: ") + failure.what() +
-                "; the call goes on, and the bulletins are built again after the next challenge");
+    roster.reports.Fault(failure.code, failure.place);
+    roster.reports.Report(
+        std::string("bulletin not written: ") + failure.what() +
+        "; the call goes on, and the bulletins are built again after the next challenge");
   }
-  door.ClearScreen();
-  door.DoorPrint("Please wait while I build the Bulletin!",
-                 {.fg = 11, .row = 10, .col = 1, .newLine = true, .centre = true});
 }
 
 std::vector<BasicError> WriteBulletins(const Roster& roster, const GameSettings& settings,

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "door/door.h"
 #include "platform/clock.h"
 #include "platform/dos_files.h"
 #include "platform/errors.h"
@@ -45,11 +44,12 @@ void AnsiStandingsLines(const StandingsList& players, bool femaleTop, const Loca
 
 PyramidLabels LabelsOf(const Roster& roster);
 
-// Reloads the roster and rewrites the pyramid bulletins, and in points mode the
-// standings. A bulletin that cannot be written (a full disk, a link planted at its
-// name) is logged to the error log and named to the sysop, and the call goes on: the
-// bulletins are built again after the next challenge.
-void BuildBulletins(Door& door, Roster& roster, GameSettings& settings);
+// Reloads the roster's records (LoadRecords; the caller's PrepareLoad comes first) and,
+// in this node's turn, rewrites the pyramid bulletins, in points mode the standings,
+// and the call's web files, dated by `clock`. A file that cannot be written (a full
+// disk, a link planted at its name) goes to the roster's reports, and the call goes on:
+// the bulletins are built again after the next challenge.
+void RebuildBulletins(Roster& roster, const GameSettings& settings, Clock& clock);
 // Rewrites them from the roster as it was last loaded; `now` dates the standings. A
 // bulletin that cannot be written is left as it was and the others are still written;
 // the failures are returned.

@@ -1,7 +1,5 @@
 #include "records/question_bank.h"
 
-#include <algorithm>
-
 #include "platform/dos_files.h"
 #include "platform/errors.h"
 #include "platform/text.h"
@@ -18,17 +16,6 @@ constexpr int kPlaceCategories = 422;
 
 constexpr std::string_view kCategoryList = "catdesc.dat";
 constexpr std::string_view kCategoryPath = "qpath";
-
-// A category number as the caller typed it: digits only (blanks around them allowed),
-// so 2.5, 3x or a word never name a category.
-int CategoryChoice(std::string_view reply) {
-  const std::string digits = Trim(reply);
-  if (digits.empty() || digits.size() > 3 ||
-      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    return 0;
-  }
-  return std::stoi(digits);
-}
 
 std::string InBoard(const std::string& boardDir, std::string_view name) {
   return boardDir.empty() ? std::string(name) : boardDir + "/" + std::string(name);
@@ -92,8 +79,8 @@ std::string AnswerMask(std::string_view answer) {
   return mask;
 }
 
-QuestionBank::QuestionBank(Door& door, GameSettings& settings, CallState& call)
-    : door_(door), settings_(settings), call_(call) {}
+QuestionBank::QuestionBank(GameSettings& settings, CallState& call)
+    : settings_(settings), call_(call) {}
 
 // The pointer file is changed in place under its lock (a missing one is created
 // holding 2); what another node wrote a moment ago is always what is read.
@@ -114,7 +101,7 @@ void QuestionBank::WithPointer(std::string_view operation,
                                const std::function<void(SharedTextFile&)>& work) {
   SharedTextFile file(call_.QuestionPointerFile, kPlacePointer);
   {
-    SharedFileLock lock(door_, file.fd(), LockKind::kExclusive, locks, kPlacePointer, file.path(),
+    SharedFileLock lock(file.fd(), LockKind::kExclusive, locks, kPlacePointer, file.path(),
                         operation);
     work(file);
   }
@@ -124,17 +111,11 @@ void QuestionBank::WithPointer(std::string_view operation,
 }
 
 bool QuestionBank::NoQuestion(int errorCode) {
-  door_.LogError(errorCode, kPlaceDraw);
-  door_.ClearScreen();
-  door_.DoorPrint("Sorry, no question can be asked right now.",
-                  {.fg = 12, .row = 12, .col = 1, .centre = true});
-  door_.PressEnter();
+  reports.Fault(errorCode, kPlaceDraw);
   return false;
 }
 
 bool QuestionBank::DrawQuestion() {
-  if (DosFileExists(kCategoryList) && !ChooseCategory()) return false;
-
   // Opened read-only, so a missing bank is reported rather than created empty.
   if (!DosFileExists(settings_.QuestionFile)) return NoQuestion(error_code::kFileNotFound);
   RecordFile file(settings_.QuestionFile, kQuestionRecordSize, RecordFile::Mode::kRead, kPlaceDraw);
@@ -188,43 +169,18 @@ void QuestionBank::AdvanceQuestionPointer() {
               [&](SharedTextFile& pointer) { WritePointer(pointer, ReadPointer(pointer) + 1); });
 }
 
-void QuestionBank::ShowCategoryMenu(const std::vector<std::string>& categories) {
-  door_.ClearScreen();
-  door_.DoorPrint("I have detected that this game is configured for Catagories",
-                  {.fg = 11, .beep = true, .row = 6, .col = 1, .newLine = true, .centre = true});
-  door_.DoorPrint("Here is a list of Catagories for you to pick from",
-                  {.fg = 15, .col = 1, .newLine = true, .centre = true});
-  door_.NewLines(1);
-  for (std::size_t i = 0; i < categories.size(); ++i) {
-    door_.DoorPrint("}" + NumberText(static_cast<double>(i + 1)) + "} - " + categories[i],
-                    {.fg = 10, .col = 15, .newLine = true, .markup = true});
-  }
-  door_.NewLines(1);
+bool QuestionBank::HasCategories() const { return DosFileExists(kCategoryList); }
+
+std::vector<std::string> QuestionBank::Categories() const {
+  return ReadCategoryList(std::string(kCategoryList));
 }
 
-bool QuestionBank::ChooseCategory() {
-  const std::vector<std::string> categories = ReadCategoryList(std::string(kCategoryList));
-  const int count = static_cast<int>(categories.size());
-  int choice = 0;
-  for (;;) {
-    ShowCategoryMenu(categories);
-    const std::string reply = door_.GetInput(
-        {.echoFg = 12,
-         .prompt = "Enter the number of the catagory you wish to play or Q to Quit ->  ",
-         .promptFg = 15,
-         .col = 5,
-         .echo = true});
-    if (UpperCase(reply) == "Q") return false;
-    choice = CategoryChoice(reply);
-    if (choice >= 1 && choice <= count) break;
-  }
-
+void QuestionBank::SelectCategory(int number) {
   if (DosFileExists(kCategoryPath))
     categoryDirectory = ReadCategoryDirectory(std::string(kCategoryPath));
-  settings_.QuestionFile = CategoryFile(categoryDirectory, "cat", choice);
-  call_.QuestionPointerFile = CategoryFile("", "nextq", choice);
-  settings_.NewQuestionFile = CategoryFile(categoryDirectory, "newq", choice);
-  return true;
+  settings_.QuestionFile = CategoryFile(categoryDirectory, "cat", number);
+  call_.QuestionPointerFile = CategoryFile("", "nextq", number);
+  settings_.NewQuestionFile = CategoryFile(categoryDirectory, "newq", number);
 }
 
 }  // namespace trivarch

@@ -1,7 +1,7 @@
 // The question bank as the game draws from it: the pointer file that walks every node
 // through the bank in order, the drawing of the next question into CurrentQuestion,
-// and the optional category menu that switches the bank's files for the rest of the
-// run. Files are opened and closed within each operation: other nodes share them.
+// and the optional categories whose choice switches the bank's files for the rest of
+// the run. Files are opened and closed within each operation: other nodes share them.
 #pragma once
 
 #include <functional>
@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "door/door.h"
 #include "platform/dos_files.h"
+#include "records/record_reports.h"
 #include "records/shared_file_lock.h"
-#include "settings/config_audit.h"
+#include "settings/named_file.h"
 #include "settings/settings.h"
 
 namespace trivarch {
@@ -39,12 +39,11 @@ std::vector<NamedFile> CategoryFiles(const std::string& boardDir);
 
 class QuestionBank {
  public:
-  QuestionBank(Door& door, GameSettings& settings, CallState& call);
+  QuestionBank(GameSettings& settings, CallState& call);
 
-  // Runs the category menu when "catdesc.dat" exists, then fills `current` from the
-  // record the pointer file names. False when no question is to be asked: Q at the
-  // category menu (quietly), or a question file that is missing or holds no questions
-  // (the caller is told, the fault goes to the sysop's error log, nothing is created).
+  // Fills `current` from the record the pointer file names. False when no question can
+  // be asked: a question file that is missing or holds no questions (the fault goes to
+  // the reports, nothing is created).
   bool DrawQuestion();
   // Takes the question the pointer names now and moves the pointer on, under its lock:
   // two nodes never ask the same question at once, and a question shown counts as
@@ -56,13 +55,20 @@ class QuestionBank {
   // Moves the pointer file on by one from the value it holds now (another node may
   // have moved it); DrawQuestion wraps it round.
   void AdvanceQuestionPointer();
-  // The category menu; on a valid choice the question, pointer and new-question files
-  // become the category's. False when the caller answers Q.
-  bool ChooseCategory();
+  // The board offers categories: "catdesc.dat" exists. Their descriptions, at most
+  // kMaxCategories of them.
+  bool HasCategories() const;
+  std::vector<std::string> Categories() const;
+  // The question, pointer and new-question files become category `number`'s (1..), in
+  // the directory "qpath" names.
+  void SelectCategory(int number);
 
   CurrentQuestion current;
-  // How long the pointer file's lock is waited for, and the tests' hook inside it.
+  // How long the pointer file's lock is waited for, what is done when it cannot be had,
+  // and the tests' hook inside it.
   SharedLockOptions locks;
+  // Where a bank that cannot be drawn from is reported.
+  RecordReports reports;
   // The directory of the category files, kept from the last "qpath" for the run.
   std::string categoryDirectory;
 
@@ -72,9 +78,7 @@ class QuestionBank {
   void WithPointer(std::string_view operation, const std::function<void(SharedTextFile&)>& work);
   void TakeQuestion(const RecordFile& file, SharedTextFile& pointerFile);
   bool NoQuestion(int errorCode);
-  void ShowCategoryMenu(const std::vector<std::string>& categories);
 
-  Door& door_;
   GameSettings& settings_;
   CallState& call_;
   int claimed_ = 0;  // the question this call claimed, 0 = none

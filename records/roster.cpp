@@ -44,10 +44,10 @@ PlayerRecord ReadRecord(const RecordFile& file, int32 n) { return RecordAt(file.
 // half done), then waits for the disk with the lock let go: the roster is the board's
 // only record of its players, and other nodes need not wait while the disk takes it.
 template <typename Work>
-auto UpdateThenSync(Door& door, RecordFile& file, const SharedLockOptions& locks,
-                    const std::string& path, std::string_view operation, Work work) {
+auto UpdateThenSync(RecordFile& file, const SharedLockOptions& locks, const std::string& path,
+                    std::string_view operation, Work work) {
   auto result = [&] {
-    const SharedFileLock lock(door, file.fd(), LockKind::kExclusive, locks, kPlaceUpdate, path,
+    const SharedFileLock lock(file.fd(), LockKind::kExclusive, locks, kPlaceUpdate, path,
                               operation);
     return work();
   }();
@@ -105,8 +105,8 @@ void ReadRankedRecords(const RecordFile& file, std::vector<std::pair<int32, int3
 
 }  // namespace
 
-Roster::Roster(Door& door, GameSettings& settings, CallState& call)
-    : door_(door), settings_(settings), call_(call) {
+Roster::Roster(GameSettings& settings, CallState& call, CallerRecord& caller)
+    : settings_(settings), call_(call), caller_(caller) {
   ResetTable();
   PointsIndex.resize(kRankingEntries + 1);
 }
@@ -120,40 +120,34 @@ const PlayerRecord& Roster::Entry(int index) const {
 }
 
 std::string Roster::CallerKey() const {
-  return TrimRight(FixedField(door_.caller.UserName, kFullNameWidth), kSpaces);
+  return TrimRight(FixedField(caller_.UserName, kFullNameWidth), kSpaces);
 }
 
 // Another node may be creating it at the same moment: whoever gets the lock first
-// fills it, the other finds the records there and leaves them.
-void Roster::CreateRosterFile() {
+// fills it, the other finds the records there and leaves them (false).
+bool Roster::CreateRosterFile() {
   RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWriteCreate,
                   kPlaceCreate);
   {
-    SharedFileLock lock(door_, file.fd(), LockKind::kExclusive, locks, kPlaceCreate,
-                        settings_.RosterFile, "create");
-    if (file.Count() > 0) return;
+    SharedFileLock lock(file.fd(), LockKind::kExclusive, locks, kPlaceCreate, settings_.RosterFile,
+                        "create");
+    if (file.Count() > 0) return false;
     for (int n = 1; n <= kRosterBlock; ++n) file.Write(n, EncodePlayerRecord(FreePlayerRecord(n)));
   }
-  // Told once the lock is let go: the caller's line may be slow to take it.
-  door_.DoorPrint("Creating new Users File",
-                  {.fg = 15, .col = 1, .newLine = true, .centre = true, .markup = true});
   state.rosterCreated = true;
+  return true;
 }
 
-void Roster::PrepareLoad() {
-  door_.ClearScreen();
-  door_.DoorPrint("Hold on a second while I get the other players",
-                  {.fg = 11, .row = 10, .col = 1, .newLine = true, .centre = true});
+bool Roster::PrepareLoad() {
   state.isNewPlayer = true;
 
   // The sysop plays under the configured name; a board that names nobody (a local run
   // without a configuration) keeps "SYSOP" rather than a blank name.
-  CallerRecord& caller = door_.caller;
+  CallerRecord& caller = caller_;
   const bool sysop = TrimRight(caller.UserName, kSpaces) == "SYSOP" ||
                      TrimRight(caller.FirstName, kSpaces) == "SYSOP";
   state.callerIsSysop = state.callerIsSysop || sysop;
-  if (sysop && !Trim(door_.state.SysopName).empty())
-    caller.UserName = UpperCase(door_.state.SysopName);
+  if (sysop && !Trim(call_.SysopName).empty()) caller.UserName = UpperCase(call_.SysopName);
 
   ResetTable();
 
@@ -163,12 +157,7 @@ void Roster::PrepareLoad() {
       DosFileExists(settings_.RosterFile) &&
       RecordFile(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kRead, kPlaceLoad)
               .Count() > 0;
-  if (!holdsRecords) CreateRosterFile();
-
-  // Shown before the lock is taken: nothing is written to the caller's line while
-  // other nodes may be waiting for the roster.
-  if (settings_.PointsMode)
-    door_.DoorPrint("Sorting Points!", {.fg = 15, .row = 12, .col = 1, .centre = true});
+  return !holdsRecords && CreateRosterFile();
 }
 
 // Reads are made under the roster's lock shared: a load never sees an update half done
@@ -191,21 +180,19 @@ void Roster::LoadRecords() {
 // Under the shared lock no node is in the middle of an update: a journal or part of a
 // record found then was left by a node that was killed.
 void Roster::LockForLoad(const RecordFile& file, std::optional<SharedFileLock>& lock) {
-  lock.emplace(door_, file.fd(), LockKind::kShared, locks, kPlaceLoad, settings_.RosterFile,
-               "load");
+  lock.emplace(file.fd(), LockKind::kShared, locks, kPlaceLoad, settings_.RosterFile, "load");
   if (!RosterNeedsRepair(file)) return;
   lock.reset();
   RepairUnderLock();
-  lock.emplace(door_, file.fd(), LockKind::kShared, locks, kPlaceLoad, settings_.RosterFile,
-               "load");
+  lock.emplace(file.fd(), LockKind::kShared, locks, kPlaceLoad, settings_.RosterFile, "load");
 }
 
 void Roster::RepairUnderLock() {
   RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite,
                   kPlaceLoad);
   {
-    SharedFileLock lock(door_, file.fd(), LockKind::kExclusive, locks, kPlaceLoad,
-                        settings_.RosterFile, "repair");
+    SharedFileLock lock(file.fd(), LockKind::kExclusive, locks, kPlaceLoad, settings_.RosterFile,
+                        "repair");
     Repair(file, kPlaceLoad);
   }
   file.Sync();
@@ -214,17 +201,17 @@ void Roster::RepairUnderLock() {
 // Under the lock exclusive; the sysop finds each repair in the error log.
 void Roster::Repair(RecordFile& file, int place) {
   const RosterRepair repair = RepairRoster(file, place);
-  if (repair.replayedRecords > 0) door_.LogError(error_code::kBadRecordNumber, kPlaceReplayed);
-  if (repair.droppedJournal) door_.LogError(error_code::kBadRecordNumber, kPlaceDroppedJournal);
-  if (repair.cutBytes > 0) door_.LogError(error_code::kBadRecordNumber, kPlaceTornTail);
+  if (repair.replayedRecords > 0) reports.Fault(error_code::kBadRecordNumber, kPlaceReplayed);
+  if (repair.droppedJournal) reports.Fault(error_code::kBadRecordNumber, kPlaceDroppedJournal);
+  if (repair.cutBytes > 0) reports.Fault(error_code::kBadRecordNumber, kPlaceTornTail);
 }
 
 bool Roster::RefreshCaller() {
   if (CurrentPlayer.recordNumber <= 0) return false;
   const RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kRead,
                         kPlaceLoad);
-  const SharedFileLock lock(door_, file.fd(), LockKind::kShared, locks, kPlaceLoad,
-                            settings_.RosterFile, "load");
+  const SharedFileLock lock(file.fd(), LockKind::kShared, locks, kPlaceLoad, settings_.RosterFile,
+                            "load");
   if (CurrentPlayer.recordNumber > file.Count()) return false;
   const std::optional<PlayerRecord> stored =
       ReadOwned(file, CurrentPlayer.recordNumber, CallerKey());
@@ -282,7 +269,7 @@ void Roster::LoadPointsMode(const RecordFile& file) {
     }
   }
   SortByPoints(PointsIndex, state.playerCount);
-  SharedFileLock lock(door_, file.fd(), LockKind::kShared, locks, kPlaceLoad, settings_.RosterFile,
+  SharedFileLock lock(file.fd(), LockKind::kShared, locks, kPlaceLoad, settings_.RosterFile,
                       "load table");
   FillPointsTable(file);
 }
@@ -408,21 +395,20 @@ Roster::FreeRecord Roster::FindFreeRecord(RecordFile& file) {
 }
 
 bool Roster::RegisterNewPlayer() {
-  CallerRecord& caller = door_.caller;
+  CallerRecord& caller = caller_;
   // Only the board's SYSOP registers under the sysop's names: a first name the door
   // filled in must not make the next roster load take the caller for the sysop.
   if (state.callerIsSysop) {
-    if (!Trim(door_.state.SysopFirst).empty())
-      caller.FirstName = UpperCase(Trim(door_.state.SysopFirst));
-    if (UpperCase(call_.CallerLastName) == "SYSOP" && !door_.state.SysopLast.empty())
-      call_.CallerLastName = UpperCase(door_.state.SysopLast);
+    if (!Trim(call_.SysopFirst).empty()) caller.FirstName = UpperCase(Trim(call_.SysopFirst));
+    if (UpperCase(call_.CallerLastName) == "SYSOP" && !call_.SysopLast.empty())
+      call_.CallerLastName = UpperCase(call_.SysopLast);
   }
 
   // The free record is found and claimed under one lock: two callers registering at
   // the same moment get two records.
   RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite,
                   kPlaceRegister);
-  std::optional<SharedFileLock> lock(std::in_place, door_, file.fd(), LockKind::kExclusive, locks,
+  std::optional<SharedFileLock> lock(std::in_place, file.fd(), LockKind::kExclusive, locks,
                                      kPlaceRegister, settings_.RosterFile, "register");
   Repair(file, kPlaceRegister);
   const FreeRecord free = FindFreeRecord(file);
@@ -443,8 +429,6 @@ bool Roster::RegisterNewPlayer() {
   file.Write(freeRecord, bytes);
   lock.reset();
   file.Sync();  // with the lock let go, as an update's
-  // Only once the lock is let go: the caller's line may be slow to take it.
-  door_.DoorPrint("Welcome to Trivarch", {.fg = 12, .row = 5, .col = 1, .centre = true});
 
   // What memory holds is what the file now holds: names cut to their fields.
   record = RecordAt(bytes, freeRecord);
@@ -476,7 +460,7 @@ std::optional<PlayerRecord> Roster::ReadOwned(const RecordFile& file, int32 n,
   const PlayerRecordView view(bytes);
   if (view.isFree() || !view.fullNameIs(owner)) return std::nullopt;
   if (DecodePlayerRecord(bytes).recordNumber != (n & kMaxStoredNumber))
-    door_.LogError(error_code::kBadRecordNumber, kPlaceRepair);
+    reports.Fault(error_code::kBadRecordNumber, kPlaceRepair);
   return RecordAt(bytes, n);
 }
 
@@ -496,7 +480,7 @@ void Roster::WriteWhole(RecordFile& file, const std::vector<PlayerRecord>& recor
 
 bool Roster::MarkPlayedToday() {
   RecordFile file = OpenForUpdate();
-  return UpdateThenSync(door_, file, locks, settings_.RosterFile, "mark played", [&] {
+  return UpdateThenSync(file, locks, settings_.RosterFile, "mark played", [&] {
     Repair(file, kPlaceUpdate);
     std::optional<PlayerRecord> me = ReadOwned(file, CurrentPlayer.recordNumber, CallerKey());
     if (!me) return false;
@@ -519,7 +503,7 @@ void Roster::GiveBackTheDay(RecordFile& file) {
 
 void Roster::RecordFailedChallenge(int defenderPlace) {
   RecordFile file = OpenForUpdate();
-  UpdateThenSync(door_, file, locks, settings_.RosterFile, "failed challenge", [&] {
+  UpdateThenSync(file, locks, settings_.RosterFile, "failed challenge", [&] {
     Repair(file, kPlaceUpdate);
     std::vector<PlayerRecord> changed;
     if (defenderPlace > 0) {
@@ -549,7 +533,7 @@ SaveRefusal Roster::ExchangePlaces(int defenderPlace) {
     return SaveRefusal::kNone;
   if (ranking[defenderPlace].recordNumber <= 0) return SaveRefusal::kDefenderMoved;
   RecordFile file = OpenForUpdate();
-  return UpdateThenSync(door_, file, locks, settings_.RosterFile, "exchange", [&] {
+  return UpdateThenSync(file, locks, settings_.RosterFile, "exchange", [&] {
     Repair(file, kPlaceUpdate);
     return RefusedIfUnwritten(file, [&] { return ExchangeUnderLock(file, defenderPlace); });
   });
@@ -564,9 +548,9 @@ SaveRefusal Roster::RefusedIfUnwritten(RecordFile& file, const std::function<Sav
     return save();
   } catch (const BasicError& e) {
     if (RosterNeedsRepair(file)) throw;
-    door_.LogError(e.code, e.place);
-    door_.Report(std::string("roster not written: ") + e.what() +
-                 "; the result was refused whole and the call goes on");
+    reports.Fault(e.code, e.place);
+    reports.Report(std::string("roster not written: ") + e.what() +
+                   "; the result was refused whole and the call goes on");
     try {
       GiveBackTheDay(file);
     } catch (const BasicError&) {
@@ -612,7 +596,7 @@ SaveRefusal Roster::ExchangeUnderLock(RecordFile& file, int defenderPlace) {
 // stay. The caller's points in memory become what the file then holds.
 SaveRefusal Roster::SavePointsResult(int defenderPlace, bool answeredCorrectly) {
   RecordFile file = OpenForUpdate();
-  return UpdateThenSync(door_, file, locks, settings_.RosterFile, "points", [&] {
+  return UpdateThenSync(file, locks, settings_.RosterFile, "points", [&] {
     Repair(file, kPlaceUpdate);
     return RefusedIfUnwritten(
         file, [&] { return SavePointsUnderLock(file, defenderPlace, answeredCorrectly); });

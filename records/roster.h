@@ -13,9 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "door/door.h"
+#include "dropfile/caller_record.h"
 #include "records/player_record.h"
 #include "records/points_sort.h"
+#include "records/record_reports.h"
 #include "records/shared_file_lock.h"
 #include "settings/settings.h"
 
@@ -73,7 +74,9 @@ struct Standing {
 
 class Roster {
  public:
-  Roster(Door& door, GameSettings& settings, CallState& call);
+  // `caller` is the call's caller record: the roster finds the caller by its name, and
+  // settles the names of the board's SYSOP in it (the sysop's from `call`).
+  Roster(GameSettings& settings, CallState& call, CallerRecord& caller);
 
   // The players by rank, 1-based; entry 0 is unused. In pyramid mode entry p holds the
   // player at place p (1..28); in points mode it is the top of the standings: entry i
@@ -90,13 +93,12 @@ class Roster {
     PrepareLoad();
     LoadRecords();
   }
-  // The two halves of a load. The first shows the caller the loading screen, settles
-  // the caller's name, empties the table and creates a missing file; the second reads
-  // the records under the roster's shared lock and writes nothing to the caller's
-  // line, so that it may run while the node holds another lock (the bulletins' turn).
-  // The second alone brings the ranking and the caller's values up to what the file
-  // holds now; it repairs an update a killed node left half done first.
-  void PrepareLoad();
+  // The two halves of a load. The first settles the caller's name, empties the table
+  // and creates a missing file (true when it did); the second reads the records under
+  // the roster's shared lock, so that it may run while the node holds another lock (the
+  // bulletins' turn). The second alone brings the ranking and the caller's values up to
+  // what the file holds now; it repairs an update a killed node left half done first.
+  bool PrepareLoad();
   void LoadRecords();
   // The caller's own record read again (cheaper than a load): false when it is no
   // longer the caller's (the sysop removed them during the call).
@@ -123,9 +125,13 @@ class Roster {
   SaveRefusal SavePointsResult(int defenderPlace, bool answeredCorrectly);
 
   const CallState& call() const { return call_; }
+  const GameSettings& settings() const { return settings_; }
 
-  // How long the roster's lock is waited for, and the tests' hook inside it.
+  // How long the roster's lock is waited for, what is done when it cannot be had, and
+  // the tests' hook inside it.
   SharedLockOptions locks;
+  // Where the faults the roster recovers from go (repairs, results the disk refused).
+  RecordReports reports;
   // The caller's name as a roster fullName holds it (cut to the field, trailing blanks
   // dropped), so a long drop-file name still finds the record it registered.
   std::string CallerKey() const;
@@ -133,7 +139,7 @@ class Roster {
  private:
   const PlayerRecord& Entry(int index) const;
   void ResetTable();
-  void CreateRosterFile();
+  bool CreateRosterFile();
   void LoadPyramidMode(const RecordFile& file);
   void LoadPointsMode(const RecordFile& file);
   void IndexPointsPlayers(const RecordFile& file);
@@ -158,9 +164,9 @@ class Roster {
   SaveRefusal RefusedIfUnwritten(RecordFile& file, const std::function<SaveRefusal()>& save);
   SaveRefusal SavePointsUnderLock(RecordFile& file, int defenderPlace, bool answeredCorrectly);
 
-  Door& door_;
   GameSettings& settings_;
   CallState& call_;
+  CallerRecord& caller_;
   // Points mode: every player's full name, one after another in record order; the
   // standings need them all, the rest of a record only for the table's players.
   std::string names_;

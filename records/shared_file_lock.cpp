@@ -7,18 +7,16 @@
 
 namespace trivarch {
 
-SharedFileLock::SharedFileLock(Door& door, int fd, LockKind kind, const SharedLockOptions& options,
-                               int place, std::string_view path, std::string_view operation,
-                               LockRange range)
+SharedFileLock::SharedFileLock(int fd, LockKind kind, const SharedLockOptions& options, int place,
+                               std::string_view path, std::string_view operation, LockRange range)
     : options_(options), operation_(operation), lock_(fd, kind, range, options.wait) {
   if (!lock_.locked()) {
     const std::string why = lock_.result() == LockResult::kBusy
                                 ? "held by another node"
                                 : std::string("cannot be locked: ") + std::strerror(errno);
-    door.NewLines(1);
-    door.DoorPrint(kBusyLine, {.fg = 14, .col = 1, .newLine = true});
-    door.SetErrorDetail(std::string(path) + ": " + why + " (" + std::string(operation) + ")");
-    door.ErrorTrap(error_code::kPermissionDenied, place);
+    const std::string detail = std::string(path) + ": " + why + " (" + std::string(operation) + ")";
+    if (options.busy) options.busy(detail);
+    throw BasicError(error_code::kPermissionDenied, place, detail);
   }
   if (options.insideLock) options.insideLock(operation);
 }

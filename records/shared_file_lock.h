@@ -1,7 +1,9 @@
 // The locks the door takes on the files every node shares (the roster, the question
 // pointer): a record lock held for one read-modify-write, a few milliseconds, never
-// across the caller's input. A node that cannot get the lock within the wait tells its
-// caller politely and ends through the error trap, so the sysop finds it in TESSEL.ERR.
+// across the caller's input. A lock that cannot be had within the wait is a BasicError
+// (permission denied, at the operation's place) naming the file, the reason and the
+// operation; the program is told first (`busy`), so that a door tells its caller
+// politely before the error ends the call.
 #pragma once
 
 #include <chrono>
@@ -9,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "door/door.h"
 #include "platform/file_lock.h"
 #include "records/roster_lock.h"
 
@@ -22,15 +23,13 @@ struct SharedLockOptions {
   std::function<void(std::string_view operation)> insideLock;
   // Run as the lock is let go: lets a test see what the node did while it held it.
   std::function<void(std::string_view operation)> lockReleased;
+  // Run when the lock cannot be had, with what the error will name, before it is thrown.
+  std::function<void(const std::string& detail)> busy;
 };
-
-// What the caller reads when the lock cannot be had.
-inline constexpr std::string_view kBusyLine =
-    "The game is busy on another node; please try again in a few minutes.";
 
 class SharedFileLock {
  public:
-  SharedFileLock(Door& door, int fd, LockKind kind, const SharedLockOptions& options, int place,
+  SharedFileLock(int fd, LockKind kind, const SharedLockOptions& options, int place,
                  std::string_view path, std::string_view operation,
                  LockRange range = kRosterLockRange);
   ~SharedFileLock();

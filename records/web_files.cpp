@@ -73,13 +73,13 @@ std::vector<PlayerRecord> ReadRosterRecords(const RecordFile& file) {
   return records;
 }
 
-void WriteDoorWebFiles(Door& door, const Roster& roster, const GameSettings& settings) {
+void WriteDoorWebFiles(const Roster& roster, const GameSettings& settings, Clock& clock) {
   const std::string& dir = roster.call().WebDirectory;
   if (dir.empty()) return;
-  WebBoard board{.name = door.state.BbsProgramName,
+  WebBoard board{.name = roster.call().BoardName,
                  .pointsMode = settings.PointsMode,
                  .useAlias = roster.call().UseAlias,
-                 .builtAt = door.clock().Now()};
+                 .builtAt = clock.Now()};
   board.utcOffsetMinutes = UtcOffsetMinutes(board.builtAt);
   std::vector<WebFileFailure> failures;
   try {
@@ -88,8 +88,8 @@ void WriteDoorWebFiles(Door& door, const Roster& roster, const GameSettings& set
     failures.push_back({e.code, e.place, e.what()});
   }
   for (const WebFileFailure& failure : failures) {
-    door.Report("web page not written: " + failure.what);
-    door.LogError(failure.code, failure.place);
+    roster.reports.Report("web page not written: " + failure.what);
+    roster.reports.Fault(failure.code, failure.place);
   }
 }
 

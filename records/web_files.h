@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "door/door.h"
+#include "platform/clock.h"
 #include "records/roster.h"
 #include "records/web_standings.h"
 #include "settings/settings.h"
@@ -30,8 +30,8 @@ std::vector<WebFileFailure> WriteWebFiles(const std::string& dir, const WebStand
 std::vector<PlayerRecord> ReadRosterRecords(const RecordFile& file);
 
 // The door's rebuild: reads the roster under its shared lock and writes the web files
-// into the call's web directory (nothing without one). A failure goes to the error log
-// and the sysop's standard error; the call goes on.
-void WriteDoorWebFiles(Door& door, const Roster& roster, const GameSettings& settings);
+// into the call's web directory (nothing without one), dated by `clock`, naming the
+// call's board. A failure goes to the roster's reports; the call goes on.
+void WriteDoorWebFiles(const Roster& roster, const GameSettings& settings, Clock& clock);
 
 }  // namespace trivarch

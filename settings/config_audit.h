@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "settings/config_lines.h"
+#include "settings/named_file.h"
 #include "settings/settings.h"
 
 namespace trivarch {
@@ -24,18 +25,6 @@ struct LineShift {
 std::optional<LineShift> FindLineShift(const std::vector<ConfigValue>& values);
 // "a line seems to be missing between line 5 and line 9: ..." for the sysop.
 std::string DescribeLineShift(const LineShift& shift);
-
-// A file the door reads or writes, named by a line of the configuration (line 0 for a
-// name the door fixes itself, such as nextques.dat).
-struct NamedFile {
-  int line = 0;
-  std::string setting;
-  std::string path;      // as configured
-  bool written = false;  // the door writes it (a clash of two files it only reads is harmless)
-  // A new-question file: the door only appends entries to it, so two of them that are
-  // one file just collect the entries together.
-  bool newQuestions = false;
-};
 
 // The files the settings name, with their lines (one setting per line, as the door
 // numbers them), and the files the door keeps in its working directory under fixed

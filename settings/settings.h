@@ -48,12 +48,17 @@ GameSettings ReadGameSettings(TextReader& config, bool colourAllowed);
 void ApplyGuessLimits(GameSettings& settings);
 
 // What the game keeps for this call beyond its settings: the command line's switches,
-// today's date, the caller's last name, the stake and whether the day is used. The
-// records (roster, question bank) read and set some of it as well.
+// today's date, the caller's last name, the sysop's names, the stake and whether the day
+// is used. The records (roster, question bank) read and set some of it as well.
 struct CallState {
   std::string TodayStamp;  // yymmdd
   bool UseAlias = false;
   std::string CallerLastName;
+  // The sysop's names as the door's configuration gives them: the board's SYSOP plays
+  // under them.
+  std::string SysopName, SysopFirst, SysopLast;
+  // The BBS program's name as the configuration gives it: the board's web pages name it.
+  std::string BoardName;
   std::string QuestionPointerFile = "nextques.dat";
   float PointsAtStake = 0;
   bool PlayedThisCall = false;  // hides the menu's P

@@ -244,7 +244,8 @@ class NoOneToChallengeTest : public ChallengeTest {
     if (newBoard) {
       Load();  // creates the roster file
       game.roster.CurrentPlayer.sex = "M";
-      game.roster.RegisterNewPlayer();  // the first player of a new board stands at the top
+      RegisterOnScreen(t.door.output(),
+                       game.roster);  // the first player of a new board stands at the top
     } else {
       WriteRoster(1, 3);
       Load();

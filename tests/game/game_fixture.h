@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/roster_screens.h"
 #include "platform/dos_files.h"
 #include "records/player_record.h"
 #include "records/question_record.h"
@@ -119,7 +120,7 @@ class GameTest : public ::testing::Test {
   // What start-up leaves for the play: the log on, the roster loaded.
   void Load() {
     game.log.Open();
-    game.roster.LoadRoster();
+    LoadRosterOnScreen(t.door.output(), game.roster);
   }
 
   // Types `keys` up front and runs one challenge; -1 when it returns, else the exit code.

@@ -150,7 +150,7 @@ TEST_P(QuietUnderLockTest, NothingReachesTheCallerWhileALockIsHeld) {
   game.settings.PointsMode = GetParam();
   Load();  // a new board: the roster is created
   game.roster.CurrentPlayer.sex = "M";
-  ASSERT_TRUE(game.roster.RegisterNewPlayer());
+  ASSERT_TRUE(RegisterOnScreen(t.door.output(), game.roster));
   WriteRoster(4, 4);
   Load();
   EXPECT_EQ(Play("2\r\rparis\r\r"), -1);

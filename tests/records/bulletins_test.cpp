@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/roster_screens.h"
 #include "records/roster_fixture.h"
 #include "tests/support/text.h"
 
@@ -141,7 +142,7 @@ TEST_F(BuildBulletinsTest, PyramidModeWritesBothPyramidsFromAFreshLoad) {
   WriteRoster({Player(1, "JOHN", "SMITH", 1, 0, "F")});
   roster.state.rosterCreated = true;
 
-  BuildBulletins(door, roster, settings);
+  BuildBulletins(door.output(), door.clock(), roster, settings);
   EXPECT_FALSE(roster.state.rosterCreated);
   EXPECT_EQ(roster.ranking[1].fullName, "JOHN SMITH");
   EXPECT_NE(ScreenRow(10).find("Please wait while I build the Bulletin!"), std::string::npos);
@@ -157,7 +158,7 @@ TEST_F(BuildBulletinsTest, PointsModeListsThePlayersByPoints) {
                Player(3, "CY", "DEE", 0, 800)});
   td_.clock.Set({.year = 2026, .month = 12, .day = 22, .hour = 23, .minute = 59, .second = 58});
 
-  BuildBulletins(door, roster, settings);
+  BuildBulletins(door.output(), door.clock(), roster, settings);
   const std::string plain = FileBytes("STANDING.TXT");
   const std::string expected = std::string(28, ' ') + "Trivarch Point Standing\r\n" +
                                std::string(26, ' ') + "As of 12-22-2026 at 23:59:58\r\n\r\n" +

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/question_draw.h"
+#include "game/records_on_door.h"
 #include "platform/dos_files.h"
 #include "records/question_record.h"
 #include "tests/support/temp_dir.h"
@@ -76,6 +78,7 @@ class QuestionBankTest : public ::testing::Test {
   QuestionBankTest() {
     settings.QuestionFile = "QUESTION.DAT";
     settings.NewQuestionFile = "NEWQUES.DAT";
+    ConnectToDoor(t.door, bank);
   }
 
   static QuestionRecord Question(int n, std::string author = std::string(kPreviousRelease)) {
@@ -100,7 +103,7 @@ class QuestionBankTest : public ::testing::Test {
   TestDoor t{TestDoor::Call::kLocal};
   GameSettings settings;
   CallState call;
-  QuestionBank bank{t.door, settings, call};
+  QuestionBank bank{settings, call};
 
  private:
 };
@@ -190,7 +193,7 @@ TEST_F(QuestionBankTest, NothingToAskTellsTheCallerLogsTheFaultAndCreatesNoFile)
     std::filesystem::remove(dir / "QUESTION.DAT");
     if (c.bank) dir.Write("QUESTION.DAT", *c.bank);
     t.keyboard.Press("\r");
-    EXPECT_FALSE(bank.DrawQuestion());
+    EXPECT_FALSE(DrawQuestion(t.door.output(), t.door.input(), bank));
     EXPECT_NE(Screen().find("Sorry, no question can be asked right now."), std::string::npos);
     EXPECT_TRUE(t.keyboard.empty()) << "the caller is asked to press Enter";
     EXPECT_EQ(Exists("QUESTION.DAT"), c.bank.has_value());
@@ -218,7 +221,7 @@ TEST_F(CategoryTest, ChoiceThreeWithQpathSetsTheCategoryFiles) {
   std::filesystem::create_directories(dir / "c:/quiz");
   WriteBank("c:/quiz/CAT3.DAT", 3, 4);
   t.TypeLocally("3\r");
-  ASSERT_TRUE(bank.DrawQuestion());
+  ASSERT_TRUE(DrawQuestion(t.door.output(), t.door.input(), bank));
   EXPECT_EQ(settings.QuestionFile, "C:\\QUIZ/cat3.dat");
   EXPECT_EQ(call.QuestionPointerFile, "nextq3.dat");
   EXPECT_EQ(settings.NewQuestionFile, "C:\\QUIZ/newq3.dat");
@@ -238,26 +241,26 @@ TEST_F(CategoryTest, ChoiceThreeWithQpathSetsTheCategoryFiles) {
 TEST_F(CategoryTest, WithoutQpathTheFilesAreInTheCurrentDirectoryAndASlashIsNotDoubled) {
   WriteCategories(3);
   t.TypeLocally("2\r");
-  ASSERT_TRUE(bank.ChooseCategory());
+  ASSERT_TRUE(ChooseCategory(t.door.output(), t.door.input(), bank));
   EXPECT_EQ(settings.QuestionFile, "cat2.dat");
   EXPECT_EQ(settings.NewQuestionFile, "newq2.dat");
 
   dir.Write("qpath", "/srv/quiz/\r\n");
   t.TypeLocally("1\r");
-  ASSERT_TRUE(bank.ChooseCategory());
+  ASSERT_TRUE(ChooseCategory(t.door.output(), t.door.input(), bank));
   EXPECT_EQ(settings.QuestionFile, "/srv/quiz/cat1.dat");
 
   // The directory of the last qpath stays for the run once the file is gone.
   std::filesystem::remove(dir / "qpath");
   t.TypeLocally("3\r");
-  ASSERT_TRUE(bank.ChooseCategory());
+  ASSERT_TRUE(ChooseCategory(t.door.output(), t.door.input(), bank));
   EXPECT_EQ(settings.NewQuestionFile, "/srv/quiz/newq3.dat");
 }
 
 TEST_F(CategoryTest, OutOfRangeFractionalOrWordsShowTheMenuAgainUntilAValidChoice) {
   WriteCategories(12);  // only ten are offered
   t.TypeLocally("0\r11\rabc\r2.5\r3x\r\r10\r");
-  ASSERT_TRUE(bank.ChooseCategory());
+  ASSERT_TRUE(ChooseCategory(t.door.output(), t.door.input(), bank));
   EXPECT_EQ(call.QuestionPointerFile, "nextq10.dat");
   EXPECT_TRUE(t.keyboard.empty());
   const std::string screen = Screen();
@@ -271,7 +274,7 @@ TEST_F(CategoryTest, QEndsTheMenuAndTheDrawQuietlyWithTheFilesUnchanged) {
   for (const char* quit : {"q\r", "Q\r", "7\rq\r"}) {
     SCOPED_TRACE(quit);
     t.TypeLocally(quit);
-    EXPECT_FALSE(bank.DrawQuestion());
+    EXPECT_FALSE(DrawQuestion(t.door.output(), t.door.input(), bank));
     EXPECT_TRUE(t.keyboard.empty());
     EXPECT_EQ(settings.QuestionFile, "QUESTION.DAT");
     EXPECT_EQ(call.QuestionPointerFile, "nextques.dat");
@@ -285,7 +288,7 @@ TEST_F(CategoryTest, QEndsTheMenuAndTheDrawQuietlyWithTheFilesUnchanged) {
 TEST_F(CategoryTest, AMissingCategoryBankIsReportedLikeAnyMissingBank) {
   WriteCategories(3);
   t.TypeLocally("2\r\r");
-  EXPECT_FALSE(bank.DrawQuestion());
+  EXPECT_FALSE(DrawQuestion(t.door.output(), t.door.input(), bank));
   EXPECT_NE(Screen().find("Sorry, no question can be asked right now."), std::string::npos);
   EXPECT_NE(dir.Read("TESSEL.ERR").find(" 53 "), std::string::npos);
   EXPECT_FALSE(Exists("cat2.dat"));

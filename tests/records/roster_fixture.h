@@ -1,4 +1,4 @@
-// A roster over a test door, in a fresh current directory (the game's files are
+// A roster on a test door, in a fresh current directory (the game's files are
 // relative to it): settings naming the roster and bulletin files, today's stamp, and
 // helpers to write and read roster records directly.
 #pragma once
@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "game/records_on_door.h"
 #include "platform/dos_files.h"
 #include "records/player_record.h"
 #include "records/roster.h"
@@ -55,9 +56,10 @@ class RosterTest : public ::testing::Test {
     settings.StandingsBulletinAnsi = "STANDNGG.TXT";
     call.TodayStamp = "261222";
     call.CallerLastName = "SMITH";
-    door.state.SysopFirst = "Grace";
-    door.state.SysopLast = "Hopper";
-    door.state.SysopName = "Grace Hopper";
+    call.SysopFirst = "Grace";
+    call.SysopLast = "Hopper";
+    call.SysopName = "Grace Hopper";
+    ConnectToDoor(door, roster);
   }
 
   static PlayerRecord Player(int n, std::string first, std::string last, int place,
@@ -98,7 +100,7 @@ class RosterTest : public ::testing::Test {
   Door& door = td_.door;
   GameSettings settings;
   CallState call;
-  Roster roster{door, settings, call};
+  Roster roster{settings, call, door.caller};
 };
 
 }  // namespace trivarch::testing

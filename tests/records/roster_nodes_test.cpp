@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 
+#include "game/roster_screens.h"
 #include "platform/text.h"
 #include "records/bulletins.h"
 #include "records/roster.h"
@@ -31,11 +32,12 @@ struct Node {
     call.CallerLastName = last;
     door.door.caller.FirstName = first;
     door.door.caller.UserName = first + " " + last;
+    ConnectToDoor(door.door, roster);
   }
   TestDoor door{TestDoor::Call::kLocal};
   GameSettings settings;
   CallState call;
-  Roster roster{door.door, settings, call};
+  Roster roster{settings, call, door.door.caller};
 };
 
 // Runs `work` in a child process that stops inside the lock of `operation` until
@@ -198,16 +200,19 @@ TEST_F(RosterNodesTest, ANodeFindingAnotherWaitingToWriteTheBulletinsLeavesThemT
   for (Node* node : {&writing, &waiting, &twelve}) node->roster.LoadRoster();
 
   NodeInsideLock first(writing.roster, "bulletins", [&] {
-    BuildBulletins(writing.door.door, writing.roster, writing.settings);
+    BuildBulletins(writing.door.door.output(), writing.door.door.clock(), writing.roster,
+                   writing.settings);
   });
   ASSERT_EQ(twelve.roster.ExchangePlaces(9), SaveRefusal::kNone);  // the roster lock is not held
   const pid_t next = ::fork();
   if (next == 0) {
-    BuildBulletins(waiting.door.door, waiting.roster, waiting.settings);
+    BuildBulletins(waiting.door.door.output(), waiting.door.door.clock(), waiting.roster,
+                   waiting.settings);
     ::_exit(0);
   }
   ASSERT_TRUE(SomeoneWaitsOn(settings.RosterFile));
-  BuildBulletins(twelve.door.door, twelve.roster, twelve.settings);
+  BuildBulletins(twelve.door.door.output(), twelve.door.door.clock(), twelve.roster,
+                 twelve.settings);
   EXPECT_FALSE(dir_.Exists("PYRAMID.TXT"));         // left to the node waiting
   EXPECT_EQ(twelve.roster.CurrentPlayer.place, 9);  // reloaded all the same
 

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "game/roster_screens.h"
 #include "records/roster_fixture.h"
 
 namespace trivarch::testing {
@@ -13,7 +14,7 @@ namespace {
 using RosterLoadTest = RosterTest;
 
 TEST_F(RosterLoadTest, MissingRosterIsCreatedAndTheFirstPlayerTakesRecordOne) {
-  roster.LoadRoster();
+  LoadRosterOnScreen(door.output(), roster);
   EXPECT_NE(ScreenRow(10).find("Hold on a second while I get the other players"),
             std::string::npos);
   EXPECT_NE(ScreenRow(11).find("Creating new Users File"), std::string::npos);
@@ -26,7 +27,7 @@ TEST_F(RosterLoadTest, MissingRosterIsCreatedAndTheFirstPlayerTakesRecordOne) {
   for (int p = 1; p <= 401; ++p) ASSERT_EQ(roster.ranking[p], EmptyTableEntry()) << p;
 
   roster.CurrentPlayer.sex = "F";
-  roster.RegisterNewPlayer();
+  RegisterOnScreen(door.output(), roster);
   EXPECT_NE(ScreenRow(5).find("Welcome to Trivarch"), std::string::npos);
   PlayerRecord expected = Player(1, "JOHN", "SMITH", 1, 0, "F");
   EXPECT_EQ(StoredRecord(1), expected);
@@ -209,7 +210,7 @@ using PointsRosterTest = RosterTest;
 
 TEST_F(PointsRosterTest, AnEmptyRosterShowsRecordOneAsItIs) {
   settings.PointsMode = true;
-  roster.LoadRoster();
+  LoadRosterOnScreen(door.output(), roster);
   EXPECT_NE(ScreenRow(12).find("Sorting Points!"), std::string::npos);
   EXPECT_EQ(roster.state.playerCount, 1);
   EXPECT_EQ(roster.state.firstFreeRecord, 1);

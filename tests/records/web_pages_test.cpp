@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/roster_screens.h"
 #include "platform/dos_files.h"
 #include "records/ansi_html.h"
 #include "records/bulletins.h"
@@ -68,10 +69,10 @@ class WebFilesTest : public testing::RosterTest {
 TEST_F(WebFilesTest, EveryRebuildOfTheBulletinsWritesTheWebFiles) {
   std::filesystem::create_directory(WebDir());
   call.WebDirectory = WebDir();
-  door.state.BbsProgramName = "Night <Owl>";
+  call.BoardName = "Night <Owl>";
   WriteRoster({Player(1, "<SCRIPT>", "X\"Y", 1, 0, "F"), Player(2, "ANN", "LEE", 2)});
 
-  BuildBulletins(door, roster, settings);
+  BuildBulletins(door.output(), door.clock(), roster, settings);
   const std::string json = ReadWholeFile(WebDir() + "/standings.json", 0);
   EXPECT_NE(json.find(R"("board":"Night \u003cOwl\u003e","game":"Trivessa")"), std::string::npos);
   EXPECT_NE(json.find(R"("name":"\u003cSCRIPT\u003e X\"Y","label":"\u003c X\"Y")"),
@@ -88,7 +89,7 @@ TEST_F(WebFilesTest, AWebDirectoryThatCannotBeWrittenIsLoggedAndTheCallGoesOn) {
   call.WebDirectory = WebDir() + "/missing";
   WriteRoster({Player(1, "ANN", "LEE", 1)});
 
-  BuildBulletins(door, roster, settings);
+  BuildBulletins(door.output(), door.clock(), roster, settings);
   EXPECT_TRUE(DosFileExists("PYRAMID.TXT"));
   const std::string log = ErrorLog();
   for (const int place : {446, 447, 448})
@@ -97,7 +98,7 @@ TEST_F(WebFilesTest, AWebDirectoryThatCannotBeWrittenIsLoggedAndTheCallGoesOn) {
 
 TEST_F(WebFilesTest, NoWebDirectoryNoWebFiles) {
   WriteRoster({Player(1, "ANN", "LEE", 1)});
-  BuildBulletins(door, roster, settings);
+  BuildBulletins(door.output(), door.clock(), roster, settings);
   EXPECT_FALSE(DosFileExists("standings.json"));
   EXPECT_FALSE(DosFileExists("index.html"));
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "records/question_entry.h"
+#include "game/question_entry.h"
 #include "support/temp_dir.h"
 #include "support/test_door.h"
 #include "tools/qbank_command.h"
@@ -136,7 +136,7 @@ TEST_F(QuestionReviewTest, WhatACallerEntersMergesIntoTheListAndBuilds) {
   settings.NewQuestionFile = newq_;
   ActivityLog log;
   t.TypeLocally("y\rcafe owner, \"x\"?\rlibre\r\r\r");
-  EnterQuestion(t.door, settings, log);
+  EnterQuestion(t.door.output(), t.door.input(), t.door.caller.UserName, settings, log);
 
   EXPECT_EQ(Run("merge"), kQbankOk) << err_.str();
   EXPECT_EQ(dir_.Read("questions.csv"),

@@ -1,12 +1,13 @@
 // Question entry: the caller's question and answer reach the new-question file as one
 // three-field line, after the check and the correct-it loop.
-#include "records/question_entry.h"
+#include "game/question_entry.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "game/question_draw.h"
 #include "records/question_bank.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_door.h"
@@ -27,7 +28,9 @@ class QuestionEntryTest : public ::testing::Test {
     log.Open();
   }
 
-  void Enter() { EnterQuestion(t.door, settings, log); }
+  void Enter() {
+    EnterQuestion(t.door.output(), t.door.input(), t.door.caller.UserName, settings, log);
+  }
   bool Exists(const std::string& name) const { return std::filesystem::exists(dir / name); }
   std::string Screen() const {
     std::string text;
@@ -122,12 +125,12 @@ TEST_F(QuestionEntryTest, AnEmptyQuestionOrAnswerIsNotSaved) {
 
 TEST_F(QuestionEntryTest, AfterACategoryChoiceTheLineGoesToThatCategorysFile) {
   CallState call;
-  QuestionBank bank(t.door, settings, call);
+  QuestionBank bank(settings, call);
   dir.Write("catdesc.dat", "General\r\nFilms\r\nSport\r\n");
   dir.Write("qpath", "QUIZ\r\n");
   std::filesystem::create_directory(dir / "quiz");
   t.TypeLocally("3\r");
-  ASSERT_TRUE(bank.ChooseCategory());
+  ASSERT_TRUE(ChooseCategory(t.door.output(), t.door.input(), bank));
 
   t.TypeLocally("y\rwho won\rme\r\r\r");
   Enter();

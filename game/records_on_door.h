@@ -1,0 +1,21 @@
+// The records on the door: the faults they recover from go to the door's error log and
+// the sysop, and a shared file's lock that another node holds too long is told to the
+// caller before the error it raises ends the call through the error trap.
+#pragma once
+
+#include <string_view>
+
+#include "door/door.h"
+#include "records/question_bank.h"
+#include "records/roster.h"
+
+namespace trivarch {
+
+// What the caller reads when a lock cannot be had.
+inline constexpr std::string_view kBusyLine =
+    "The game is busy on another node; please try again in a few minutes.";
+
+void ConnectToDoor(Door& door, Roster& roster);
+void ConnectToDoor(Door& door, QuestionBank& bank);
+
+}  // namespace trivarch
