@@ -119,12 +119,14 @@ void Game::TellRefusal(Challenge& challenge, SaveRefusal refusal) {
 }
 
 // The failure counts for the defender (and, in points mode, earns them 500 points);
-// the caller's day is spent either way.
+// the caller's day is spent either way. The count and the points go to the roster in
+// one update, so a node killed in between never leaves the one without the other.
 void Game::SettleFailure(const Challenge& challenge) {
   const bool defenderEarns = settings.PointsMode && challenge.Defender > 0;
-  if (defenderEarns) roster.ranking[challenge.Defender].points += 500;
-  roster.RecordFailedChallenge(challenge.Defender);
-  if (defenderEarns) {
+  if (!defenderEarns) {
+    roster.RecordFailedChallenge(challenge.Defender);
+  } else {
+    roster.ranking[challenge.Defender].points += 500;
     output_.DoorPrint(DefenderName(challenge) + " has just earned another 500 points",
                       {.fg = 15, .row = 10, .centre = true});
     const SaveRefusal refusal = roster.SavePointsResult(challenge.Defender, false);

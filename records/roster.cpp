@@ -620,10 +620,8 @@ SaveRefusal Roster::SavePointsUnderLock(RecordFile& file, int defenderPlace,
   if (d) {
     PlayerRecord& defender = ranking[defenderPlace];
     d->points += defender.points - pointsAsStored_[defenderPlace];
-    if (answeredCorrectly) {
-      ++d->timesChallenged;
-      ++d->timesLost;
-    }
+    ++d->timesChallenged;
+    if (answeredCorrectly) ++d->timesLost;
     changed.push_back(*d);
     pointsAsStored_[defenderPlace] = defender.points;
   }

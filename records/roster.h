@@ -120,6 +120,9 @@ class Roster {
   // read there. An exchange is refused, with nothing exchanged, unless the defender
   // still stands at the place and the caller one to three places below it; a refused
   // exchange or points result gives the caller back the day MarkPlayedToday spent.
+  // In points mode one SavePointsResult stores the whole outcome, won or failed (the
+  // defender's count with their points); RecordFailedChallenge is the pyramid's failure
+  // and the failed bonus game's.
   void RecordFailedChallenge(int defenderPlace);
   SaveRefusal ExchangePlaces(int defenderPlace);
   SaveRefusal SavePointsResult(int defenderPlace, bool answeredCorrectly);

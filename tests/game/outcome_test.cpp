@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/game_fixture.h"
@@ -168,6 +169,10 @@ TEST_F(OutcomeTest, PointsModeFailureEarnsTheDefenderFiveHundred) {
   game.settings.PointsMode = true;
   WriteRoster(4, 4);
   Load();
+  std::vector<std::string> updates;  // the roster's writes, after the caller's day is spent
+  game.roster.locks.insideLock = [&](std::string_view op) {
+    if (op == "points" || op == "failed challenge") updates.emplace_back(op);
+  };
   std::string screen;
   t.line->Type(
       "3\r\r"
@@ -175,6 +180,7 @@ TEST_F(OutcomeTest, PointsModeFailureEarnsTheDefenderFiveHundred) {
   AtFirstWait("\r", &screen);  // the pause after the defender's line
   EXPECT_EQ(t.ExpectExit([&] { played = game.PlayGame(); }), -1);
   EXPECT_EQ(RowsOf(screen)[10], CentredRow("ANN PLACE3 has just earned another 500 points"));
+  EXPECT_EQ(updates, std::vector<std::string>{"points"});  // count and points in one write
   const PlayerRecord defender = Stored(3);
   EXPECT_EQ(defender.points, 1500 + 500);
   EXPECT_EQ(defender.timesChallenged, 1);

@@ -382,9 +382,9 @@ TEST_F(RosterUpdateTest, MarkPlayedTodayTouchesOnlyTheDate) {
 TEST_F(RosterUpdateTest, SavePointsResultWritesBothPlayersPoints) {
   roster.ranking[6].points += 500;
   roster.CurrentPlayer.points = 2900;
-  roster.SavePointsResult(6, false);
+  roster.SavePointsResult(6, false);  // a failure: counted for the defender, no loss
   EXPECT_EQ(StoredRecord(6).points, 1100);
-  EXPECT_EQ(StoredRecord(6).timesChallenged, 5);  // counted by RecordFailedChallenge
+  EXPECT_EQ(StoredRecord(6).timesChallenged, 6);
   EXPECT_EQ(StoredRecord(6).timesLost, 3);
   EXPECT_EQ(StoredRecord(9).points, 2900);
   EXPECT_EQ(StoredRecord(9).timesChallenged, 4);
@@ -392,7 +392,7 @@ TEST_F(RosterUpdateTest, SavePointsResultWritesBothPlayersPoints) {
 
   settings.ResetCountsOnSave = true;
   roster.SavePointsResult(6, true);
-  EXPECT_EQ(StoredRecord(6).timesChallenged, 6);
+  EXPECT_EQ(StoredRecord(6).timesChallenged, 7);
   EXPECT_EQ(StoredRecord(6).timesLost, 4);
   EXPECT_EQ(StoredRecord(6).reserved, 77);
   EXPECT_EQ(StoredRecord(9).timesChallenged, 0);
@@ -402,7 +402,7 @@ TEST_F(RosterUpdateTest, SavePointsResultWritesBothPlayersPoints) {
   roster.CurrentPlayer.points = 1;
   roster.SavePointsResult(0, true);
   EXPECT_EQ(StoredRecord(9).points, 1);
-  EXPECT_EQ(StoredRecord(6).timesChallenged, 6);
+  EXPECT_EQ(StoredRecord(6).timesChallenged, 7);
 }
 
 }  // namespace
