@@ -24,6 +24,7 @@
 #include "records/bulletins.h"
 #include "records/player_record.h"
 #include "records/pyramid_label.h"
+#include "records/roster_journal.h"
 #include "tests/support/board.h"
 #include "tests/support/config.h"
 #include "tests/support/door_process.h"
@@ -161,8 +162,12 @@ BoardCheck CheckBoard(const TempDir& dir) {
     if (++named[r.fullName] == 2) ++check.doubleRegistrations;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     const std::string name = entry.path().filename().string();
-    if (name.ends_with(".jnl") || name.ends_with(".tmp")) ++check.leftBehind;
+    if (name.ends_with(".tmp")) ++check.leftBehind;
   }
+  // The roster's journal is kept between updates, marked done: only one that still
+  // stands for an update counts.
+  const RecordFile roster(dir / "PLAYERS.DAT", kPlayerRecordSize, RecordFile::Mode::kRead, 0);
+  if (RosterNeedsRepair(roster)) ++check.leftBehind;
   return check;
 }
 

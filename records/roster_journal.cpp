@@ -1,11 +1,10 @@
 #include "records/roster_journal.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
+#include "platform/errors.h"
 #include "platform/journal_file.h"
 #include "records/player_record.h"
 
@@ -14,6 +13,8 @@ namespace trivarch {
 namespace {
 
 constexpr std::string_view kMagic = "TRVJ";
+// What a journal kept for the next update starts with once its update is done.
+constexpr std::string_view kDoneMark = "DONE";
 constexpr std::size_t kNumberBytes = 4;
 constexpr std::size_t kChecksumBytes = 4;
 constexpr std::size_t kEntryBytes = kNumberBytes + kPlayerRecordSize;
@@ -70,9 +71,17 @@ std::optional<std::vector<JournalRecord>> DecodeJournal(std::string_view bytes) 
   return records;
 }
 
-bool JournalThere(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
+// A journal whose update may not have reached the roster whole: one that begins as a
+// journal does (one cut short inside its first bytes never began, and nothing of it
+// reached the roster).
+// One that cannot be read is left to the repair, which names the fault.
+bool JournalPending(const std::string& path) {
+  try {
+    const std::optional<std::string> start = ReadJournalStart(path, kMagic.size(), 0);
+    return start && *start == kMagic;
+  } catch (const BasicError&) {
+    return true;
+  }
 }
 
 }  // namespace
@@ -81,18 +90,18 @@ std::string RosterJournalPath(const std::string& rosterPath) { return rosterPath
 
 void WriteRecordsWhole(RecordFile& file, const std::vector<JournalRecord>& records, int place,
                        const std::function<void()>& between) {
-  const bool journal = records.size() > 1;
-  const std::string path = RosterJournalPath(file.path());
-  if (journal) WriteJournalFile(path, EncodeJournal(records), place);
+  std::optional<KeptJournal> journal;
+  if (records.size() > 1)
+    journal.emplace(RosterJournalPath(file.path()), EncodeJournal(records), place);
   for (std::size_t i = 0; i < records.size(); ++i) {
     file.Write(records[i].number, records[i].bytes);
     if (i == 0 && between) between();
   }
-  if (journal) RemoveJournalFile(path, place);
+  if (journal) journal->MarkDone(kDoneMark);
 }
 
 bool RosterNeedsRepair(const RecordFile& file) {
-  return file.TornTailBytes() != 0 || JournalThere(RosterJournalPath(file.path()));
+  return file.TornTailBytes() != 0 || JournalPending(RosterJournalPath(file.path()));
 }
 
 RosterRepair RepairRoster(RecordFile& file, int place) {
@@ -101,7 +110,7 @@ RosterRepair RepairRoster(RecordFile& file, int place) {
   if (repair.cutBytes != 0) file.CutTornTail();
   const std::string path = RosterJournalPath(file.path());
   const std::optional<std::string> bytes = ReadJournalFile(path, place);
-  if (!bytes) return repair;
+  if (!bytes || !bytes->starts_with(kMagic)) return repair;
   if (const std::optional<std::vector<JournalRecord>> records = DecodeJournal(*bytes)) {
     for (const JournalRecord& record : *records) file.Write(record.number, record.bytes);
     repair.replayedRecords = static_cast<int>(records->size());

@@ -1,10 +1,12 @@
 // Updates of several roster records made whole. The records' new bytes go first into a
-// journal beside the roster, then into the roster, and the journal goes once they are
-// all there: a node killed between two record writes (an exchange of places half done,
-// one place empty and another held twice) leaves the journal, and whoever next holds the
-// roster's lock exclusive writes its records again. A journal the kill cut short never
-// reached the roster and is dropped. The same repair cuts off the part of a record that
-// a write cut short left at the end of the file.
+// journal beside the roster, then into the roster, and the journal is marked done once
+// they are all there (it is kept for the next update, so that an update costs no file
+// created and removed): a node killed between two record writes (an exchange of places
+// half done, one place empty and another held twice) leaves the journal unmarked, and
+// whoever next holds the roster's lock exclusive writes its records again and removes
+// it. A journal the kill cut short never reached the roster and is dropped. The same
+// repair cuts off the part of a record that a write cut short left at the end of the
+// file.
 //
 // Every function here runs with the roster lock held exclusive (see roster_lock.h).
 #pragma once
@@ -41,8 +43,8 @@ struct RosterRepair {
   bool any() const { return replayedRecords > 0 || droppedJournal || cutBytes > 0; }
 };
 
-// True when the roster needs the repair: a journal is there, or the file does not end
-// on a whole record. Cheap enough to ask at every load.
+// True when the roster needs the repair: a journal not marked done is there, or the
+// file does not end on a whole record. Cheap enough to ask at every load.
 bool RosterNeedsRepair(const RecordFile& file);
 RosterRepair RepairRoster(RecordFile& file, int place);
 

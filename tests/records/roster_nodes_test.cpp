@@ -20,6 +20,8 @@
 #include "records/bulletins.h"
 #include "records/roster.h"
 #include "records/roster_fixture.h"
+#include "records/roster_journal.h"
+#include "tests/support/case_names.h"
 
 namespace trivarch::testing {
 namespace {
@@ -240,10 +242,32 @@ TEST_F(RosterNodesTest, AStoredNumberThatIsNotThePositionIsRepairedAndLogged) {
   EXPECT_NE(ErrorLog().find("ERROR #  63  in Line 414"), std::string::npos) << ErrorLog();
 }
 
-TEST_F(RosterNodesTest, AKillBetweenTheTwoWritesOfAnExchangeIsMadeWholeByTheNextLoad) {
+// What lies at the journal's name before the exchange that is killed: a journal is kept
+// from one update to the next, marked done, and the next update writes over it.
+enum class JournalBefore { kNone, kLeftByAnEarlierExchange, kLongerLeftover };
+struct KilledExchange {
+  const char* name;
+  JournalBefore before;
+  friend void PrintTo(const KilledExchange& c, std::ostream* os) { *os << c.name; }
+};
+
+class KilledExchangeTest : public RosterNodesTest,
+                           public ::testing::WithParamInterface<KilledExchange> {};
+
+TEST_P(KilledExchangeTest, AKillBetweenTheTwoWritesOfAnExchangeIsMadeWholeByTheNextLoad) {
   WritePlayers(12);
+  const std::string journal = RosterJournalPath(settings.RosterFile);
+  if (GetParam().before == JournalBefore::kLeftByAnEarlierExchange) {
+    Node five(settings, "P5", "X");
+    five.roster.LoadRoster();
+    ASSERT_EQ(five.roster.ExchangePlaces(2), SaveRefusal::kNone);
+    ASSERT_TRUE(dir_.Exists("TRVAUSER.DAT.jnl"));  // kept, marked done
+  } else if (GetParam().before == JournalBefore::kLongerLeftover) {
+    std::ofstream(journal, std::ios::binary) << "DONE" << std::string(1000, 'J');
+  }
   Node twelve(settings, "P12", "X");
   twelve.roster.LoadRoster();
+  EXPECT_EQ(ErrorLog(), "");  // a journal marked done is no update to repair
   const int code = InChild([&] {
     twelve.roster.locks.insideLock = [](std::string_view op) {
       if (op == "exchange in part") ::_exit(9);  // as kill -9 would end it, right there
@@ -264,6 +288,14 @@ TEST_F(RosterNodesTest, AKillBetweenTheTwoWritesOfAnExchangeIsMadeWholeByTheNext
   EXPECT_NE(ErrorLog().find("ERROR #  63  in Line 415"), std::string::npos) << ErrorLog();
   EXPECT_FALSE(dir_.Exists("TRVAUSER.DAT.jnl"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Journals, KilledExchangeTest,
+                         ::testing::Values(KilledExchange{"NoJournalYet", JournalBefore::kNone},
+                                           KilledExchange{"OneAnEarlierExchangeMarkedDone",
+                                                          JournalBefore::kLeftByAnEarlierExchange},
+                                           KilledExchange{"ALongerLeftover",
+                                                          JournalBefore::kLongerLeftover}),
+                         CaseName());
 
 TEST_F(RosterNodesTest, ARecordCutShortAtTheEndIsCutOffByTheNextLoadAndLogged) {
   WritePlayers(3);
