@@ -3,7 +3,9 @@
 // one question pointer and one log. Afterwards the board is checked: one player on each
 // filled place, every pointer advance a question asked, every new caller registered,
 // the challenge and points totals equal to the outcomes, the pyramid bulletin equal to
-// the roster. The counters print the violations (goal 0) and the time per challenge.
+// the roster. The counters print the violations (goal 0) and the time per challenge (the
+// median of blocks of rounds, see MedianBlockMs; its plain mean beside it). One node
+// plays several boards, so that the figure every other is read against is steady.
 //
 // In a burst all N doors start in the same instant and their challenges coincide, so on
 // a machine with fewer cores than doors the time per challenge also measures the doors
@@ -21,6 +23,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench/nodes_board.h"
@@ -42,6 +45,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kSeededPlayers = kNodesBoardSeededPlayers;
 
 struct Outcome {
+  int round = 0;
   bool played = false;  // a challenge took place (the top player has nobody to challenge)
   bool correct = false;
   bool refused = false;            // answered right, but another node had moved a player meanwhile
@@ -224,6 +228,7 @@ std::string PlayRounds(const TempDir& dir, int nodes, int rounds, std::chrono::m
       callers.emplace_back([&, node, round] {
         std::this_thread::sleep_for((node - 1) * stagger);
         Outcome out;
+        out.round = round;
         std::string why;
         const bool right = (node + round) % 3 != 0;
         const bool ok = PlayOneCall(dir, node, round == 0, right, out, why);
@@ -270,58 +275,114 @@ Tally TallyOutcomes(const std::vector<Outcome>& outcomes) {
   return t;
 }
 
+// Challenges are timed in blocks of whole rounds of one board, holding at least this
+// many challenges between them (a round of one node is one challenge): the figure is the
+// median of the blocks' means, so that one slow block (a disk flush, a build elsewhere
+// on the machine) does not move it, while each block still counts every wait in it.
+constexpr int kChallengesPerBlock = 8;
+// One node plays this many boards of its rounds (one caller alone climbs the board, so
+// its rounds are few per board), for as many blocks.
+constexpr int kOneNodeBoards = 5;
+
+struct Block {
+  int board = 0, first = 0;  // the board, and the first round of the block
+  auto operator<=>(const Block&) const = default;
+};
+
+double MedianBlockMs(const std::vector<std::pair<Block, Outcome>>& timed) {
+  std::map<Block, std::pair<double, int>> blocks;  // block: total ms, kept challenges
+  for (const auto& [block, o] : timed) {
+    if (!o.played || o.refused) continue;
+    auto& [ms, count] = blocks[block];
+    ms += o.challengeMs;
+    ++count;
+  }
+  std::vector<double> means;
+  means.reserve(blocks.size());
+  for (const auto& [block, sum] : blocks) means.push_back(sum.first / sum.second);
+  if (means.empty()) return 0;
+  std::sort(means.begin(), means.end());
+  const std::size_t mid = means.size() / 2;
+  return means.size() % 2 != 0 ? means[mid] : (means[mid - 1] + means[mid]) / 2;
+}
+
+// The violations of one board's run (goal 0 each), by counter.
+std::map<std::string, double> Violations(const BoardCheck& check, const Tally& tally, int nodes,
+                                         bool pointsMode) {
+  const int challenges = tally.challenges, correct = tally.correct;
+  const int refused = check.refused;
+  std::map<std::string, double> v;
+  v["place_violations"] = check.placeViolations;
+  v["refused_day_spent"] = tally.daySpent;
+  v["lost_pointer_advances"] = check.questionsAsked - check.pointerAdvances;
+  v["registration_violations"] = nodes - (check.players - kSeededPlayers);
+  v["challenge_count_violations"] = pointsMode ? check.challengedTotal - challenges
+                                               : check.challengedTotal - (challenges - refused);
+  v["loss_count_violations"] =
+      pointsMode ? check.lostTotal - correct : check.lostTotal - (correct - refused);
+  v["points_violations"] =
+      pointsMode ? static_cast<double>(check.pointsTotal - tally.expectedPoints) : 0;
+  v["bulletin_mismatch"] = pointsMode || check.bulletinMatches ? 0 : 1;
+  return v;
+}
+
 void BM_NodesOnOneBoard(benchmark::State& state) {
   const int nodes = static_cast<int>(state.range(0));
   const int rounds = static_cast<int>(state.range(1));
   const bool pointsMode = state.range(2) != 0;
   const std::chrono::milliseconds stagger{state.range(3)};
+  const int boards = nodes == 1 ? kOneNodeBoards : 1;
+  const int roundsPerBlock = (kChallengesPerBlock + nodes - 1) / nodes;
   for (auto _ : state) {
-    TempDir dir;
-    SetUpNodesBoard(dir, nodes, pointsMode);
-    std::vector<Outcome> outcomes;
-    const double cpuBefore = ChildrenCpuMs();
-    const std::string failure = PlayRounds(dir, nodes, rounds, stagger, outcomes);
-    if (!failure.empty()) {
-      state.SkipWithError(failure.c_str());
-      return;
+    std::vector<std::pair<Block, Outcome>> timed;
+    std::vector<Outcome> all;
+    std::map<std::string, double> violations;
+    double doorCpuMs = 0;
+    int refusedExchanges = 0, pushedDown = 0;
+    for (int board = 0; board < boards; ++board) {
+      // On tmpfs, as the roster benchmark: the figure is the doors' own work and waits,
+      // not the disk's (on a shared machine another program's writes can make every
+      // sync of the roster ten times slower for minutes).
+      const TempDir dir{"/dev/shm"};
+      SetUpNodesBoard(dir, nodes, pointsMode);
+      std::vector<Outcome> outcomes;
+      const double cpuBefore = ChildrenCpuMs();
+      const std::string failure = PlayRounds(dir, nodes, rounds, stagger, outcomes);
+      if (!failure.empty()) {
+        state.SkipWithError(failure.c_str());
+        return;
+      }
+      doorCpuMs += ChildrenCpuMs() - cpuBefore;
+      const BoardCheck check = CheckBoard(dir, pointsMode);
+      for (const auto& [name, value] :
+           Violations(check, TallyOutcomes(outcomes), nodes, pointsMode))
+        violations[name] += std::abs(value);
+      refusedExchanges += check.refused;
+      pushedDown += check.pushedDown;
+      for (const Outcome& o : outcomes) {
+        timed.push_back({{board, o.round / roundsPerBlock}, o});
+        all.push_back(o);
+      }
     }
-    const double doorCpuMs = ChildrenCpuMs() - cpuBefore;
-    const BoardCheck check = CheckBoard(dir, pointsMode);
-    const Tally tally = TallyOutcomes(outcomes);
-    const int challenges = tally.challenges, correct = tally.correct;
-    const int expectedPoints = tally.expectedPoints, refusedSeen = tally.refusedSeen;
-    const int daySpent = tally.daySpent, listsShownAgain = tally.listsShownAgain;
-    const double totalMs = tally.totalMs, settleMs = tally.settleMs, refusedMs = tally.refusedMs;
-    const int lostAdvances = check.questionsAsked - check.pointerAdvances;
-    const int badRegistrations = nodes - (check.players - kSeededPlayers);
-    const int badChallenges = pointsMode ? check.challengedTotal - challenges
-                                         : check.challengedTotal - (challenges - check.refused);
-    const int badLosses =
-        pointsMode ? check.lostTotal - correct : check.lostTotal - (correct - check.refused);
-    const long badPoints = pointsMode ? check.pointsTotal - expectedPoints : 0;
-    state.counters["challenges"] = challenges;
-    const int kept = challenges - refusedSeen;
-    state.counters["ms_per_challenge"] = kept ? totalMs / kept : 0;
-    state.counters["ms_to_settle"] = kept ? settleMs / kept : 0;
-    state.counters["ms_per_refused"] = refusedSeen ? refusedMs / refusedSeen : 0;
+    const Tally tally = TallyOutcomes(all);
+    const int kept = tally.challenges - tally.refusedSeen;
+    state.counters["challenges"] = tally.challenges;
+    state.counters["ms_per_challenge"] = MedianBlockMs(timed);
+    state.counters["ms_per_challenge_mean"] = kept ? tally.totalMs / kept : 0;
+    state.counters["ms_to_settle"] = kept ? tally.settleMs / kept : 0;
+    state.counters["ms_per_refused"] = tally.refusedSeen ? tally.refusedMs / tally.refusedSeen : 0;
     // The doors' own cost, whole calls from start to exit: flat as nodes are added
     // unless the locking costs work (it never spins) or the doors share caches.
-    state.counters["door_cpu_ms_per_call"] = doorCpuMs / static_cast<double>(outcomes.size());
-    state.counters["refused_exchanges"] = check.refused;
-    state.counters["refused_challenger_moved"] = check.pushedDown;
-    state.counters["refused_day_spent"] = daySpent;
-    state.counters["lists_shown_again"] = listsShownAgain;
-    state.counters["place_violations"] = check.placeViolations;
-    state.counters["lost_pointer_advances"] = lostAdvances;
-    state.counters["registration_violations"] = badRegistrations;
-    state.counters["challenge_count_violations"] = badChallenges;
-    state.counters["loss_count_violations"] = badLosses;
-    state.counters["points_violations"] = static_cast<double>(badPoints);
-    state.counters["bulletin_mismatch"] = pointsMode ? 0 : (check.bulletinMatches ? 0 : 1);
-    state.counters["violations"] = check.placeViolations + daySpent + std::abs(lostAdvances) +
-                                   std::abs(badRegistrations) + std::abs(badChallenges) +
-                                   std::abs(badLosses) + static_cast<double>(std::labs(badPoints)) +
-                                   (pointsMode || check.bulletinMatches ? 0 : 1);
+    state.counters["door_cpu_ms_per_call"] = doorCpuMs / static_cast<double>(all.size());
+    state.counters["refused_exchanges"] = refusedExchanges;
+    state.counters["refused_challenger_moved"] = pushedDown;
+    state.counters["lists_shown_again"] = tally.listsShownAgain;
+    double total = 0;
+    for (const auto& [name, value] : violations) {
+      state.counters[name] = value;
+      total += value;
+    }
+    state.counters["violations"] = total;
   }
 }
 BENCHMARK(BM_NodesOnOneBoard)

@@ -89,9 +89,11 @@ class SideBySideReporter : public benchmark::ConsoleReporter {
         const double perChallenge = one->at("ms_per_challenge");
         const double perCall = one->at("door_cpu_ms_per_call");
         std::printf(
-            "%-60s ms_per_challenge %.2fx, door_cpu_ms_per_call %.2fx, refused %g (%.2f ms)\n",
+            "%-44s ms_per_challenge %.2fx (%.2f / %.2f ms), door_cpu_ms_per_call %.2fx, refused "
+            "%g (%.2f ms)\n",
             name.c_str() + std::string("BM_NodesOnOneBoard/").size(),
             perChallenge > 0 ? figures.at("ms_per_challenge") / perChallenge : 0,
+            figures.at("ms_per_challenge"), perChallenge,
             perCall > 0 ? figures.at("door_cpu_ms_per_call") / perCall : 0,
             figures.at("refused_exchanges"), figures.at("ms_per_refused"));
       }
