@@ -71,6 +71,8 @@ struct CallerRecord {
   std::string Conferences, ConferenceArea, LastScanDate, MainDirectory, GenDirectory;
   int16 UsersSysVersion = 0;
 
+  bool operator==(const CallerRecord&) const = default;
+
   bool IsLocal() const { return LocalMode == 1; }
   void SetLocal(bool local) { LocalMode = local ? 1 : 0; }
   bool IsSysop() const { return IsSysopUser == 1; }

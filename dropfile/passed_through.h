@@ -23,11 +23,13 @@ struct CallinfoBbsLines {
   std::string line32;
   std::string errorCorrectionLine33;  // "MNP" within it for an error-corrected call
   std::string line34, line36;
+  bool operator==(const CallinfoBbsLines&) const = default;
 };
 
 struct DorinfoDefLines {
   std::string speedLine5;  // the connect speed, then a blank and more
   std::string line13;
+  bool operator==(const DorinfoDefLines&) const = default;
 };
 
 struct SfdoorsDatLines {
@@ -39,12 +41,14 @@ struct SfdoorsDatLines {
   std::string line17, line18, line19, line20, line22, line23;
   int32 line25 = 0;
   std::string line33;
+  bool operator==(const SfdoorsDatLines&) const = default;
 };
 
 struct TribbsSysLines {
   std::string portSpeedLine14;  // "0": the connect speed; goes back as the board wrote it
   std::string line15;
   std::string sysopLine18;  // the board's sysop, who replaces the configuration's
+  bool operator==(const TribbsSysLines&) const = default;
 };
 
 struct UserinfoDatLines {
@@ -56,6 +60,7 @@ struct UserinfoDatLines {
   int16 line13 = 0;
   std::string line14, line16;
   int32 line17 = 0, line18 = 0;
+  bool operator==(const UserinfoDatLines&) const = default;
 };
 
 // USERS.SYS bytes by their offset in the record.
@@ -66,6 +71,7 @@ struct UsersSysFields {
   int32 dword228 = 0, dword232 = 0;
   int16 byte236 = 0;
   int32 dword250 = 0;
+  bool operator==(const UsersSysFields&) const = default;
 };
 
 // Every format's record, one of each type: a table names its format's record by type.

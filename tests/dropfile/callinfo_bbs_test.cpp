@@ -7,15 +7,7 @@
 namespace trivarch::testing {
 namespace {
 
-// A full 36-line CALLINFO.BBS, every value in the form it is written back in.
-const std::vector<std::string> kFullCallinfo = {
-    "John Smith", "3",        "Springfield, IL", "100",      "60",    "COLOR",   "SECRET",
-    "17",         "15",       "LINE 10",         "09:15",    "1,2,3", "2",       "1024",
-    "120",        "5",        "217-555-0101",    "12/31/94", "N",     "Z",       "01/10/95",
-    "42",         "24",       "LINE 24",         "5",        "9",     "LINE 27", "REMOTE",
-    "COM2",       "01/15/70", "38400",           "LINE 32",  "MNP5",  "LINE 34", "3",
-    "LINE 36",
-};
+const std::vector<std::string> kFullCallinfo = FullCallinfoBbs();
 
 class CallinfoBbsTest : public LineFormatTest {
  protected:

@@ -7,11 +7,7 @@
 namespace trivarch::testing {
 namespace {
 
-// A full DORINFO1.DEF, every value in the form it is written back in.
-const std::vector<std::string> kFullDorinfo = {
-    "Test BBS",        "SUE", "SYSOP", "COM1", "2400 BAUD,N,8,1", "0", "JOHN", "SMITH",
-    "SPRINGFIELD, IL", "1",   " 30",   " 60",  "LINE 13",
-};
+const std::vector<std::string> kFullDorinfo = FullDorinfoDef();
 
 class DorinfoDefTest : public LineFormatTest {
  protected:

@@ -8,9 +8,7 @@
 namespace trivarch::testing {
 namespace {
 
-// Security, first and last name, a status word, the speeds, the terminal, the date of
-// the last call, the two limits, and the log-on time.
-const char* kLine = "A JOHN SMITH SY 38400,2400 ANSI 01/10/95 60 90 09:15";
+const std::string kLine = FullGtuserBbsLine();
 
 class GtuserBbsTest : public ::testing::Test {
  protected:

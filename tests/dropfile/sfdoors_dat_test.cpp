@@ -7,18 +7,7 @@
 namespace trivarch::testing {
 namespace {
 
-// A full SFDOORS.DAT, every value in the form it is written back in.
-const std::vector<std::string> kFullSfdoors = {
-    "17",      "JOHN SMITH", "SECRET",       "JOHN",
-    "2400",    "2",          "60",           "3",
-    "LINE 9",  "TRUE",       "100",          "5",
-    "9",       "90",         "34200",        "2",
-    "LINE 17", "LINE 18",    "LINE 19",      "LINE 20",
-    "TRUE",    "LINE 22",    "LINE 23",      "3",
-    "7",       "2",          "1024",         "120",
-    "300",     "800",        "217-555-0101", "SPRINGFIELD, IL",
-    "LINE 33",
-};
+const std::vector<std::string> kFullSfdoors = FullSfdoorsDat();
 
 class SfdoorsDatTest : public LineFormatTest {
  protected:

@@ -7,13 +7,7 @@
 namespace trivarch::testing {
 namespace {
 
-// A full TRIBBS.SYS, every value in the form it is written back in; line 18 is the
-// sysop the context names, so that the round trip keeps it.
-const std::vector<std::string> kFullTribbs = {
-    "17",   "JOHN SMITH",   "SECRET",          "100",      "N",        "Y",
-    "60",   "217-555-0101", "SPRINGFIELD, IL", "01/15/70", "3",        "2",
-    "2400", "38400",        "LINE 15",         "Y",        "Test BBS", "Sue Sysop",
-};
+const std::vector<std::string> kFullTribbs = FullTribbsSys();
 
 class TribbsSysTest : public LineFormatTest {
  protected:

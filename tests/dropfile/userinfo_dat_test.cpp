@@ -10,31 +10,13 @@
 namespace trivarch::testing {
 namespace {
 
-// A full USERINFO.DAT, every value in the form it is written back in.
-const std::vector<std::string> kFullUserinfo = {
-    "JOHN SMITH", "14400",   "LINE 3", "Y",  "Y",        "21:05", "LINE 7",
-    "45",         "LINE 9",  "10",     "11", "LINE 12",  "13",    "LINE 14",
-    "Johnny",     "LINE 16", "17",     "18", "01-10-95",
-};
-
-// The DOOR.SYS that comes with it, for another name and with more minutes.
-std::string DoorSysBeside(const std::string& port = "COM2:") {
-  std::vector<std::string> lines(52);
-  lines[0] = port;
-  lines[1] = "19200";
-  lines[9] = "DOOR SYS NAME";
-  lines[10] = "SPRINGFIELD, IL";
-  lines[18] = "99";
-  lines[25] = "1";
-  lines[43] = "08:00";
-  return JoinLines(lines, "\n");
-}
+const std::vector<std::string> kFullUserinfo = FullUserinfoDat();
 
 class UserinfoDatTest : public LineFormatTest {
  protected:
   UserinfoDatTest()
       : LineFormatTest("userinfo.dat", ReadUserinfoDat, WriteUserinfoDat, kFullUserinfo) {
-    dir.Write("door.sys", DoorSysBeside());
+    dir.Write("door.sys", DoorSysBesideUserinfo());
   }
 };
 
@@ -74,7 +56,7 @@ TEST_F(UserinfoDatTest, RoundTripWritesOnlyUserinfo) {
   std::vector<std::string> expected = kFullUserinfo;
   expected[7] = "40";
   EXPECT_EQ(WriteBack(), expected);
-  EXPECT_EQ(dir.Read("door.sys"), DoorSysBeside());
+  EXPECT_EQ(dir.Read("door.sys"), DoorSysBesideUserinfo());
 }
 
 TEST_F(UserinfoDatTest, MissingDoorSysIsErrorFiftyThreeAtItsPlace) {
