@@ -15,6 +15,7 @@
 #include "dropfile/caller_record.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/line.h"
 
 namespace trivarch {
 
@@ -75,9 +76,10 @@ class DoorInput {
   struct StatusRefresh;
   int32 WatchTheCall(StatusRefresh& refresh);
   TypedKeys ReadTypedKeys();
-  void ReadRemoteKey(TypedKeys& keys);
+  Line* RemoteLine() const;
+  void ReadRemoteKey(Line* line, TypedKeys& keys);
   bool TakeTyping(LineEditor& editor, const TypedKeys& keys, int32 now);
-  int NextRemoteByte(bool& read);
+  int NextRemoteByte(Line& line, bool& read);
   bool TypingWaiting();
   bool AwaitCursorReport();
   void WaitForActivity(int timeoutMs);

@@ -123,10 +123,11 @@ bool DoorInput::TakeTyping(LineEditor& editor, const TypedKeys& keys, int32 now)
   try {
     ended = editor.Take(keys, now);
     const bool more = keys.remoteRead && keys.local.empty();
+    Line* line = RemoteLine();  // one look serves the whole burst
     TypedKeys next;
     for (int taken = 1; more && !ended && taken < kKeysPerPass; ++taken) {
       if (output_.heldBytes() >= kHeldOutputLimit) break;
-      ReadRemoteKey(next);
+      ReadRemoteKey(line, next);
       if (!next.remoteRead) break;
       ended = editor.Take(next, now);
     }
@@ -140,7 +141,7 @@ bool DoorInput::TakeTyping(LineEditor& editor, const TypedKeys& keys, int32 now)
 
 TypedKeys DoorInput::ReadTypedKeys() {
   TypedKeys keys;
-  ReadRemoteKey(keys);
+  ReadRemoteKey(RemoteLine(), keys);
   keys.local = keyboard_.ReadKey();
   if (keys.local.size() == 1) {
     keys.localCode = static_cast<unsigned char>(keys.local[0]);
@@ -150,11 +151,14 @@ TypedKeys DoorInput::ReadTypedKeys() {
   return keys;
 }
 
-void DoorInput::ReadRemoteKey(TypedKeys& keys) {
+// The caller's line as the input loop reads it: none in a local call.
+Line* DoorInput::RemoteLine() const { return caller_.IsLocal() ? nullptr : connection_.line(); }
+
+void DoorInput::ReadRemoteKey(Line* line, TypedKeys& keys) {
   keys.remote = -1;
   keys.remoteRead = false;
-  if (caller_.IsLocal() || !connection_.line()) return;
-  keys.remote = NextRemoteByte(keys.remoteRead);
+  if (!line) return;
+  keys.remote = NextRemoteByte(*line, keys.remoteRead);
   // Over a FOSSIL driver a received "*" is thrown away.
   if (state_.FossilMode != 0 && keys.remote == '*') keys.remote = -1;
 }
@@ -166,8 +170,8 @@ bool DoorInput::TypingWaiting() {
 
 // The caller's next typed byte, or -1; a cursor-position report is no typing. `read`
 // is set when a byte came off the line (more may be waiting behind it).
-int DoorInput::NextRemoteByte(bool& read) {
-  const int byte = connection_.line()->ReadChar();
+int DoorInput::NextRemoteByte(Line& line, bool& read) {
+  const int byte = line.ReadChar();
   read = byte >= 0;
   if (read && remoteTyped_.empty() && cursorReports_.PassesStraight(byte)) return byte;
   if (read) {

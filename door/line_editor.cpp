@@ -89,12 +89,17 @@ void LineEditor::Unwrap() {
   output_.DoorPrint("", {.row = state.CursorRow, .col = state.CursorCol});
 }
 
+// A refused key costs only its bell: a flood of them past the end of a line stays cheap.
 bool LineEditor::Type(char ch) {
-  DoorState& state = state_;
   if (Length() >= kUnlimitedLineCap || (Full() && !options_.autoReturn)) {
     output_.RingBell();
     return false;
   }
+  return Accept(ch);
+}
+
+bool LineEditor::Accept(char ch) {
+  DoorState& state = state_;
   const int echoCol = state.CursorCol;
   if (options_.echo) {
     state.MarkupOffOnce = true;

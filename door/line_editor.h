@@ -43,6 +43,7 @@ class LineEditor {
   void EraseLastCharacter();
   void Unwrap();
   bool Type(char ch);
+  bool Accept(char ch);  // a key that goes into the line
   void WrapWord(int echoCol);
   void Finish();
   void FollowInLastInput();

@@ -135,10 +135,10 @@ std::string DoorOutput::PlacedAtCursor(const MarkedUpText& marked) const {
 void DoorOutput::RingBell() {
   state_.CursorRow = std::clamp(state_.CursorRow, 1, 23);
   state_.CursorCol = std::clamp(state_.CursorCol, 1, 80);
+  state_.MarkupOffOnce = false;
   console_.GotoRowCol(state_.CursorRow, state_.CursorCol);
   console_.SetTextAttr(kLocalTextAttr);
   if (!caller_.IsLocal()) RingRemoteBell();
-  state_.MarkupOffOnce = false;
 }
 
 void DoorOutput::RingRemoteBell() {
