@@ -90,7 +90,7 @@ struct RosterCall {
     call.CallerLastName = "NUMBER" + std::to_string(players);
     td.door.caller.UserName = BenchCallerName(players);
     td.door.caller.FirstName = "PLAYER";
-    ConnectToDoor(td.door, roster);
+    ConnectToDoor(td.door.output(), td.door.shutdown(), roster);
   }
   void StartUp() { LoadRosterOnScreen(td.door.output(), roster); }
   void Rebuild() { BuildBulletins(td.door.output(), td.door.clock(), roster, settings); }

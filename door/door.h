@@ -10,8 +10,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
 #include "door/call_connection.h"
@@ -76,51 +74,6 @@ class Door {
   const std::vector<std::string>& startupNotes() const { return startupNotes_; }
   // Lets tests put a line in place without OpenDoor; the test keeps it.
   void AttachLine(Line& line) { connection_.Attach(line); }
-
-  // --- the services' operations under their old names, for the records and settings
-  // that still take the Door ---
-  int RunToExit(const std::function<void()>& body) { return shutdown_.RunToExit(body); }
-  void DetectGraphics() { input_.DetectGraphics(); }
-  std::pair<std::string, std::string> AnsiColour(int fg, int bg) const {
-    return output_.AnsiColour(fg, bg);
-  }
-  void DoorPrint(std::string_view text, const PrintOptions& options = {}) {
-    output_.DoorPrint(text, options);
-  }
-  int ClearScreen(int bg = 0) { return output_.ClearScreen(bg); }
-  void NewLines(int count) { output_.NewLines(count); }
-  void ClearToEol(int row, int col, int bg) { output_.ClearToEol(row, col, bg); }
-  void SendRemote(std::string_view bytes) { output_.SendRemote(bytes); }
-  void DrawBox(const BoxOptions& box) { output_.DrawBox(box); }
-  std::string GetInput(const InputOptions& options) { return input_.GetInput(options); }
-  void PressEnter() { input_.PressEnter(); }
-  bool PressEnterOrExit() { return input_.PressEnterOrExit(); }
-  void ShowFile(std::string_view fileName, ShowFileOptions options = {}) {
-    input_.ShowFile(fileName, options);
-  }
-  void Wait(int seconds) { time_.Wait(seconds); }
-  void AccountTime() { time_.AccountTime(); }
-  int MinutesLeftNow() const { return time_.MinutesLeftNow(); }
-  void StatusLine() { status_.Paint(); }
-  void SysopKey(const std::string& key) { sysop_.SysopKey(key); }
-  [[noreturn]] void CloseDoor(DoorClose how) { shutdown_.CloseDoor(how); }
-  [[noreturn]] void ErrorTrap(int errorCode, int errorPlace) {
-    shutdown_.ErrorTrap(errorCode, errorPlace);
-  }
-  [[noreturn]] void StartupFailure(const std::vector<std::string>& lines, const std::string& why,
-                                   int waitSeconds = 3) {
-    shutdown_.StartupFailure(lines, why, waitSeconds);
-  }
-  void SetErrorDetail(std::string detail) { shutdown_.SetErrorDetail(std::move(detail)); }
-  void Report(const std::string& line) { shutdown_.Report(line); }
-  void SetReportLog(std::function<void(const std::string&)> log) {
-    shutdown_.SetReportLog(std::move(log));
-  }
-  void LogError(int errorCode, int errorPlace) { shutdown_.LogError(errorCode, errorPlace); }
-  static std::string ErrorLogLine(int errorCode, int errorPlace, const LocalTime& when) {
-    return DoorShutdown::ErrorLogLine(errorCode, errorPlace, when);
-  }
-  const std::string& exitMessage() const { return shutdown_.exitMessage(); }
 
  private:
   void CheckDosVersion();

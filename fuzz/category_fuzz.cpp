@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   GameSettings settings;
   CallState call;
   QuestionBank bank(settings, call);
-  t.door.RunToExit([&] { ChooseCategory(t.door.output(), t.door.input(), bank); });
+  t.door.shutdown().RunToExit([&] { ChooseCategory(t.door.output(), t.door.input(), bank); });
   CategoryFiles(fuzz::ScratchDir());
   return 0;
 }

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.NewQuestionFile = fuzz::ScratchPath("NEWQUES.DAT");
   CallState call;
   QuestionBank bank(settings, call);
-  t.door.RunToExit([&] {
+  t.door.shutdown().RunToExit([&] {
     if (!bank.DrawQuestion() || !bank.ClaimQuestion()) return;
     bank.ReturnQuestion();
     bank.AdvanceQuestionPointer();

@@ -18,6 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   call.TodayStamp = "261222";
   call.CallerLastName = "SMITH";
   Roster roster(settings, call, t.door.caller);
-  t.door.RunToExit([&] { roster.LoadRoster(); });
+  t.door.shutdown().RunToExit([&] { roster.LoadRoster(); });
   return 0;
 }

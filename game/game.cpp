@@ -26,8 +26,8 @@ Game::Game(Door& door)
       input_(door.input()),
       time_(door.time()),
       shutdown_(door.shutdown()) {
-  ConnectToDoor(door, roster);
-  ConnectToDoor(door, bank);
+  ConnectToDoor(output_, shutdown_, roster);
+  ConnectToDoor(output_, shutdown_, bank);
 }
 
 void Game::GameMain() {

@@ -22,14 +22,14 @@ void ShowBusyLine(DoorOutput& output, DoorShutdown& shutdown, SharedLockOptions&
 
 }  // namespace
 
-void ConnectToDoor(Door& door, Roster& roster) {
-  roster.reports = ReportsOn(door.shutdown());
-  ShowBusyLine(door.output(), door.shutdown(), roster.locks);
+void ConnectToDoor(DoorOutput& output, DoorShutdown& shutdown, Roster& roster) {
+  roster.reports = ReportsOn(shutdown);
+  ShowBusyLine(output, shutdown, roster.locks);
 }
 
-void ConnectToDoor(Door& door, QuestionBank& bank) {
-  bank.reports = ReportsOn(door.shutdown());
-  ShowBusyLine(door.output(), door.shutdown(), bank.locks);
+void ConnectToDoor(DoorOutput& output, DoorShutdown& shutdown, QuestionBank& bank) {
+  bank.reports = ReportsOn(shutdown);
+  ShowBusyLine(output, shutdown, bank.locks);
 }
 
 }  // namespace trivarch

@@ -5,7 +5,8 @@
 
 #include <string_view>
 
-#include "door/door.h"
+#include "door/door_output.h"
+#include "door/door_shutdown.h"
 #include "records/question_bank.h"
 #include "records/roster.h"
 
@@ -15,7 +16,7 @@ namespace trivarch {
 inline constexpr std::string_view kBusyLine =
     "The game is busy on another node; please try again in a few minutes.";
 
-void ConnectToDoor(Door& door, Roster& roster);
-void ConnectToDoor(Door& door, QuestionBank& bank);
+void ConnectToDoor(DoorOutput& output, DoorShutdown& shutdown, Roster& roster);
+void ConnectToDoor(DoorOutput& output, DoorShutdown& shutdown, QuestionBank& bank);
 
 }  // namespace trivarch

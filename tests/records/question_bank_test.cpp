@@ -78,7 +78,7 @@ class QuestionBankTest : public ::testing::Test {
   QuestionBankTest() {
     settings.QuestionFile = "QUESTION.DAT";
     settings.NewQuestionFile = "NEWQUES.DAT";
-    ConnectToDoor(t.door, bank);
+    ConnectToDoor(t.door.output(), t.door.shutdown(), bank);
   }
 
   static QuestionRecord Question(int n, std::string author = std::string(kPreviousRelease)) {

@@ -59,7 +59,7 @@ class RosterTest : public ::testing::Test {
     call.SysopFirst = "Grace";
     call.SysopLast = "Hopper";
     call.SysopName = "Grace Hopper";
-    ConnectToDoor(door, roster);
+    ConnectToDoor(door.output(), door.shutdown(), roster);
   }
 
   static PlayerRecord Player(int n, std::string first, std::string last, int place,

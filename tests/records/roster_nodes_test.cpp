@@ -34,7 +34,7 @@ struct Node {
     call.CallerLastName = last;
     door.door.caller.FirstName = first;
     door.door.caller.UserName = first + " " + last;
-    ConnectToDoor(door.door, roster);
+    ConnectToDoor(door.door.output(), door.door.shutdown(), roster);
   }
   TestDoor door{TestDoor::Call::kLocal};
   GameSettings settings;

@@ -93,7 +93,8 @@ TEST_F(WebFilesTest, AWebDirectoryThatCannotBeWrittenIsLoggedAndTheCallGoesOn) {
   EXPECT_TRUE(DosFileExists("PYRAMID.TXT"));
   const std::string log = ErrorLog();
   for (const int place : {446, 447, 448})
-    EXPECT_NE(log.find(Door::ErrorLogLine(53, place, td_.clock.Now())), std::string::npos) << log;
+    EXPECT_NE(log.find(DoorShutdown::ErrorLogLine(53, place, td_.clock.Now())), std::string::npos)
+        << log;
 }
 
 TEST_F(WebFilesTest, NoWebDirectoryNoWebFiles) {
