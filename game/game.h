@@ -85,7 +85,8 @@ class Game {
 
  private:
   // The call itself, for the start-up (OpenDoor, the command line, the configuration and
-  // the drop file's names) and the records that still take it; the services for the rest.
+  // the drop file's names, the sysop's and the board's names the records are handed);
+  // the services for the rest, the records' reports and busy line among them.
   Door& door_;
   CallerRecord& caller_;
   const DoorIdentity& identity_;
