@@ -8,6 +8,7 @@ Door::Door(DoorServices services, DoorIdentity identity, std::vector<std::string
     : identity(std::move(identity)),
       services_(std::move(services)),
       commandLine_(std::move(args)),
+      boardDirectory_(services_.startDirectory),
       connection_(services_.hangup),
       time_(services_.clock, services_.keyboard, connection_, caller, state, output_, shutdown_),
       status_(services_.console, time_, caller, this->identity, dropFileType, state),
@@ -23,7 +24,7 @@ Door::Door(DoorServices services, DoorIdentity identity, std::vector<std::string
               .output = output_,
               .input = input_,
               .shutdown = shutdown_},
-             services_.runShell),
+             ShellInBoardDirectory()),
       shutdown_({.console = services_.console,
                  .time = time_,
                  .connection = connection_,
@@ -40,6 +41,12 @@ Door::Door(DoorServices services, DoorIdentity identity, std::vector<std::string
   // The call has rows 1 to 23 of the local screen and scrolls within them, as the
   // caller's screen scrolls above its last row; 24 and 25 are the status line's.
   services_.console.SetWindow(1, 23);
+  shutdown_.SetErrorLogPath(services_.startDirectory.PathOf("TESSEL.ERR"));
+}
+
+std::function<void()> Door::ShellInBoardDirectory() {
+  if (!services_.runShell) return nullptr;
+  return [this] { services_.runShell(boardDirectory_.path()); };
 }
 
 Door::~Door() = default;

@@ -24,6 +24,7 @@
 #include "door/sysop_console.h"
 #include "dropfile/caller_record.h"
 #include "dropfile/kept_records.h"
+#include "platform/board_directory.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/errors.h"
@@ -62,6 +63,11 @@ class Door {
   // null when none was opened.
   TextReader* config() { return config_ ? &*config_ : nullptr; }
   void CloseConfig() { config_.reset(); }
+  // Where the names the board hands over are taken from (platform/board_directory.h).
+  const BoardDirectory& startDirectory() const { return services_.startDirectory; }
+  // The configuration file's directory once OpenDoor has read it (until then, and
+  // without one, the start directory): the board's files are named from there.
+  const BoardDirectory& boardDirectory() const { return boardDirectory_; }
   Clock& clock() { return services_.clock; }
   Console& console() { return services_.console; }
   Line* line() { return connection_.line(); }
@@ -92,9 +98,12 @@ class Door {
   bool lineOnCommandLine() const;
   void OpenLine();
   void ShowFossilMessage();
+  // The platform's F5 shell, started in the board directory; null without one.
+  std::function<void()> ShellInBoardDirectory();
 
   DoorServices services_;
   CommandLine commandLine_;
+  BoardDirectory boardDirectory_;
   std::optional<TextReader> config_;
   std::vector<std::string> startupNotes_;
   // The services, in the order they are built; each is handed the others it calls

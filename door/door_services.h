@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/board_directory.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
@@ -50,11 +51,14 @@ struct DoorServices {
   HangupWatch* hangup = nullptr;
   std::function<std::optional<std::string>(const std::string&)> getenv = nullptr;  // null: ::getenv
   int dosMajorVersion = 7;
-  // The sysop's F5 shell, on the sysop's own terminal; null when there is none, and F5
+  // The sysop's F5 shell, on the sysop's own terminal, started in the board directory
+  // it is given (empty: the working directory); null when there is no terminal, and F5
   // then does nothing.
-  std::function<void()> runShell = nullptr;
+  std::function<void(const std::string& directory)> runShell = nullptr;
   // One line for the sysop on standard error (what failed, where, why); null: stderr.
   std::function<void(const std::string&)> report = nullptr;
+  // The directory the board started the door in; by default the working directory.
+  BoardDirectory startDirectory{};
 };
 
 }  // namespace trivarch

@@ -85,9 +85,8 @@ void Door::NoConfigurationFile() {
 
 void Door::OpenDoor() {
   shutdown_.SetStartingUp(true);
-  // The game moves on to the board's directory; the error log stays where the BBS
-  // started the door.
-  shutdown_.SetErrorLogPath(AbsoluteDosPath("TESSEL.ERR"));
+  // The error log is where the BBS started the door, named in full for the sysop.
+  shutdown_.SetErrorLogPath(AbsoluteDosPath(startDirectory().PathOf("TESSEL.ERR")));
   CheckDosVersion();
 
   const LocalTime now = services_.clock.Now();
@@ -132,7 +131,9 @@ void Door::OpenDoor() {
 }
 
 void Door::ReadConfigFile() {
-  TextReader reader(ReadWholeFile(Trim(commandLine_.configPath()), 0));
+  const std::string configName = Trim(commandLine_.configPath());
+  TextReader reader(ReadWholeFile(startDirectory().PathOf(configName), 0));
+  boardDirectory_ = startDirectory().OfFile(configName);
   std::string dropPath = Trim(reader.ReadLine());
   // One configuration for every node: the command line may name the node, or the drop
   // file itself in place of line 1; either path may hold the tokens.
@@ -145,7 +146,7 @@ void Door::ReadConfigFile() {
   SubstituteToken(dropPath, "%PCBNODE%", Env("PCBNODE"));
   SubstituteToken(dropPath, "%WCNODEID%", Env("WCNODEID"));
   SubstituteEnvironment(dropPath, [this](const std::string& name) { return Env(name); });
-  DropFilePath = dropPath;
+  DropFilePath = startDirectory().PathOf(dropPath);
   state.BbsProgramName = Trim(reader.ReadLine());
   state.SysopFirst = Trim(reader.ReadLine());
   state.SysopLast = Trim(reader.ReadLine());
@@ -157,9 +158,11 @@ void Door::ReadConfigFile() {
 // the command line is there, the sysop's name comes from its lines 3 and 4 (a local
 // sysop is registered under it) and the game reads its settings from what follows.
 void Door::ReadLocalConfigFile() {
-  const std::string path = Trim(commandLine_.configPath());
-  if (path.empty() || UpperCase(path) == "LOCAL" || !DosFileExists(path)) return;
+  const std::string configName = Trim(commandLine_.configPath());
+  const std::string path = startDirectory().PathOf(configName);
+  if (configName.empty() || UpperCase(configName) == "LOCAL" || !DosFileExists(path)) return;
   TextReader reader(ReadWholeFile(path, 0));
+  boardDirectory_ = startDirectory().OfFile(configName);
   reader.ReadLine();
   reader.ReadLine();
   state.SysopFirst = Trim(reader.ReadLine());

@@ -13,13 +13,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto parts = fuzz::Parts(fuzz::AsText(data, size), 3);
   fuzz::WriteScratchFile("catdesc.dat", parts[0]);
   fuzz::WriteScratchFile("qpath", parts[1]);
-  testing::TestDoor t{testing::TestDoor::Call::kLocal};
+  const BoardDirectory board(fuzz::ScratchDir());
+  testing::TestDoor t{board, testing::TestDoor::Call::kLocal};
   t.TypeLocally(parts[2]);
   t.TypeLocally("\rQ\r");
   GameSettings settings;
+  settings.BoardDir = board;
   CallState call;
   QuestionBank bank(settings, call);
   t.door.shutdown().RunToExit([&] { ChooseCategory(t.door.output(), t.door.input(), bank); });
-  CategoryFiles(fuzz::ScratchDir());
+  CategoryFiles(board);
   return 0;
 }

@@ -1,7 +1,5 @@
 #include "fuzz/fuzz_input.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -13,8 +11,6 @@ namespace trivarch::fuzz {
 
 const std::string& ScratchDir() {
   static const auto dir = std::make_unique<testing::TempDir>();
-  static const bool entered = ::chdir(dir->path().c_str()) == 0;
-  (void)entered;
   return dir->path();
 }
 

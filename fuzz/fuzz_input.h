@@ -16,8 +16,8 @@ inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
 
-// A directory of the process's own, made at the first call and removed at exit; it is
-// the current directory from then on, as a board's directory is the door's.
+// A directory of the process's own, made at the first call and removed at exit: the
+// board directory (and the start directory) of the targets' doors and records.
 const std::string& ScratchDir();
 // `name` inside ScratchDir.
 std::string ScratchPath(const std::string& name);

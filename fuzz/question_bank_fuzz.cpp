@@ -14,8 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteScratchFile("QUESTION.DAT", parts[0]);
   fuzz::WriteScratchFile("nextques.dat", parts[1]);
   fuzz::RemoveScratchFile("catdesc.dat");
-  testing::TestDoor t{testing::TestDoor::Call::kLocal};
+  const BoardDirectory board(fuzz::ScratchDir());
+  testing::TestDoor t{board, testing::TestDoor::Call::kLocal};
   GameSettings settings;
+  settings.BoardDir = board;
   settings.QuestionFile = fuzz::ScratchPath("QUESTION.DAT");
   settings.NewQuestionFile = fuzz::ScratchPath("NEWQUES.DAT");
   CallState call;

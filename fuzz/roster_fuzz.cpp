@@ -10,8 +10,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace trivarch;
   if (size == 0) return 0;
   fuzz::WriteScratchFile("TRVAUSER.DAT", fuzz::AsText(data + 1, size - 1));
-  testing::TestDoor t{testing::TestDoor::Call::kLocal};
+  const BoardDirectory board(fuzz::ScratchDir());
+  testing::TestDoor t{board, testing::TestDoor::Call::kLocal};
   GameSettings settings;
+  settings.BoardDir = board;
   settings.RosterFile = fuzz::ScratchPath("TRVAUSER.DAT");
   settings.PointsMode = (data[0] & 1) != 0;
   CallState call;

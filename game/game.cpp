@@ -58,7 +58,7 @@ void Game::StartUp() {
   call.PointsAtStake = 0;
   call.PlayedThisCall = false;
   if (settings.LogActivity) {
-    log.Open();
+    log.Open(settings.BoardDir);
     shutdown_.SetReportLog([this](const std::string& line) { log.LogLine(line); });
     ActivityLog::Block block(log);  // the call's first lines together
     const LocalTime now = time_.clock().Now();
@@ -76,7 +76,8 @@ void Game::StartUp() {
   LoadRosterOnScreen(output_, roster);
   // On a new board nobody has played yet: without this the menu's R would find no
   // bulletin to show.
-  if (!settings.PyramidBulletin.empty() && !DosFileExists(settings.PyramidBulletin))
+  if (!settings.PyramidBulletin.empty() &&
+      !DosFileExists(settings.BoardDir.PathOf(settings.PyramidBulletin)))
     BuildBulletins(output_, time_.clock(), roster, settings);
   ApplyGuessLimits(settings);
   ChooseBoard();
@@ -94,7 +95,7 @@ bool Game::ReadGameSwitches() {
   if (door_.commandLine().hasSwitch("/NS")) call.ShowAnswerLocally = false;
   if (door_.commandLine().hasSwitch("/ALIAS")) call.UseAlias = true;
   if (const auto web = door_.commandLine().switchValue("/WEB:"); web && !Trim(*web).empty())
-    call.WebDirectory = AbsoluteDosPath(Trim(*web));
+    call.WebDirectory = AbsoluteDosPath(door_.startDirectory().PathOf(Trim(*web)));
   return door_.commandLine().hasSwitch("/NA");
 }
 
@@ -102,7 +103,11 @@ bool Game::ReadGameSwitches() {
 // naming the roster as a bulletin) would be overwritten: refused before anything is.
 void Game::RefuseConfusedFiles() {
   const int frameworkLines = door_.dropFileType == DropFileType::kGtuserBbs ? 6 : 4;
-  std::vector<NamedFile> files = FilesOfSettings(settings, door_.DropFilePath, frameworkLines);
+  // The drop file is named from where the board started the door, the rest from the
+  // board directory.
+  const std::string dropFile =
+      door_.DropFilePath.empty() ? std::string() : AbsoluteDosPath(door_.DropFilePath);
+  std::vector<NamedFile> files = FilesOfSettings(settings, dropFile, frameworkLines);
   // Outside points mode the standings are never opened.
   if (!settings.PointsMode) {
     std::erase_if(files, [&](const NamedFile& file) {
@@ -110,8 +115,8 @@ void Game::RefuseConfusedFiles() {
     });
   }
   for (NamedFile& fixed : FixedFiles()) files.push_back(std::move(fixed));
-  for (NamedFile& category : CategoryFiles("")) files.push_back(std::move(category));
-  const std::vector<FileClash> clashes = FindFileClashes(files, "");
+  for (NamedFile& category : CategoryFiles(settings.BoardDir)) files.push_back(std::move(category));
+  const std::vector<FileClash> clashes = FindFileClashes(files, settings.BoardDir);
   if (clashes.empty()) return;
   shutdown_.StartupFailure(
       {"Configuration error!  Two settings name the same file:", DescribeFileClash(clashes.front()),
@@ -121,10 +126,10 @@ void Game::RefuseConfusedFiles() {
 
 // A door killed while it replaced a file leaves its temporary beside it.
 void Game::RemoveLeftoverTemporaries() {
-  for (const std::string* file :
-       {&door_.DropFilePath, &settings.PyramidBulletin, &settings.PyramidBulletinAnsi,
-        &settings.StandingsBulletin, &settings.StandingsBulletinAnsi})
-    if (!file->empty()) RemoveStaleReplacements(*file);
+  if (!door_.DropFilePath.empty()) RemoveStaleReplacements(door_.DropFilePath);
+  for (const std::string* file : {&settings.PyramidBulletin, &settings.PyramidBulletinAnsi,
+                                  &settings.StandingsBulletin, &settings.StandingsBulletinAnsi})
+    if (!file->empty()) RemoveStaleReplacements(settings.BoardDir.PathOf(*file));
 }
 
 void Game::OfferToLeaveWithoutAnsi() {
@@ -188,35 +193,30 @@ void Game::RefuseSecondPlayToday() {
   call.PlayedThisCall = true;
 }
 
+// The board's files (roster, bulletins, questions, help, title screens, log) are named
+// relative to the configuration file, wherever the BBS starts its doors (some start
+// them at the board's own root): the door's board directory.
 void Game::ReadSettings() {
   TextReader* config = door_.config();
   TextReader local;
-  std::string configPath = config != nullptr ? Trim(door_.commandLine().configPath()) : "";
   if (config == nullptr) {
     // No configuration was left open: the game's section is still read from the one
     // named on the command line when it is there, past the framework's four lines.
-    const std::string path = Trim(door_.commandLine().configPath());
-    if (!path.empty() && UpperCase(path) != "LOCAL" && DosFileExists(path)) {
+    const std::string name = Trim(door_.commandLine().configPath());
+    const std::string path = door_.startDirectory().PathOf(name);
+    if (!name.empty() && UpperCase(name) != "LOCAL" && DosFileExists(path)) {
       local = TextReader(ReadWholeFile(path, 0));
       for (int i = 0; i < 4; ++i) local.ReadLine();
-      configPath = path;
     }
     config = &local;
   }
   settings = ReadGameSettings(*config, caller_.AllowsColour());
+  settings.BoardDir = door_.boardDirectory();
   door_.CloseConfig();
-  if (!configPath.empty()) EnterBoardDirectory(configPath);
 }
 
-// The board's files (roster, bulletins, questions, help, title screens, log) are named
-// relative to the configuration file, wherever the BBS starts its doors (some start
-// them at the board's own root). The drop file was named relative to where the door
-// started, and is written back there.
-void Game::EnterBoardDirectory(const std::string& configPath) {
-  const std::string dir = DirectoryOf(configPath);
-  if (dir.empty()) return;
-  if (!door_.DropFilePath.empty()) door_.DropFilePath = AbsoluteDosPath(door_.DropFilePath);
-  EnterDirectory(dir, 0);
+void Game::ShowBoardFile(std::string_view name, ShowFileOptions options) {
+  input_.ShowFile(settings.BoardDir.PathOf(Trim(name)), options);
 }
 
 void Game::ChooseBoard() {
@@ -233,7 +233,7 @@ void Game::ShowTitle() {
   const bool colour = caller_.AllowsColour();
   const std::string file = roster.CurrentPlayer.sex == "F" ? (colour ? "TRFg.DAT" : "TRF.DAT")
                                                            : (colour ? "TRMg.DAT" : "TRM.DAT");
-  input_.ShowFile(file);
+  ShowBoardFile(file);
   output_.DoorPrint("Version " + identity_.DoorVersion,
                     {.fg = 14, .row = 19, .centre = true, .markup = true});
   if (settings.PointsMode) {

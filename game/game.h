@@ -97,7 +97,8 @@ class Game {
 
   // start-up
   void ReadSettings();
-  void EnterBoardDirectory(const std::string& configPath);
+  // A title screen, the help or a bulletin: a board file, shown to the caller.
+  void ShowBoardFile(std::string_view name, ShowFileOptions options = {});
   void RefuseConfusedFiles();
   void RemoveLeftoverTemporaries();
   void OfferToLeaveWithoutAnsi();

@@ -97,8 +97,14 @@ std::string SysopTerminalPath(const CommandLine& commandLine) {
 // open, and on a real terminal (a virtual console, a serial line) that would be the
 // door's own mirror of the call. So it waits for the shell and gives the terminal up
 // before it ends.
-[[noreturn]] void RunShellChild(const std::string& terminalPath, const char* shell) {
+[[noreturn]] void RunShellChild(const std::string& terminalPath, const std::string& directory,
+                                const char* shell) {
   HangupSignals::ReleaseInChild();
+  // Only the shell's own process moves to the board directory (the door stays where the
+  // board started it); a shell elsewhere is still better than none.
+  if (!directory.empty()) {
+    [[maybe_unused]] const int moved = ::chdir(directory.c_str());
+  }
   const int tty = ::open(terminalPath.c_str(), O_RDWR | O_NOCTTY);
   if (tty < 0) ::_exit(127);
   for (int fd = 0; fd <= 2; ++fd) ::dup2(tty, fd);
@@ -116,11 +122,11 @@ std::string SysopTerminalPath(const CommandLine& commandLine) {
   ::_exit(0);
 }
 
-void RunShell(const std::string& terminalPath) {
+void RunShell(const std::string& terminalPath, const std::string& directory) {
   const char* shell = std::getenv("SHELL");
   if (shell == nullptr || *shell == '\0') shell = "/bin/sh";
   const pid_t pid = ::fork();
-  if (pid == 0) RunShellChild(terminalPath, shell);
+  if (pid == 0) RunShellChild(terminalPath, directory, shell);
   if (pid > 0) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -195,7 +201,9 @@ int main(int argc, char** argv) {
       .getenv = nullptr,
       .dosMajorVersion = 7,
       // No sysop's terminal, no shell: F5 then does nothing.
-      .runShell = terminal ? std::function<void()>([&] { RunShell(terminalPath); }) : nullptr,
+      .runShell = terminal ? std::function<void(const std::string&)>(
+                                 [&](const std::string& dir) { RunShell(terminalPath, dir); })
+                           : nullptr,
   };
   int code;
   std::string farewell;

@@ -68,11 +68,11 @@ void Game::ShowCurrentBulletin(const std::string& plain, const std::string& ansi
 }
 
 void Game::ShowBulletin(const std::string& plain, const std::string& ansi) {
-  input_.ShowFile(caller_.UsesAnsi() ? ansi : plain, {.pauseAfter = true, .clearFirst = true});
+  ShowBoardFile(caller_.UsesAnsi() ? ansi : plain, {.pauseAfter = true, .clearFirst = true});
 }
 
 void Game::ShowHelp() {
-  input_.ShowFile("trva.hlp", {.pauseAfter = true, .clearFirst = true});
+  ShowBoardFile("trva.hlp", {.pauseAfter = true, .clearFirst = true});
   output_.ClearScreen(0);
 }
 

@@ -79,8 +79,8 @@ void EnterQuestion(DoorOutput& output, DoorInput& input, const std::string& ente
     if (confirmed == Confirmed::kStore) break;
   }
 
-  const std::optional<EnteredQuestion> stored =
-      StoreEnteredQuestion(settings.NewQuestionFile, question, answer, enteredBy);
+  const std::optional<EnteredQuestion> stored = StoreEnteredQuestion(
+      settings.BoardDir.PathOf(settings.NewQuestionFile), question, answer, enteredBy);
   if (!stored) return;
   if (settings.LogActivity) {
     log.LogLine("New question entered " + stored->question);

@@ -269,11 +269,6 @@ std::string LexicallyNormalPath(std::string_view path) {
   return normal.empty() ? "." : normal;
 }
 
-void EnterDirectory(const std::string& dir, int place) {
-  const std::string path = ResolveDosPath(dir);
-  if (::chdir(path.c_str()) != 0) ThrowErrno(errno, place, path);
-}
-
 std::string DirectoryOf(std::string_view path) {
   std::string written(path);
   std::replace(written.begin(), written.end(), '\\', '/');

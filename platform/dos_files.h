@@ -21,14 +21,11 @@ namespace trivarch {
 // "\" turned into "/") when nothing matches; a missing last component keeps its case
 // while the directories before it are still matched, so new files land beside old ones.
 std::string ResolveDosPath(std::string_view dosPath);
-// The path made absolute from the current directory (DOS-style matching first), so it
-// still names the same file after the door has moved to another directory.
+// The path made absolute from the working directory (DOS-style matching first).
 std::string AbsoluteDosPath(std::string_view dosPath);
 // The path with "." components, repeated and trailing "/" removed and each ".." taken
 // back with the component before it, without looking at the disk ("/.." stays "/").
 std::string LexicallyNormalPath(std::string_view path);
-// Makes `dir` the current directory; a failure is a BasicError with `place`.
-void EnterDirectory(const std::string& dir, int place);
 // The directory part of a path ("" for a bare name, "/" for a file in the root).
 std::string DirectoryOf(std::string_view path);
 // True when the path names an existing file; a directory does not count.

@@ -135,10 +135,12 @@ bool FemaleTop(const Roster& roster) {
 
 // This node's turn at writing the bulletins, taken on two lock bytes of the roster file
 // past its records: the writer's, held while writing, and the next writer's, held while
-// waiting for the first. Not ours when another node already waits.
+// waiting for the first. Not ours when another node already waits. The roster is
+// opened at `rosterPath` and named `rosterName` (as configured) in messages.
 class BulletinTurn {
  public:
-  BulletinTurn(const std::string& rosterPath, const SharedLockOptions& options) {
+  BulletinTurn(const std::string& rosterPath, const std::string& rosterName,
+               const SharedLockOptions& options) {
     if (!DosFileExists(rosterPath)) return;
     file_.emplace(rosterPath, kPlayerRecordSize, RecordFile::Mode::kReadWrite, kPlaceTurn);
     next_.emplace(file_->fd(), LockKind::kExclusive, kBulletinNextRange,
@@ -147,7 +149,7 @@ class BulletinTurn {
       ours_ = false;
       return;
     }
-    writer_.emplace(file_->fd(), LockKind::kExclusive, options, kPlaceTurn, rosterPath,
+    writer_.emplace(file_->fd(), LockKind::kExclusive, options, kPlaceTurn, rosterName,
                     "write bulletins", kBulletinWriterRange);
     next_.reset();  // the next node may queue now
     if (options.insideLock) options.insideLock("bulletins");
@@ -249,7 +251,7 @@ PyramidLabels LabelsOf(const Roster& roster) {
 void RebuildBulletins(Roster& roster, const GameSettings& settings, Clock& clock) {
   std::vector<BasicError> failures;
   {
-    const BulletinTurn turn(settings.RosterFile, roster.locks);
+    const BulletinTurn turn(roster.FilePath(), settings.RosterFile, roster.locks);
     roster.LoadRecords();
     if (turn.ours()) {
       failures = WriteBulletins(roster, settings, clock.Now());
@@ -276,26 +278,27 @@ std::vector<BasicError> WriteBulletins(const Roster& roster, const GameSettings&
   };
   const PyramidLabels labels = LabelsOf(roster);
   const bool femaleTop = FemaleTop(roster);
+  const BoardDirectory& board = settings.BoardDir;
   attempt([&] {
-    ReplaceUnlessSame(settings.PyramidBulletin, PlainPyramidLines(labels, femaleTop),
+    ReplaceUnlessSame(board.PathOf(settings.PyramidBulletin), PlainPyramidLines(labels, femaleTop),
                       kPlacePyramidBulletin);
   });
   attempt([&] {
-    ReplaceUnlessSame(settings.PyramidBulletinAnsi, AnsiPyramidLines(labels, femaleTop),
-                      kPlacePyramidBulletinAnsi);
+    ReplaceUnlessSame(board.PathOf(settings.PyramidBulletinAnsi),
+                      AnsiPyramidLines(labels, femaleTop), kPlacePyramidBulletinAnsi);
   });
   if (!settings.PointsMode) return failures;
   const StandingsList players{.count = roster.state.playerCount,
                               .at = [&](int32 rank) { return roster.StandingAt(rank); }};
   attempt([&] {
     WriteTextLinesFrom(
-        settings.StandingsBulletin,
+        board.PathOf(settings.StandingsBulletin),
         [&](const LineSink& out) { PlainStandingsLines(players, femaleTop, now, out); },
         kPlaceStandings, Flush::kNone);
   });
   attempt([&] {
     WriteTextLinesFrom(
-        settings.StandingsBulletinAnsi,
+        board.PathOf(settings.StandingsBulletinAnsi),
         [&](const LineSink& out) { AnsiStandingsLines(players, femaleTop, now, out); },
         kPlaceStandingsAnsi, Flush::kNone);
   });

@@ -17,10 +17,6 @@ constexpr int kPlaceCategories = 422;
 constexpr std::string_view kCategoryList = "catdesc.dat";
 constexpr std::string_view kCategoryPath = "qpath";
 
-std::string InBoard(const std::string& boardDir, std::string_view name) {
-  return boardDir.empty() ? std::string(name) : boardDir + "/" + std::string(name);
-}
-
 std::vector<std::string> ReadCategoryList(const std::string& path) {
   TextReader reader(ReadWholeFile(path, kPlaceCategories));
   std::vector<std::string> categories;
@@ -50,10 +46,10 @@ std::string CategoryFile(std::string_view directory, std::string_view stem, int 
 
 }  // namespace
 
-std::vector<NamedFile> CategoryFiles(const std::string& boardDir) {
-  const std::string list = InBoard(boardDir, kCategoryList);
+std::vector<NamedFile> CategoryFiles(const BoardDirectory& board) {
+  const std::string list = board.PathOf(kCategoryList);
   if (!DosFileExists(list)) return {};
-  const std::string directory = ReadCategoryDirectory(InBoard(boardDir, kCategoryPath));
+  const std::string directory = ReadCategoryDirectory(board.PathOf(kCategoryPath));
   std::vector<NamedFile> files = {{0, "the category list", std::string(kCategoryList), false},
                                   {0, "the category path", std::string(kCategoryPath), false}};
   const int count = static_cast<int>(ReadCategoryList(list).size());
@@ -99,10 +95,10 @@ void QuestionBank::WritePointer(SharedTextFile& file, long value) {
 
 void QuestionBank::WithPointer(std::string_view operation,
                                const std::function<void(SharedTextFile&)>& work) {
-  SharedTextFile file(call_.QuestionPointerFile, kPlacePointer);
+  SharedTextFile file(BoardFile(call_.QuestionPointerFile), kPlacePointer);
   {
-    SharedFileLock lock(file.fd(), LockKind::kExclusive, locks, kPlacePointer, file.path(),
-                        operation);
+    SharedFileLock lock(file.fd(), LockKind::kExclusive, locks, kPlacePointer,
+                        call_.QuestionPointerFile, operation);
     work(file);
   }
   // The pointer is the board's only record of which questions were asked: on the disk
@@ -117,16 +113,18 @@ bool QuestionBank::NoQuestion(int errorCode) {
 
 bool QuestionBank::DrawQuestion() {
   // Opened read-only, so a missing bank is reported rather than created empty.
-  if (!DosFileExists(settings_.QuestionFile)) return NoQuestion(error_code::kFileNotFound);
-  RecordFile file(settings_.QuestionFile, kQuestionRecordSize, RecordFile::Mode::kRead, kPlaceDraw);
+  const std::string bank = BoardFile(settings_.QuestionFile);
+  if (!DosFileExists(bank)) return NoQuestion(error_code::kFileNotFound);
+  RecordFile file(bank, kQuestionRecordSize, RecordFile::Mode::kRead, kPlaceDraw);
   if (file.Count() < kFirstQuestionRecord) return NoQuestion(error_code::kInputPastEnd);
   WithPointer("draw", [&](SharedTextFile& pointer) { TakeQuestion(file, pointer); });
   return true;
 }
 
 bool QuestionBank::ClaimQuestion() {
-  if (!DosFileExists(settings_.QuestionFile)) return false;
-  RecordFile file(settings_.QuestionFile, kQuestionRecordSize, RecordFile::Mode::kRead, kPlaceDraw);
+  const std::string bank = BoardFile(settings_.QuestionFile);
+  if (!DosFileExists(bank)) return false;
+  RecordFile file(bank, kQuestionRecordSize, RecordFile::Mode::kRead, kPlaceDraw);
   if (file.Count() < kFirstQuestionRecord) return false;
   WithPointer("claim", [&](SharedTextFile& pointer) {
     TakeQuestion(file, pointer);
@@ -169,15 +167,15 @@ void QuestionBank::AdvanceQuestionPointer() {
               [&](SharedTextFile& pointer) { WritePointer(pointer, ReadPointer(pointer) + 1); });
 }
 
-bool QuestionBank::HasCategories() const { return DosFileExists(kCategoryList); }
+bool QuestionBank::HasCategories() const { return DosFileExists(BoardFile(kCategoryList)); }
 
 std::vector<std::string> QuestionBank::Categories() const {
-  return ReadCategoryList(std::string(kCategoryList));
+  return ReadCategoryList(BoardFile(kCategoryList));
 }
 
 void QuestionBank::SelectCategory(int number) {
-  if (DosFileExists(kCategoryPath))
-    categoryDirectory = ReadCategoryDirectory(std::string(kCategoryPath));
+  if (DosFileExists(BoardFile(kCategoryPath)))
+    categoryDirectory = ReadCategoryDirectory(BoardFile(kCategoryPath));
   settings_.QuestionFile = CategoryFile(categoryDirectory, "cat", number);
   call_.QuestionPointerFile = CategoryFile("", "nextq", number);
   settings_.NewQuestionFile = CategoryFile(categoryDirectory, "newq", number);

@@ -34,8 +34,8 @@ inline constexpr int kMaxCategories = 10;
 // The files the category menu can switch the bank to, for the check that no file the
 // door writes is another file it keeps: "catdesc.dat" and "qpath" themselves, and each
 // category's questions, pointer and new-question file, named as the game opens them
-// (from `boardDir`, empty for the working directory). Empty without "catdesc.dat".
-std::vector<NamedFile> CategoryFiles(const std::string& boardDir);
+// (from the board directory). Empty without "catdesc.dat".
+std::vector<NamedFile> CategoryFiles(const BoardDirectory& board);
 
 class QuestionBank {
  public:
@@ -73,6 +73,8 @@ class QuestionBank {
   std::string categoryDirectory;
 
  private:
+  // A file the bank names, from the board directory.
+  std::string BoardFile(std::string_view name) const { return settings_.BoardDir.PathOf(name); }
   long ReadPointer(SharedTextFile& file);
   void WritePointer(SharedTextFile& file, long value);
   void WithPointer(std::string_view operation, const std::function<void(SharedTextFile&)>& work);

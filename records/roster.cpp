@@ -126,8 +126,7 @@ std::string Roster::CallerKey() const {
 // Another node may be creating it at the same moment: whoever gets the lock first
 // fills it, the other finds the records there and leaves them (false).
 bool Roster::CreateRosterFile() {
-  RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWriteCreate,
-                  kPlaceCreate);
+  RecordFile file(FilePath(), kPlayerRecordSize, RecordFile::Mode::kReadWriteCreate, kPlaceCreate);
   {
     SharedFileLock lock(file.fd(), LockKind::kExclusive, locks, kPlaceCreate, settings_.RosterFile,
                         "create");
@@ -154,9 +153,8 @@ bool Roster::PrepareLoad() {
   // A file without a single record (cut short by a full disk, say) is made anew, as a
   // missing one is: there is no player in it to lose.
   const bool holdsRecords =
-      DosFileExists(settings_.RosterFile) &&
-      RecordFile(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kRead, kPlaceLoad)
-              .Count() > 0;
+      DosFileExists(FilePath()) &&
+      RecordFile(FilePath(), kPlayerRecordSize, RecordFile::Mode::kRead, kPlaceLoad).Count() > 0;
   return !holdsRecords && CreateRosterFile();
 }
 
@@ -166,7 +164,7 @@ bool Roster::PrepareLoad() {
 void Roster::LoadRecords() {
   state.isNewPlayer = true;
   ResetTable();  // a place emptied since the last load shows empty
-  RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kRead, kPlaceLoad);
+  RecordFile file(FilePath(), kPlayerRecordSize, RecordFile::Mode::kRead, kPlaceLoad);
   if (settings_.PointsMode) {
     LoadPointsMode(file);
   } else {
@@ -188,8 +186,7 @@ void Roster::LockForLoad(const RecordFile& file, std::optional<SharedFileLock>& 
 }
 
 void Roster::RepairUnderLock() {
-  RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite,
-                  kPlaceLoad);
+  RecordFile file(FilePath(), kPlayerRecordSize, RecordFile::Mode::kReadWrite, kPlaceLoad);
   {
     SharedFileLock lock(file.fd(), LockKind::kExclusive, locks, kPlaceLoad, settings_.RosterFile,
                         "repair");
@@ -208,8 +205,7 @@ void Roster::Repair(RecordFile& file, int place) {
 
 bool Roster::RefreshCaller() {
   if (CurrentPlayer.recordNumber <= 0) return false;
-  const RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kRead,
-                        kPlaceLoad);
+  const RecordFile file(FilePath(), kPlayerRecordSize, RecordFile::Mode::kRead, kPlaceLoad);
   const SharedFileLock lock(file.fd(), LockKind::kShared, locks, kPlaceLoad, settings_.RosterFile,
                             "load");
   if (CurrentPlayer.recordNumber > file.Count()) return false;
@@ -406,8 +402,7 @@ bool Roster::RegisterNewPlayer() {
 
   // The free record is found and claimed under one lock: two callers registering at
   // the same moment get two records.
-  RecordFile file(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite,
-                  kPlaceRegister);
+  RecordFile file(FilePath(), kPlayerRecordSize, RecordFile::Mode::kReadWrite, kPlaceRegister);
   std::optional<SharedFileLock> lock(std::in_place, file.fd(), LockKind::kExclusive, locks,
                                      kPlaceRegister, settings_.RosterFile, "register");
   Repair(file, kPlaceRegister);
@@ -445,8 +440,7 @@ std::string Roster::PyramidLabel(int place) const {
 }
 
 RecordFile Roster::OpenForUpdate() const {
-  return RecordFile(settings_.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite,
-                    kPlaceUpdate);
+  return RecordFile(FilePath(), kPlayerRecordSize, RecordFile::Mode::kReadWrite, kPlaceUpdate);
 }
 
 // Record n as the file holds it now, when it still holds `owner`: the sysop may have

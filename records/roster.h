@@ -128,6 +128,8 @@ class Roster {
   SaveRefusal SavePointsResult(int defenderPlace, bool answeredCorrectly);
 
   const CallState& call() const { return call_; }
+  // The roster file, named from the board directory.
+  std::string FilePath() const { return settings_.BoardDir.PathOf(settings_.RosterFile); }
   const GameSettings& settings() const { return settings_; }
 
   // How long the roster's lock is waited for, what is done when it cannot be had, and

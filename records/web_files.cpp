@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/board_directory.h"
 #include "platform/dos_files.h"
 #include "platform/errors.h"
 #include "platform/file_lock.h"
@@ -19,11 +20,6 @@ constexpr int kPlaceWebRoster = 445;
 constexpr int kPlaceWebIndex = 446;
 constexpr int kPlaceWebPyramid = 447;
 constexpr int kPlaceWebStandings = 448;
-
-std::string InDirectory(const std::string& dir, const char* name) {
-  if (dir.empty()) return name;
-  return dir.back() == '/' ? dir + name : dir + "/" + name;
-}
 
 // The roster's records under its shared lock (no update is seen half done); a node that
 // holds the lock too long costs this rebuild its web files, never the call.
@@ -47,11 +43,12 @@ std::vector<WebFileFailure> WriteWebFiles(const std::string& dir, const WebStand
   static constexpr WebFile kFiles[] = {{kWebStandingsFile, StandingsJson, kPlaceWebStandings},
                                        {kWebPyramidFile, PyramidPage, kPlaceWebPyramid},
                                        {kWebIndexFile, IndexPage, kPlaceWebIndex}};
+  const BoardDirectory web(dir);
   std::vector<WebFileFailure> failures;
   for (const WebFile& file : kFiles) {
     try {
       WriteTextLinesFrom(
-          InDirectory(dir, file.name), [&](const LineSink& out) { file.write(standings, out); },
+          web.PathOf(file.name), [&](const LineSink& out) { file.write(standings, out); },
           file.place, Flush::kNone);
     } catch (const BasicError& e) {
       failures.push_back({e.code, e.place, e.what()});
@@ -83,7 +80,7 @@ void WriteDoorWebFiles(const Roster& roster, const GameSettings& settings, Clock
   board.utcOffsetMinutes = UtcOffsetMinutes(board.builtAt);
   std::vector<WebFileFailure> failures;
   try {
-    failures = WriteWebFiles(dir, RankForWeb(board, ReadRosterForWeb(settings.RosterFile)));
+    failures = WriteWebFiles(dir, RankForWeb(board, ReadRosterForWeb(roster.FilePath())));
   } catch (const BasicError& e) {
     failures.push_back({e.code, e.place, e.what()});
   }

@@ -8,13 +8,18 @@
 #include <string>
 #include <string_view>
 
+#include "platform/board_directory.h"
+
 namespace trivarch {
 
 class ActivityLog {
  public:
-  explicit ActivityLog(std::string path = "trva.log") : path_(std::move(path)) {}
-  // Switches the log on for this call (the file is created by the first line).
-  void Open() { open_ = true; }
+  // Switches the log on for this call, in the board directory (the file is created by
+  // the first line).
+  void Open(const BoardDirectory& board) {
+    path_ = board.PathOf(kFileName);
+    open_ = true;
+  }
   void Close() { open_ = false; }
   // Appends the text and CR LF; does nothing while the log is off.
   void LogLine(std::string_view text);
@@ -38,6 +43,7 @@ class ActivityLog {
  private:
   void Flush();
 
+  static constexpr std::string_view kFileName = "trva.log";
   std::string path_;
   bool open_ = false;
   int blocks_ = 0;       // Blocks alive: the outermost one's end writes

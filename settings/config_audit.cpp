@@ -111,15 +111,13 @@ std::vector<NamedFile> FixedFiles() {
   };
 }
 
-std::string ResolveSettingPath(const std::string& baseDir, const std::string& path) {
-  std::string p = path;
-  for (char& c : p) c = c == '\\' ? '/' : c;
-  if (!p.empty() && p.front() != '/' && !baseDir.empty()) p = baseDir + "/" + p;
+std::string ResolveSettingPath(const BoardDirectory& board, const std::string& path) {
+  const std::string p = board.PathOf(path);
   return LexicallyNormalPath(AbsoluteDosPath(p.empty() ? "." : p));
 }
 
 std::vector<FileClash> FindFileClashes(const std::vector<NamedFile>& files,
-                                       const std::string& baseDir) {
+                                       const BoardDirectory& board) {
   struct Resolved {
     const NamedFile* file;
     std::string key;
@@ -129,7 +127,7 @@ std::vector<FileClash> FindFileClashes(const std::vector<NamedFile>& files,
   std::vector<Resolved> resolved;
   for (const NamedFile& f : files) {
     if (Trim(f.path).empty()) continue;
-    Resolved r{&f, ResolveSettingPath(baseDir, Trim(f.path)), false, {}};
+    Resolved r{&f, ResolveSettingPath(board, Trim(f.path)), false, {}};
     r.exists = ::stat(r.key.c_str(), &r.st) == 0;
     r.key = UpperCase(r.key);
     resolved.push_back(r);

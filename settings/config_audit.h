@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/board_directory.h"
 #include "settings/config_lines.h"
 #include "settings/named_file.h"
 #include "settings/settings.h"
@@ -27,25 +28,25 @@ std::optional<LineShift> FindLineShift(const std::vector<ConfigValue>& values);
 std::string DescribeLineShift(const LineShift& shift);
 
 // The files the settings name, with their lines (one setting per line, as the door
-// numbers them), and the files the door keeps in its working directory under fixed
-// names.
+// numbers them), and the files the door keeps in the board directory under fixed names.
 std::vector<NamedFile> FilesOfSettings(const GameSettings& settings, const std::string& dropFile,
                                        int frameworkLineCount);
 std::vector<NamedFile> FixedFiles();
 
-// Where the door finds a configured file: an absolute path as it is, a relative one from
-// `baseDir`, matched the DOS way (case and "\" do not matter).
-std::string ResolveSettingPath(const std::string& baseDir, const std::string& path);
+// Where the door finds a configured file, made absolute and normal: an absolute path as
+// it is, a relative one from the board directory, matched the DOS way (case and "\" do
+// not matter).
+std::string ResolveSettingPath(const BoardDirectory& board, const std::string& path);
 
 struct FileClash {
   NamedFile first;
   NamedFile second;
 };
 // Pairs of files that are one file: the same inode, or paths that are the same once
-// resolved from `baseDir` (compared without regard to case, since the door's lookup
-// would take one for the other). Empty paths are skipped.
+// resolved from the board directory (compared without regard to case, since the door's
+// lookup would take one for the other). Empty paths are skipped.
 std::vector<FileClash> FindFileClashes(const std::vector<NamedFile>& files,
-                                       const std::string& baseDir);
+                                       const BoardDirectory& board);
 // "line 6 (RosterFile) and line 7 (PyramidBulletin) both name PLAYERS.DAT".
 std::string DescribeFileClash(const FileClash& clash);
 

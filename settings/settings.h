@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dropfile/caller_record.h"
+#include "platform/board_directory.h"
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "platform/text_reader.h"
@@ -35,6 +36,9 @@ struct GameSettings {
   bool ShowAuthor = false;            // 23
   int16 ScreenBackground = 0;         // 24
   bool AllowEntry = false;            // 25
+  // Not a line: the configuration file's directory, which the names above (and the
+  // game's own files) are taken from when they are relative.
+  BoardDirectory BoardDir;
 };
 
 // Reads the 25 items in order from the configuration reader (each only while the file

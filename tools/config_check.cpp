@@ -10,6 +10,7 @@
 
 #include "dropfile/drop_file_search.h"
 #include "dropfile/formats.h"
+#include "platform/board_directory.h"
 #include "platform/dos_files.h"
 #include "platform/text.h"
 #include "records/player_record.h"
@@ -25,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Board {
-  std::string dir;  // the configuration's directory
+  BoardDirectory dir;  // the configuration's directory
   bool pointsMode = false;
   bool allowEntry = false;
 };
@@ -143,7 +144,7 @@ void CheckDropFile(const std::string& value, Findings& f) {
     return;
   }
   // The BBS writes the drop file for each call; the door writes it back on exit.
-  CheckWritten(ResolveSettingPath("", *path), f);
+  CheckWritten(ResolveSettingPath(BoardDirectory(), *path), f);
 }
 
 void CheckNumber(const ConfigValue& v, double low, double high, const std::string& otherwise,
@@ -259,10 +260,11 @@ std::vector<std::string> WholeFileProblems(const ConfigValues& read, const Board
     problems.push_back(DescribeFileClash(clash));
   for (const NamedFile& fixed : FixedFiles()) {
     if (!fixed.written && !DosFileExists(ResolveSettingPath(board.dir, fixed.path)))
-      problems.push_back(fixed.setting + " " + fixed.path + " is missing from " + board.dir);
+      problems.push_back(fixed.setting + " " + fixed.path + " is missing from " + board.dir.path());
   }
-  if (!Writable(board.dir))
-    problems.push_back("the door cannot write its logs and question pointer in " + board.dir);
+  if (!Writable(board.dir.path()))
+    problems.push_back("the door cannot write its logs and question pointer in " +
+                       board.dir.path());
   return problems;
 }
 
@@ -302,12 +304,12 @@ int CheckConfig(const std::string& configPath, std::ostream& out) {
   }
   const ConfigValues read = ReadConfigValues(*text);
   Board board;
-  board.dir = fs::absolute(configPath).parent_path().lexically_normal().string();
+  board.dir = BoardDirectory::WorkingDirectory().OfFile(configPath);
   for (const ConfigValue& v : read.values) {
     if (std::string(v.info->name) == "PointsMode") board.pointsMode = UpperCase(v.value) == "Y";
     if (std::string(v.info->name) == "AllowEntry") board.allowEntry = UpperCase(v.value) == "Y";
   }
-  out << configPath << " (files without a directory are taken from " << board.dir << ")\n\n";
+  out << configPath << " (files without a directory are taken from " << board.dir.path() << ")\n\n";
   int problems = 0;
   for (const ConfigValue& v : read.values) {
     Findings f;
@@ -325,7 +327,7 @@ int CheckConfig(const std::string& configPath, std::ostream& out) {
   if (!whole.empty()) out << "\n";
   for (const std::string& problem : whole) out << "PROBLEM: " << problem << "\n";
   problems += static_cast<int>(whole.size());
-  const std::vector<std::string> warnings = BoardDirectoryWarnings(board.dir);
+  const std::vector<std::string> warnings = BoardDirectoryWarnings(board.dir.path());
   if (!warnings.empty()) out << "\n";
   for (const std::string& warning : warnings) out << "WARNING: " << warning << "\n";
   out << "\n"

@@ -2,8 +2,8 @@
 
 #include <optional>
 
+#include "platform/board_directory.h"
 #include "platform/clock.h"
-#include "platform/dos_files.h"
 #include "platform/text.h"
 #include "records/web_files.h"
 #include "settings/config_audit.h"
@@ -40,8 +40,7 @@ std::optional<WebSource> ReadWebSource(const std::string& configPath, std::ostre
     err << configPath << ": names no roster file (setting 2)\n";
     return std::nullopt;
   }
-  source.rosterPath =
-      ResolveSettingPath(DirectoryOf(AbsoluteDosPath(configPath)), source.rosterPath);
+  source.rosterPath = ResolveSettingPath(BoardDirectory().OfFile(configPath), source.rosterPath);
   return source;
 }
 

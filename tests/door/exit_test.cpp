@@ -8,18 +8,17 @@
 namespace trivarch {
 namespace {
 
-using testing::CurrentDir;
 using testing::ScreenShows;
 using testing::TempDir;
 using testing::TestDoor;
 
-// Runs each test inside a fresh directory: the error log is written to the current one.
+// Each test's door starts in a fresh directory: the error log is written there.
 struct ExitTest : ::testing::Test {
   static bool LocalScreenShows(const TestDoor& d, const std::string& text) {
     return ScreenShows(d.console, text);
   }
   TempDir dir;
-  CurrentDir inDir{dir.path()};
+  const BoardDirectory start{dir.path()};
 };
 
 TEST_F(ExitTest, ErrorLogLineFormat) {
@@ -33,7 +32,7 @@ TEST_F(ExitTest, ErrorLogLineFormat) {
 }
 
 TEST_F(ExitTest, ErrorTrapFromTheDropFileReaderGoesLocalAndLogs) {
-  TestDoor t;
+  TestDoor t{start};
   t.door.caller.LocalDisplay = 0;
   const int code = t.ExpectExit([&] { t.door.shutdown().ErrorTrap(53, 50); });
   EXPECT_EQ(code, 1);
@@ -49,12 +48,12 @@ TEST_F(ExitTest, ErrorTrapFromTheDropFileReaderGoesLocalAndLogs) {
 // anywhere else keeps the caller's line as it was.
 TEST_F(ExitTest, OnlyTheDropFileReadersBeforeTheLineLeaveTheCallLocal) {
   for (const int place : {20, 30, 40, 50, 60}) {
-    TestDoor t;
+    TestDoor t{start};
     t.ExpectExit([&] { t.door.shutdown().ErrorTrap(53, place); });
     EXPECT_EQ(t.door.caller.LocalMode, 1) << place;
   }
   for (const int place : {0, 29, 32, 45, 73, 75, 100, 120, 410}) {
-    TestDoor t;
+    TestDoor t{start};
     t.ExpectExit([&] { t.door.shutdown().ErrorTrap(53, place); });
     EXPECT_EQ(t.door.caller.LocalMode, 0) << place;
   }
@@ -68,7 +67,7 @@ TEST_F(ExitTest, GoodbyeIsCentredByBlanksWithoutAnsi) {
   // "Thank you for using " is 20 characters; 38, 39 and 37 in all.
   for (const Case& c : {Case{std::string(18, 'T'), 21}, Case{std::string(19, 'T'), 20},
                         Case{std::string(17, 'T'), 22}}) {
-    TestDoor t;
+    TestDoor t{start};
     t.door.caller.AnsiInUse = 0;
     t.door.identity.DoorTitle = c.title;
     t.ExpectExit([&] { t.door.shutdown().CloseDoor(DoorClose::kWithGoodbye); });
@@ -78,7 +77,7 @@ TEST_F(ExitTest, GoodbyeIsCentredByBlanksWithoutAnsi) {
 }
 
 TEST_F(ExitTest, GoodbyeWithAnsiAndTheReloadLine) {
-  TestDoor t;
+  TestDoor t{start};
   t.ExpectExit([&] { t.door.shutdown().CloseDoor(DoorClose::kWithGoodbye); });
   EXPECT_NE(t.line->sent().find("Thank you for using "), std::string::npos);
   EXPECT_NE(t.line->sent().find("Test BBS"), std::string::npos);
@@ -87,9 +86,9 @@ TEST_F(ExitTest, GoodbyeWithAnsiAndTheReloadLine) {
 
 // The caller is gone, but the board still gets its drop file back with the time left.
 TEST_F(ExitTest, CarrierLossClosesWithoutGoodbye) {
-  TestDoor t;
+  TestDoor t{start};
   t.door.dropFileType = DropFileType::kDoorSys;
-  t.door.DropFilePath = "DOOR.SYS";
+  t.door.DropFilePath = dir / "DOOR.SYS";
   dir.Write("DOOR.SYS", "COM1:\r\n");
   t.door.caller.MinutesLeftAtEntry = 42;
   EXPECT_EQ(t.ExpectExit([&] { t.door.shutdown().CloseDoor(DoorClose::kSilent); }), 0);
@@ -109,9 +108,9 @@ TEST_F(ExitTest, WriteBackTakesTheMinutesLeftAtTheExit) {
   };
   for (const Case c :
        {Case{10, 0, "50"}, Case{10, 5, "45"}, Case{10, -5, "55"}, Case{70, 0, "0"}}) {
-    TestDoor t;
+    TestDoor t{start};
     t.door.dropFileType = DropFileType::kDoorSys;
-    t.door.DropFilePath = "DOOR.SYS";
+    t.door.DropFilePath = dir / "DOOR.SYS";
     dir.Write("DOOR.SYS", "COM1:\r\n");
     t.door.state.TimeAdjust = c.timeAdjust;
     t.clock.Advance(c.minutesInDoor * 60'000);
@@ -123,7 +122,7 @@ TEST_F(ExitTest, WriteBackTakesTheMinutesLeftAtTheExit) {
 }
 
 TEST_F(ExitTest, UnknownDropFileTypeShowsTheWriteErrorForFourSeconds) {
-  TestDoor t;
+  TestDoor t{start};
   const int code = t.ExpectExit([&] { t.door.shutdown().CloseDoor(DoorClose::kSilent); });
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(LocalScreenShows(t, "Error writing System File!!"));
@@ -131,7 +130,7 @@ TEST_F(ExitTest, UnknownDropFileTypeShowsTheWriteErrorForFourSeconds) {
 }
 
 TEST_F(ExitTest, LocalCallReturnsToDosAndWritesNothing) {
-  TestDoor t(TestDoor::Call::kLocal, {"trivarch.cfg", "local"});
+  TestDoor t(start, TestDoor::Call::kLocal, {"trivarch.cfg", "local"});
   const int code = t.ExpectExit([&] { t.door.shutdown().CloseDoor(DoorClose::kWithGoodbye); });
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(LocalScreenShows(t, "Returning you to DOS"));

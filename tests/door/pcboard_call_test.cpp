@@ -32,14 +32,14 @@ struct PcboardCall {
                   [](const LineRequest&) {
                     return OpenedLine{std::make_unique<FakeLine>(), true};
                   },
-              .getenv = [](const std::string&) { return std::optional<std::string>(); }},
+              .getenv = [](const std::string&) { return std::optional<std::string>(); },
+              .startDirectory = BoardDirectory(dir.path())},
              {"Trivarch ", "TRVA", "8.20 "}, {"trivarch.cfg"}) {
     SetUpPcboard(dir, board);
   }
   int Run(const std::function<void()>& body) { return door.shutdown().RunToExit(body); }
 
   TempDir dir;
-  CurrentDir inDir{dir.path()};
   ManualClock clock;
   Console console;
   FakeKeyboard keyboard;

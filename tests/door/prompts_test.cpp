@@ -8,7 +8,6 @@
 namespace trivarch {
 namespace {
 
-using testing::CurrentDir;
 using testing::Occurrences;
 using testing::TempDir;
 using testing::TestDoor;
@@ -21,9 +20,8 @@ struct PromptsTest : ::testing::Test {
     return text;
   }
 
-  TempDir dir;
-  CurrentDir inDir{dir.path()};
-  TestDoor t;
+  TempDir dir;  // where the board started the door, and its board directory
+  TestDoor t{BoardDirectory(dir.path())};
   Door& door = t.door;
 };
 
@@ -47,7 +45,7 @@ TEST_F(PromptsTest, PressEnterOnTheLastRowScrollsFirst) {
 }
 
 TEST_F(PromptsTest, MissingFileSaysSoAndDoesNotPause) {
-  door.input().ShowFile("nothing.txt", {.pauseAfter = true, .clearFirst = true});
+  door.input().ShowFile(dir / "nothing.txt", {.pauseAfter = true, .clearFirst = true});
   EXPECT_EQ(Count("File not found!"), 1);
   EXPECT_EQ(Count(" Press ("), 0);
   EXPECT_GE(t.clock.waitedMs(), 1900);
@@ -57,7 +55,7 @@ TEST_F(PromptsTest, PlainFilePagesEveryTwentyOneLines) {
   dir.Write("fifty.txt", Lines(50));
   t.line->Type("\r\r");  // two page pauses
   t.line->Type("\r");    // the pause after the file
-  door.input().ShowFile("fifty.txt", {.pauseAfter = true, .clearFirst = true});
+  door.input().ShowFile(dir / "fifty.txt", {.pauseAfter = true, .clearFirst = true});
   EXPECT_EQ(Count("to Exit"), 2);
   EXPECT_EQ(Count(std::string("line 50") + '\0' + "\r\n"), 1);
   EXPECT_EQ(Count(" to Continue "), 3);
@@ -66,7 +64,7 @@ TEST_F(PromptsTest, PlainFilePagesEveryTwentyOneLines) {
 TEST_F(PromptsTest, ExitAtTheFirstPauseShowsNothingMore) {
   dir.Write("fifty.txt", Lines(50));
   t.line->Type("e\r");
-  door.input().ShowFile("FIFTY.TXT",
+  door.input().ShowFile(dir / "FIFTY.TXT",
                         {.pauseAfter = true, .clearFirst = true});  // found whatever its case
   EXPECT_EQ(Count("line 21"), 1);
   EXPECT_EQ(Count("line 22"), 0);
@@ -77,7 +75,7 @@ TEST_F(PromptsTest, ScreenClearsAndRowColumnMovesAreNotAnimations) {
     t.line->ClearSent();
     dir.Write("screen.ans", seq + Lines(30));
     t.line->Type("\r");
-    door.input().ShowFile("screen.ans");
+    door.input().ShowFile(dir / "screen.ans");
     EXPECT_EQ(Count("to Exit"), 1) << seq;
   }
 }
@@ -85,7 +83,7 @@ TEST_F(PromptsTest, ScreenClearsAndRowColumnMovesAreNotAnimations) {
 TEST_F(PromptsTest, AnimationGoesOutWholeWithOneNul) {
   dir.Write("anim.ans", Lines(30, "\x1b[A"));
   t.line->ClearSent();
-  door.input().ShowFile("anim.ans", {.clearFirst = true});
+  door.input().ShowFile(dir / "anim.ans", {.clearFirst = true});
   EXPECT_EQ(Count("to Exit"), 0);
   EXPECT_EQ(Count(std::string(1, '\0')), 1);
   EXPECT_EQ(t.line->sends().back().back(), '\0');

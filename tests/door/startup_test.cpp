@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "tests/support/temp_dir.h"
@@ -11,7 +12,6 @@
 namespace trivarch {
 namespace {
 
-using testing::CurrentDir;
 using testing::ScreenShows;
 using testing::TempDir;
 using testing::TestTime;
@@ -36,7 +36,8 @@ struct KeptLine : Line {
   FakeLine& fake;
 };
 
-// A start-up over fakes, in a fresh directory; the line the door opens is a FakeLine.
+// A start-up over fakes, started in a fresh directory; the line the door opens is a
+// FakeLine.
 struct Startup {
   explicit Startup(std::vector<std::string> args, std::map<std::string, std::string> env = {})
       : clock(TestTime()),
@@ -56,7 +57,8 @@ struct Startup {
                 if (it == env.end()) return std::nullopt;
                 return it->second;
               },
-              .report = [this](const std::string& text) { reports.push_back(text); }},
+              .report = [this](const std::string& text) { reports.push_back(text); },
+              .startDirectory = BoardDirectory(dir.path())},
              {"Trivarch ", "TRVA", "8.20 "}, std::move(args)) {}
 
   int Run() {
@@ -65,7 +67,6 @@ struct Startup {
   bool Shows(const std::string& text) const { return ScreenShows(console, text); }
 
   TempDir dir;
-  CurrentDir inDir{dir.path()};
   ManualClock clock;
   Console console;
   FakeKeyboard keyboard;
@@ -186,13 +187,43 @@ TEST(StartupTest, ADirectoryInLineOneOrDropfileGivesTheDropFileWrittenThere) {
     s.dir.Write("node1/door.sys", kDoorSys);
     s.dir.Write("node1/chain.txt", "x\r\n");
     EXPECT_EQ(s.Run(), -1) << onCommandLine;
-    EXPECT_EQ(s.door.DropFilePath, "node1/door.sys");
+    EXPECT_EQ(s.door.DropFilePath, s.dir / "node1/door.sys");
     EXPECT_EQ(s.door.dropFileType, DropFileType::kDoorSys);
     EXPECT_EQ(s.door.caller.UserName, "John Smith");
     ASSERT_FALSE(s.door.startupNotes().empty());
     EXPECT_EQ(s.door.startupNotes().front(),
-              "Drop file door.sys chosen in node1: DOOR.SYS is taken when no DOOR32.SYS names a "
-              "live socket");
+              "Drop file door.sys chosen in " + (s.dir / "node1") +
+                  ": DOOR.SYS is taken when no DOOR32.SYS names a live socket");
+  }
+}
+
+// The configuration's directory is the board directory, however the configuration is
+// named; the drop file and the error log stay where the board started the door, and
+// the process's own directory never moves.
+TEST(StartupTest, TheBoardDirectoryIsTheConfigurationsAndTheRestStaysWhereTheDoorStarted) {
+  const std::filesystem::path here = std::filesystem::current_path();
+  const TempDir elsewhere;
+  enum class Named { kBare, kRelative, kAbsolute };
+  for (const Named named : {Named::kBare, Named::kRelative, Named::kAbsolute}) {
+    const std::string config = named == Named::kBare       ? "door.cfg"
+                               : named == Named::kRelative ? "trivia/door.cfg"
+                                                           : elsewhere / "door.cfg";
+    SCOPED_TRACE(config);
+    Startup s({config});
+    const std::string board = named == Named::kBare       ? s.dir.path()
+                              : named == Named::kRelative ? s.dir / "trivia"
+                                                          : elsewhere.path();
+    std::filesystem::create_directories(board);
+    std::ofstream(board + "/door.cfg") << "node1/DOOR.SYS\r\nBBS\r\nA\r\nB\r\n";
+    std::filesystem::create_directory(s.dir / "node1");
+    s.dir.Write("node1/DOOR.SYS", kDoorSys);
+
+    EXPECT_EQ(s.Run(), -1);
+    EXPECT_EQ(s.door.boardDirectory().path(), board);
+    EXPECT_EQ(s.door.DropFilePath, s.dir / "node1/DOOR.SYS");
+    EXPECT_EQ(s.door.RunToExit([] { throw BasicError(61, 7, "ROSTER.DAT: No space left"); }), 1);
+    EXPECT_TRUE(s.dir.Exists("TESSEL.ERR"));
+    EXPECT_EQ(std::filesystem::current_path(), here);
   }
 }
 
@@ -202,12 +233,12 @@ TEST(StartupTest, ADirectoryWithNoDropFileIsTheMissingDropFileNamingIt) {
   std::filesystem::create_directory(s.dir.path() + "/node1");
   s.dir.Write("node1/chain.txt", "x\r\n");
   EXPECT_EQ(s.Run(), 2);
-  EXPECT_TRUE(s.Shows("drop file not found in node1"));
+  EXPECT_TRUE(s.Shows("drop file not found in " + (s.dir / "node1")));
   ASSERT_EQ(s.reports.size(), 2u);
   EXPECT_EQ(s.reports.front(), "trivarch: Error reading System File!!");
-  EXPECT_NE(s.reports.back().find("error 53 (File not found) at place 29: node1: drop file not "
-                                  "found (no DOOR32.SYS, DOOR.SYS, CALLINFO.BBS, PCBOARD.SYS, "
-                                  "DORINFO1.DEF,"),
+  EXPECT_NE(s.reports.back().find("error 53 (File not found) at place 29: " + (s.dir / "node1") +
+                                  ": drop file not found (no DOOR32.SYS, DOOR.SYS, CALLINFO.BBS, "
+                                  "PCBOARD.SYS, DORINFO1.DEF,"),
             std::string::npos)
       << s.reports.back();
 }
@@ -360,7 +391,7 @@ struct ReportCase {
   const char* name;
   const char* config;  // trivarch.cfg's text; null: no configuration file
   int exitCode;
-  std::vector<std::string> reports;
+  std::vector<std::string> reports;  // "%DIR%" stands for the directory the door started in
   friend void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -371,23 +402,30 @@ TEST_P(StartupReports, NameTheFileAndTheReason) {
   Startup s({"trivarch.cfg"});
   if (c.config != nullptr) s.dir.Write("trivarch.cfg", c.config);
   EXPECT_EQ(s.Run(), c.exitCode);
-  EXPECT_EQ(s.reports, c.reports);
+  std::vector<std::string> reports = c.reports;
+  for (std::string& report : reports) {
+    if (const auto at = report.find("%DIR%"); at != std::string::npos)
+      report.replace(at, 5, s.dir.path());
+  }
+  EXPECT_EQ(s.reports, reports);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StartupReports,
     ::testing::Values(
-        ReportCase{"MissingConfiguration",
-                   nullptr,
-                   2,
-                   {"trivarch: error 53 (File not found) at place 0: trivarch.cfg: No such file "
-                    "or directory"}},
-        ReportCase{"MissingDropFile",
-                   "node1/DOOR.SYS\r\nBBS\r\nA\r\nB\r\n",
-                   2,
-                   {"trivarch: Error reading System File!!",
-                    "trivarch: error 53 (File not found) at place 30: node1/DOOR.SYS: No such "
-                    "file or directory"}},
+        ReportCase{
+            "MissingConfiguration",
+            nullptr,
+            2,
+            {"trivarch: error 53 (File not found) at place 0: %DIR%/trivarch.cfg: No such file "
+             "or directory"}},
+        ReportCase{
+            "MissingDropFile",
+            "node1/DOOR.SYS\r\nBBS\r\nA\r\nB\r\n",
+            2,
+            {"trivarch: Error reading System File!!",
+             "trivarch: error 53 (File not found) at place 30: %DIR%/node1/DOOR.SYS: No such "
+             "file or directory"}},
         ReportCase{"UnknownKind",
                    "/bbs/CHAIN.TXT\r\nBBS\r\nA\r\nB\r\n",
                    2,
@@ -447,7 +485,8 @@ TEST(StartupReports, ASerialPortThatCannotOpenNamesTheDeviceAndSuggestsFd) {
                         .openLine = [](const LineRequest&) -> OpenedLine {
                           throw BasicError(68, 0, "cannot open the serial port /dev/ttyS0");
                         },
-                        .report = [&](const std::string& text) { s.reports.push_back(text); }};
+                        .report = [&](const std::string& text) { s.reports.push_back(text); },
+                        .startDirectory = BoardDirectory(s.dir.path())};
   Door door(services, {"Trivarch ", "TRVA", "8.20 "}, {"trivarch.cfg"});
   EXPECT_EQ(door.shutdown().RunToExit([&] { door.OpenDoor(); }), 1);
   EXPECT_EQ(s.reports.back(),

@@ -135,7 +135,7 @@ TEST_F(SysopKeysTest, ShellSuspendsTheScreenAndPutsTheCallBack) {
              .console = console,
              .keyboard = keyboard,
              .runShell =
-                 [&] {
+                 [&](const std::string&) {
                    ++shells;
                    blankForTheShell = renderer.suspends == 1 && renderer.last().Blank();
                  }},

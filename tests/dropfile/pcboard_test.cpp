@@ -20,7 +20,6 @@ namespace {
 using testing::CallerPcboardSys;
 using testing::CallerUserRecord;
 using testing::CallerUsersSys;
-using testing::CurrentDir;
 using testing::GetNumber;
 using testing::PcboardBoard;
 using testing::PcboardDat;
@@ -32,7 +31,7 @@ using testing::TempDir;
 struct PcboardTest : ::testing::Test {
   // Reads the board's drop file of `kind` as the door would.
   void Read(PcboardKind kind) {
-    context.path = kind == PcboardKind::kPcboardSys ? "PCBOARD.SYS" : "USERS.SYS";
+    context.path = dir / (kind == PcboardKind::kPcboardSys ? "PCBOARD.SYS" : "USERS.SYS");
     if (kind == PcboardKind::kPcboardSys) {
       ReadPcboardSys(context);
     } else {
@@ -41,8 +40,7 @@ struct PcboardTest : ::testing::Test {
   }
   void SetUp(const PcboardBoard& board) { testing::SetUpPcboard(dir, board); }
 
-  TempDir dir;
-  CurrentDir inDir{dir.path()};
+  TempDir dir;  // the node directory the board wrote its files into
   std::map<std::string, std::string> env;
   CallerRecord caller;
   KeptRecords kept;
@@ -221,7 +219,7 @@ TEST_F(PcboardTest, UsersSysFillsTheCallerOverPcboardSys) {
 TEST_F(PcboardTest, PcboardDatPathFromTheVariableOrTheDropFile) {
   struct Case {
     PcboardKind kind;
-    const char* variable;  // PCBDAT, or null
+    const char* variable;  // PCBDAT (in the node directory), or null
     const char* datFile;   // where PCBOARD.DAT is written
   };
   for (const Case& c : {Case{PcboardKind::kPcboardSys, nullptr, "pcboard.dat"},
@@ -236,9 +234,10 @@ TEST_F(PcboardTest, PcboardDatPathFromTheVariableOrTheDropFile) {
     SetUp({.kind = c.kind, .withPcboardDat = false});
     std::filesystem::create_directories(dir / "cfg");
     dir.Write(c.datFile, PcboardDat(dir / "main/users"));
-    if (c.variable != nullptr) env["PCBDAT"] = c.variable;
+    if (c.variable != nullptr) env["PCBDAT"] = *c.variable ? dir / c.variable : "";
     Read(c.kind);
-    EXPECT_EQ(kept.pcbSetup.PcbDatPath, c.variable && *c.variable ? c.variable : "PCBOARD.DAT");
+    EXPECT_EQ(kept.pcbSetup.PcbDatPath,
+              dir / (c.variable && *c.variable ? c.variable : "PCBOARD.DAT"));
     EXPECT_EQ(kept.pcbSetup.UsersFilePath, dir / "main/users");
     EXPECT_EQ(caller.City, "SPRINGFIELD, IL");
   }

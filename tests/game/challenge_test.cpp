@@ -75,7 +75,7 @@ TEST_F(ChallengeTest, TheListShowsThePlacesOfferedWithTheirPoints) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::filesystem::remove("PLAYERS.DAT");
+    std::filesystem::remove(dir / "PLAYERS.DAT");
     game.settings.PointsMode = c.points;
     WriteRoster(c.place, c.players);
     Load();
@@ -267,13 +267,13 @@ class NoOneToChallengeTest : public ChallengeTest {
 
 TEST_F(NoOneToChallengeTest, TheGameEndsAsQuit) {
   PlayAtTheTop(false);
-  EXPECT_FALSE(std::filesystem::exists("PYRAMID.TXT"));
+  EXPECT_FALSE(dir.Exists("PYRAMID.TXT"));
 }
 
 TEST_F(NoOneToChallengeTest, OnANewBoardTheBulletinsAreBuiltFirst) {
   PlayAtTheTop(true);
-  EXPECT_TRUE(std::filesystem::exists("PYRAMID.TXT"));
-  EXPECT_TRUE(std::filesystem::exists("PYRAMIDG.TXT"));
+  EXPECT_TRUE(dir.Exists("PYRAMID.TXT"));
+  EXPECT_TRUE(dir.Exists("PYRAMIDG.TXT"));
 }
 
 TEST_F(ChallengeTest, TheTopPlayerPlaysForTheBonusWithNoDefender) {
@@ -284,7 +284,8 @@ TEST_F(ChallengeTest, TheTopPlayerPlaysForTheBonusWithNoDefender) {
   };
   for (const Case& c : {Case{"bonus on", true, false}, Case{"tie with place 2", false, true}}) {
     SCOPED_TRACE(c.what);
-    for (const char* f : {"PLAYERS.DAT", "trva.log", "nextques.dat"}) std::filesystem::remove(f);
+    for (const char* f : {"PLAYERS.DAT", "trva.log", "nextques.dat"})
+      std::filesystem::remove(dir / f);
     t.fakeLine.ClearSent();
     game.settings.PointsMode = true;
     game.settings.TopPlayerBonus = c.topPlayerBonus;

@@ -1,7 +1,7 @@
-// A game over a remote test door, in a fresh current directory (the game's files are
-// relative to it): a roster of players whose record numbers are their places, a small
-// question bank, the settings set on the Game directly, and readers for what the
-// caller received, the sysop's screen, the log and the stored records.
+// A game over a remote test door, started in a fresh directory that is its board
+// directory too (the game's files are relative to it): a roster of players whose record numbers are
+// their places, a small question bank, the settings set on the Game directly, and readers for what
+// the caller received, the sysop's screen, the log and the stored records.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -38,8 +38,9 @@ class GameTest : public ::testing::Test {
  protected:
   explicit GameTest(TestDoor::Call call = TestDoor::Call::kRemote,
                     std::vector<std::string> args = {"trivarch.cfg"})
-      : t(call, std::move(args)) {
+      : t(call, std::move(args), TestTime(), BoardDirectory(dir.path())) {
     GameSettings& s = game.settings;
+    s.BoardDir = BoardDirectory(dir.path());
     s.RosterFile = "PLAYERS.DAT";
     s.PyramidBulletin = "PYRAMID.TXT";
     s.PyramidBulletinAnsi = "PYRAMIDG.TXT";
@@ -90,7 +91,7 @@ class GameTest : public ::testing::Test {
     WriteRecords(records, freeRecords);
   }
   void WriteRecords(const std::vector<PlayerRecord>& records, int freeRecords = 20) {
-    RecordFile file(game.settings.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWriteCreate,
+    RecordFile file(game.roster.FilePath(), kPlayerRecordSize, RecordFile::Mode::kReadWriteCreate,
                     0);
     int n = 0;
     for (const PlayerRecord& r : records) file.Write(++n, EncodePlayerRecord(r));
@@ -100,11 +101,11 @@ class GameTest : public ::testing::Test {
     }
   }
   void StoreRecord(const PlayerRecord& r) {
-    RecordFile file(game.settings.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite, 0);
+    RecordFile file(game.roster.FilePath(), kPlayerRecordSize, RecordFile::Mode::kReadWrite, 0);
     file.Write(r.recordNumber, EncodePlayerRecord(r));
   }
   PlayerRecord Stored(int n) {
-    RecordFile file(game.settings.RosterFile, kPlayerRecordSize, RecordFile::Mode::kRead, 0);
+    RecordFile file(game.roster.FilePath(), kPlayerRecordSize, RecordFile::Mode::kRead, 0);
     return DecodePlayerRecord(file.Read(n));
   }
 
@@ -119,7 +120,7 @@ class GameTest : public ::testing::Test {
 
   // What start-up leaves for the play: the log on, the roster loaded.
   void Load() {
-    game.log.Open();
+    game.log.Open(game.settings.BoardDir);
     LoadRosterOnScreen(t.door.output(), game.roster);
   }
 
@@ -152,7 +153,6 @@ class GameTest : public ::testing::Test {
   bool KeysLeft() { return t.fakeLine.CharsWaiting(); }
 
   TempDir dir;
-  CurrentDir inDir{dir.path()};
   TestDoor t;
   Game game{t.door};
   Challenge played;

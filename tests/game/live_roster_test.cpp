@@ -126,9 +126,9 @@ TEST_F(LiveRosterTest, ThePointsTheCallerIsToldAreThePointsStored) {
 TEST_F(LiveRosterTest, AChallengesLogLinesReachTheLogTogether) {
   WriteRoster(5, 10);
   Load();
-  AfterLock("mark played", [] {
+  AfterLock("mark played", [this] {
     ActivityLog otherNode;  // the same trva.log, another call
-    otherNode.Open();
+    otherNode.Open(game.settings.BoardDir);
     otherNode.LogLine("User: ANOTHER CALLER into door on 12-22-2026 10:00:00");
   });
   EXPECT_EQ(Play(ChallengeAndWin("2")), -1);

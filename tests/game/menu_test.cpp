@@ -204,11 +204,11 @@ TEST_P(AnsiWarningTest, OnlyNInAnyCaseDeclines) {
   if (w.endsTheCall) {
     EXPECT_EQ(code, 0);
     EXPECT_NE(seen.find("Thank you for using "), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists("trva.log")) << "no game file is touched";
+    EXPECT_FALSE(dir.Exists("trva.log")) << "no game file is touched";
     EXPECT_EQ(seen.find("Hold on a second"), std::string::npos);
   } else {
     EXPECT_EQ(code, -1);
-    EXPECT_TRUE(std::filesystem::exists("trva.log"));
+    EXPECT_TRUE(dir.Exists("trva.log"));
     EXPECT_NE(seen.find("Press any key to continue"), std::string::npos);
   }
 }
@@ -372,9 +372,9 @@ class NoQuestionTest : public MenuTest {
 };
 
 TEST_F(NoQuestionTest, AMissingQuestionFileLeavesTheDayUnused) {
-  std::filesystem::remove("QUESTION.DAT");
+  std::filesystem::remove(dir / "QUESTION.DAT");
   PlayWithNothingToAsk();
-  EXPECT_FALSE(std::filesystem::exists("QUESTION.DAT"));
+  EXPECT_FALSE(dir.Exists("QUESTION.DAT"));
 }
 
 TEST_F(NoQuestionTest, AnEmptyQuestionFileLeavesTheDayUnused) {

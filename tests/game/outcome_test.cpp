@@ -79,7 +79,7 @@ TEST_F(OutcomeTest, PyramidModeWinnerExchangesPlacesWithTheDefender) {
     EXPECT_EQ(caller, LineOf(text, "A PLACE5"));
     EXPECT_EQ(former, LineOf(text, "A PLACE8"));
   }
-  EXPECT_FALSE(std::filesystem::exists("STANDING.TXT")) << "no standings in pyramid mode";
+  EXPECT_FALSE(dir.Exists("STANDING.TXT")) << "no standings in pyramid mode";
 }
 
 TEST_F(OutcomeTest, PyramidModeFailureCountsForTheDefenderOnly) {
@@ -94,7 +94,7 @@ TEST_F(OutcomeTest, PyramidModeFailureCountsForTheDefenderOnly) {
   EXPECT_EQ(Stored(7).timesLost, 0);
   EXPECT_EQ(Stored(7).points, Player(7, 10).points) << "nothing earned in pyramid mode";
   EXPECT_EQ(Seen().find("has just earned"), std::string::npos);
-  EXPECT_TRUE(std::filesystem::exists("PYRAMID.TXT"));
+  EXPECT_TRUE(dir.Exists("PYRAMID.TXT"));
 }
 
 TEST_F(OutcomeTest, PointsModeWinAfterOneWrongGuessWithAShrinkingStake) {
@@ -122,7 +122,7 @@ TEST_F(OutcomeTest, PointsModeWinAfterOneWrongGuessWithAShrinkingStake) {
   // The pyramid follows the points at the bulletins' reload.
   EXPECT_EQ(game.roster.CurrentPlayer.place, 1);
   EXPECT_NE(dir.Read("STANDING.TXT").find("SMITH"), std::string::npos);
-  EXPECT_TRUE(std::filesystem::exists("STANDNGG.TXT"));
+  EXPECT_TRUE(dir.Exists("STANDNGG.TXT"));
 }
 
 // Other nodes wait while one holds a lock, so nothing goes to the caller's line then: a

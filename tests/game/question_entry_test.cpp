@@ -15,17 +15,17 @@
 namespace trivarch {
 namespace {
 
-using testing::CurrentDir;
 using testing::TempDir;
 using testing::TestDoor;
 
 class QuestionEntryTest : public ::testing::Test {
  protected:
   QuestionEntryTest() {
+    settings.BoardDir = BoardDirectory(dir.path());
     settings.AllowEntry = true;
     settings.LogActivity = true;
     settings.NewQuestionFile = "NEWQUES.DAT";
-    log.Open();
+    log.Open(settings.BoardDir);
   }
 
   void Enter() {
@@ -38,9 +38,8 @@ class QuestionEntryTest : public ::testing::Test {
     return text;
   }
 
-  TempDir dir;
-  CurrentDir inDir{dir.path()};
-  TestDoor t{TestDoor::Call::kLocal};
+  TempDir dir;  // where the board started the door, and its board directory
+  TestDoor t{BoardDirectory(dir.path()), TestDoor::Call::kLocal};
   GameSettings settings;
   ActivityLog log;
 

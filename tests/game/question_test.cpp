@@ -143,7 +143,7 @@ TEST_F(QuestionTest, BoxTitlesCountTheGuessesAndShowTheShrinkingStake) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     t.fakeLine.ClearSent();
-    std::filesystem::remove("nextques.dat");
+    std::filesystem::remove(dir / "nextques.dat");
     WriteRoster(4, 6);
     game.settings.PointsMode = c.points;
     game.settings.ShrinkStake = c.shrink;

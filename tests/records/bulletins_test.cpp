@@ -148,8 +148,8 @@ TEST_F(BuildBulletinsTest, PyramidModeWritesBothPyramidsFromAFreshLoad) {
   EXPECT_NE(ScreenRow(10).find("Please wait while I build the Bulletin!"), std::string::npos);
   EXPECT_EQ(FileBytes("PYRAMIDG.TXT"), FileOf(AnsiPyramidLines(OnlyTopPlace("  J SMITH "), true)));
   EXPECT_EQ(FileBytes("PYRAMID.TXT"), FileOf(PlainPyramidLines(OnlyTopPlace("  J SMITH "), true)));
-  EXPECT_FALSE(DosFileExists("STANDING.TXT"));
-  EXPECT_FALSE(DosFileExists("STANDNGG.TXT"));
+  EXPECT_FALSE(DosFileExists(dir_ / "STANDING.TXT"));
+  EXPECT_FALSE(DosFileExists(dir_ / "STANDNGG.TXT"));
 }
 
 TEST_F(BuildBulletinsTest, PointsModeListsThePlayersByPoints) {

@@ -19,7 +19,6 @@
 namespace trivarch {
 namespace {
 
-using testing::CurrentDir;
 using testing::TempDir;
 using testing::TestDoor;
 
@@ -76,6 +75,7 @@ TEST(AnswerMaskTest, LettersAndDigitsAreHiddenEverythingElseShows) {
 class QuestionBankTest : public ::testing::Test {
  protected:
   QuestionBankTest() {
+    settings.BoardDir = BoardDirectory(dir.path());
     settings.QuestionFile = "QUESTION.DAT";
     settings.NewQuestionFile = "NEWQUES.DAT";
     ConnectToDoor(t.door.output(), t.door.shutdown(), bank);
@@ -98,9 +98,8 @@ class QuestionBankTest : public ::testing::Test {
   }
   bool Exists(const std::string& name) const { return std::filesystem::exists(dir / name); }
 
-  TempDir dir;
-  CurrentDir inDir{dir.path()};
-  TestDoor t{TestDoor::Call::kLocal};
+  TempDir dir;  // where the board started the door, and its board directory
+  TestDoor t{BoardDirectory(dir.path()), TestDoor::Call::kLocal};
   GameSettings settings;
   CallState call;
   QuestionBank bank{settings, call};
@@ -238,7 +237,7 @@ TEST_F(CategoryTest, ChoiceThreeWithQpathSetsTheCategoryFiles) {
             std::string::npos);
 }
 
-TEST_F(CategoryTest, WithoutQpathTheFilesAreInTheCurrentDirectoryAndASlashIsNotDoubled) {
+TEST_F(CategoryTest, WithoutQpathTheFilesAreInTheBoardDirectoryAndASlashIsNotDoubled) {
   WriteCategories(3);
   t.TypeLocally("2\r");
   ASSERT_TRUE(ChooseCategory(t.door.output(), t.door.input(), bank));

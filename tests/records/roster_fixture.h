@@ -1,5 +1,5 @@
-// A roster on a test door, in a fresh current directory (the game's files are
-// relative to it): settings naming the roster and bulletin files, today's stamp, and
+// A roster on a test door, in a fresh board directory (the game's files are relative
+// to it): settings naming the roster and bulletin files, today's stamp, and
 // helpers to write and read roster records directly.
 #pragma once
 
@@ -49,6 +49,7 @@ inline PlayerRecord PlayerAt(int n, std::string first, std::string last, int pla
 class RosterTest : public ::testing::Test {
  protected:
   RosterTest() {
+    settings.BoardDir = BoardDirectory(dir_.path());
     settings.RosterFile = "TRVAUSER.DAT";
     settings.PyramidBulletin = "PYRAMID.TXT";
     settings.PyramidBulletinAnsi = "PYRAMIDG.TXT";
@@ -69,22 +70,22 @@ class RosterTest : public ::testing::Test {
 
   // A roster file holding `players` as records 1.., then `freeRecords` free records.
   void WriteRoster(const std::vector<PlayerRecord>& players, int freeRecords = 500) {
-    RecordFile file(settings.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWriteCreate, 0);
+    RecordFile file(roster.FilePath(), kPlayerRecordSize, RecordFile::Mode::kReadWriteCreate, 0);
     int n = 0;
     for (const PlayerRecord& p : players) file.Write(++n, EncodePlayerRecord(p));
     for (int i = 0; i < freeRecords; ++i, ++n)
       file.Write(n + 1, EncodePlayerRecord(FreePlayerRecord(n + 1)));
   }
   void StoreRecord(const PlayerRecord& record) {
-    RecordFile file(settings.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite, 0);
+    RecordFile file(roster.FilePath(), kPlayerRecordSize, RecordFile::Mode::kReadWrite, 0);
     file.Write(record.recordNumber, EncodePlayerRecord(record));
   }
   PlayerRecord StoredRecord(int n) {
-    RecordFile file(settings.RosterFile, kPlayerRecordSize, RecordFile::Mode::kRead, 0);
+    RecordFile file(roster.FilePath(), kPlayerRecordSize, RecordFile::Mode::kRead, 0);
     return DecodePlayerRecord(file.Read(n));
   }
   std::int64_t StoredCount() {
-    RecordFile file(settings.RosterFile, kPlayerRecordSize, RecordFile::Mode::kRead, 0);
+    RecordFile file(roster.FilePath(), kPlayerRecordSize, RecordFile::Mode::kRead, 0);
     return file.Count();
   }
   void SetCaller(const std::string& first, const std::string& last) {
@@ -95,8 +96,7 @@ class RosterTest : public ::testing::Test {
   std::string ScreenRow(int row) { return td_.console.RowText(row); }
 
   TempDir dir_;
-  CurrentDir inDir_{dir_.path()};
-  TestDoor td_{TestDoor::Call::kLocal};
+  TestDoor td_{BoardDirectory(dir_.path()), TestDoor::Call::kLocal};
   Door& door = td_.door;
   GameSettings settings;
   CallState call;

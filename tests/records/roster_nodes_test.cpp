@@ -29,14 +29,14 @@ namespace {
 // Another node on the same board: its own door, settings and roster, its own descriptors.
 struct Node {
   Node(const GameSettings& board, const std::string& first, const std::string& last)
-      : settings(board) {
+      : door(board.BoardDir, TestDoor::Call::kLocal), settings(board) {
     call.TodayStamp = "261222";
     call.CallerLastName = last;
     door.door.caller.FirstName = first;
     door.door.caller.UserName = first + " " + last;
     ConnectToDoor(door.door.output(), door.door.shutdown(), roster);
   }
-  TestDoor door{TestDoor::Call::kLocal};
+  TestDoor door;
   GameSettings settings;
   CallState call;
   Roster roster{settings, call, door.door.caller};
@@ -212,7 +212,7 @@ TEST_F(RosterNodesTest, ANodeFindingAnotherWaitingToWriteTheBulletinsLeavesThemT
                    waiting.settings);
     ::_exit(0);
   }
-  ASSERT_TRUE(SomeoneWaitsOn(settings.RosterFile));
+  ASSERT_TRUE(SomeoneWaitsOn(roster.FilePath()));
   BuildBulletins(twelve.door.door.output(), twelve.door.door.clock(), twelve.roster,
                  twelve.settings);
   EXPECT_FALSE(dir_.Exists("PYRAMID.TXT"));         // left to the node waiting
@@ -225,7 +225,8 @@ TEST_F(RosterNodesTest, ANodeFindingAnotherWaitingToWriteTheBulletinsLeavesThemT
   Node reader(settings, "P3", "X");
   reader.roster.LoadRoster();
   EXPECT_EQ(TrimRight(reader.roster.ranking[9].fullName), "P12 X");
-  EXPECT_EQ(ReadTextLines("PYRAMID.TXT", 0), PlainPyramidLines(LabelsOf(reader.roster), false));
+  EXPECT_EQ(ReadTextLines(dir_ / "PYRAMID.TXT", 0),
+            PlainPyramidLines(LabelsOf(reader.roster), false));
 }
 
 TEST_F(RosterNodesTest, AStoredNumberThatIsNotThePositionIsRepairedAndLogged) {
@@ -256,7 +257,7 @@ class KilledExchangeTest : public RosterNodesTest,
 
 TEST_P(KilledExchangeTest, AKillBetweenTheTwoWritesOfAnExchangeIsMadeWholeByTheNextLoad) {
   WritePlayers(12);
-  const std::string journal = RosterJournalPath(settings.RosterFile);
+  const std::string journal = RosterJournalPath(roster.FilePath());
   if (GetParam().before == JournalBefore::kLeftByAnEarlierExchange) {
     Node five(settings, "P5", "X");
     five.roster.LoadRoster();
@@ -299,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(Journals, KilledExchangeTest,
 
 TEST_F(RosterNodesTest, ARecordCutShortAtTheEndIsCutOffByTheNextLoadAndLogged) {
   WritePlayers(3);
-  std::ofstream(settings.RosterFile, std::ios::app | std::ios::binary) << std::string(40, 'Z');
+  std::ofstream(roster.FilePath(), std::ios::app | std::ios::binary) << std::string(40, 'Z');
   roster.LoadRoster();
   EXPECT_EQ(StoredCount(), 503);
   EXPECT_EQ(dir_.Read("TRVAUSER.DAT").size(), 503 * kPlayerRecordSize);
@@ -374,7 +375,7 @@ TEST_F(RosterNodesTest, AStoredNameWithAControlCharacterStillFindsItsCaller) {
     std::string bytes = EncodePlayerRecord(Player(2, "JOHN", "SMITH", 2, 900));
     bytes[32 + 4] = '\x01';   // "JOHN\x01SMITH"
     bytes[32 + 10] = '\x07';  // and a bell after it, before the padding
-    RecordFile(settings.RosterFile, kPlayerRecordSize, RecordFile::Mode::kReadWrite, 0)
+    RecordFile(roster.FilePath(), kPlayerRecordSize, RecordFile::Mode::kReadWrite, 0)
         .Write(2, bytes);
     Node john(settings, "JOHN", "SMITH");
     john.roster.LoadRoster();
@@ -440,7 +441,7 @@ TEST_F(RosterNodesTest, AChallengerPushedDownMeanwhileGainsNoMoreThanThreePlaces
     const SaveRefusal refusal = five.roster.ExchangePlaces(2);
     ::_exit(refusal == SaveRefusal::kOutOfReach && five.roster.CurrentPlayer.place == 8 ? 0 : 1);
   }
-  ASSERT_TRUE(SomeoneWaitsOn(settings.RosterFile));
+  ASSERT_TRUE(SomeoneWaitsOn(roster.FilePath()));
   EXPECT_EQ(eightWins.Release(), 0);
   int status = 0;
   ASSERT_EQ(::waitpid(fiveTries, &status, 0), fiveTries);

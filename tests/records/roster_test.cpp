@@ -44,7 +44,7 @@ TEST_F(RosterLoadTest, ARosterWithoutRecordsIsMadeAnewInBothModes) {
   for (const bool pointsMode : {false, true}) {
     SCOPED_TRACE(pointsMode ? "points mode" : "pyramid mode");
     settings.PointsMode = pointsMode;
-    { std::ofstream truncated(settings.RosterFile, std::ios::trunc); }
+    { std::ofstream truncated(roster.FilePath(), std::ios::trunc); }
     roster.LoadRoster();
     EXPECT_TRUE(roster.state.rosterCreated);
     EXPECT_TRUE(roster.state.isNewPlayer);

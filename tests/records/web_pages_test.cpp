@@ -61,9 +61,7 @@ TEST(WebStandingsTest, StampsAndDatesInIsoForm) {
 class WebFilesTest : public testing::RosterTest {
  protected:
   std::string WebDir() { return dir_.path() + "/web"; }
-  std::string ErrorLog() {
-    return DosFileExists("TESSEL.ERR") ? ReadWholeFile("TESSEL.ERR", 0) : std::string();
-  }
+  std::string ErrorLog() { return dir_.Read("TESSEL.ERR"); }
 };
 
 TEST_F(WebFilesTest, EveryRebuildOfTheBulletinsWritesTheWebFiles) {
@@ -90,7 +88,7 @@ TEST_F(WebFilesTest, AWebDirectoryThatCannotBeWrittenIsLoggedAndTheCallGoesOn) {
   WriteRoster({Player(1, "ANN", "LEE", 1)});
 
   BuildBulletins(door.output(), door.clock(), roster, settings);
-  EXPECT_TRUE(DosFileExists("PYRAMID.TXT"));
+  EXPECT_TRUE(DosFileExists(dir_ / "PYRAMID.TXT"));
   const std::string log = ErrorLog();
   for (const int place : {446, 447, 448})
     EXPECT_NE(log.find(DoorShutdown::ErrorLogLine(53, place, td_.clock.Now())), std::string::npos)
@@ -100,8 +98,8 @@ TEST_F(WebFilesTest, AWebDirectoryThatCannotBeWrittenIsLoggedAndTheCallGoesOn) {
 TEST_F(WebFilesTest, NoWebDirectoryNoWebFiles) {
   WriteRoster({Player(1, "ANN", "LEE", 1)});
   BuildBulletins(door.output(), door.clock(), roster, settings);
-  EXPECT_FALSE(DosFileExists("standings.json"));
-  EXPECT_FALSE(DosFileExists("index.html"));
+  EXPECT_FALSE(DosFileExists(dir_ / "standings.json"));
+  EXPECT_FALSE(DosFileExists(dir_ / "index.html"));
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST(ConfigAuditTest, FindsTwoSettingsNamingOneFile) {
   std::vector<NamedFile> files = FilesOfSettings(s, "DOOR.SYS", 4);
   const std::vector<NamedFile> fixed = FixedFiles();
   files.insert(files.end(), fixed.begin(), fixed.end());
-  const std::vector<FileClash> clashes = FindFileClashes(files, dir.path());
+  const std::vector<FileClash> clashes = FindFileClashes(files, BoardDirectory(dir.path()));
   std::vector<std::string> found;
   for (const FileClash& c : clashes) found.push_back(DescribeFileClash(c));
   EXPECT_EQ(found, (std::vector<std::string>{

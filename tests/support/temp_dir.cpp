@@ -41,13 +41,4 @@ void TempDir::CopyIn(const std::filesystem::path& source) const {
                              std::filesystem::copy_options::overwrite_existing);
 }
 
-CurrentDir::CurrentDir(const std::string& path) : previous_(std::filesystem::current_path()) {
-  std::filesystem::current_path(path);
-}
-
-CurrentDir::~CurrentDir() {
-  std::error_code ignored;
-  std::filesystem::current_path(previous_, ignored);
-}
-
 }  // namespace trivarch::testing

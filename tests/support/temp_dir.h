@@ -1,7 +1,7 @@
 // Directories for one test or one scripted call: a fresh one under the temporary
-// directory, removed with everything in it afterwards, and a scope that makes one the
-// current directory (the door and the game open their files relative to it, as they do
-// in a board's node directory).
+// directory, removed with everything in it afterwards. A test hands it to the door and
+// the game as their start or board directory; nothing changes the process's working
+// directory, so tests run side by side.
 #pragma once
 
 #include <filesystem>
@@ -31,18 +31,6 @@ class TempDir {
 
  private:
   std::string path_;
-};
-
-// Makes `path` the current directory for the lifetime of the object.
-class CurrentDir {
- public:
-  explicit CurrentDir(const std::string& path);
-  ~CurrentDir();
-  CurrentDir(const CurrentDir&) = delete;
-  CurrentDir& operator=(const CurrentDir&) = delete;
-
- private:
-  std::filesystem::path previous_;
 };
 
 }  // namespace trivarch::testing

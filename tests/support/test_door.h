@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "door/door.h"
+#include "platform/board_directory.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
@@ -31,10 +32,15 @@ inline bool ScreenShows(const Console& console, const std::string& text) {
 struct TestDoor {
   enum class Call { kLocal, kRemote };
 
+  // `startDirectory`: where the board started the door; by default the working
+  // directory, for a test that opens no file.
   explicit TestDoor(Call call = Call::kRemote, std::vector<std::string> args = {"trivarch.cfg"},
-                    LocalTime start = TestTime())
+                    LocalTime start = TestTime(), BoardDirectory startDirectory = {})
       : clock(start),
-        door({.clock = clock, .console = console, .keyboard = keyboard},
+        door({.clock = clock,
+              .console = console,
+              .keyboard = keyboard,
+              .startDirectory = std::move(startDirectory)},
              {"Trivarch ", "TRVA", "8.20 "}, std::move(args)) {
     CallerRecord& c = door.caller;
     c.UserName = "JOHN SMITH";
@@ -55,6 +61,10 @@ struct TestDoor {
       door.AttachLine(fakeLine);
     }
   }
+  // A door the board started in `startDirectory` (a test's own directory).
+  explicit TestDoor(BoardDirectory startDirectory, Call call = Call::kRemote,
+                    std::vector<std::string> args = {"trivarch.cfg"})
+      : TestDoor(call, std::move(args), TestTime(), std::move(startDirectory)) {}
 
   // The sysop types `keys` at the local keyboard, one key a character.
   void TypeLocally(std::string_view keys) {

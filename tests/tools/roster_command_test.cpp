@@ -214,7 +214,7 @@ using SeededRosterLoadTest = RosterTest;
 TEST_F(SeededRosterLoadTest, TheFirstCallerRegistersBelowTheSeededPlayers) {
   const std::string seed =
       "VELA,MOREAU,F\nODRIN,KASK,M\nPIA,LU,F\nTAMSIN,ROOK,F\nBEREK,HALVARD,M\n";
-  std::ofstream(settings.RosterFile, std::ios::binary) << BuildSeededRoster(ParseRosterSeed(seed));
+  std::ofstream(roster.FilePath(), std::ios::binary) << BuildSeededRoster(ParseRosterSeed(seed));
   SetCaller("JOHN", "SMITH");
   roster.LoadRoster();
   EXPECT_FALSE(roster.state.rosterCreated);
