@@ -221,7 +221,9 @@ TEST(StartupTest, TheBoardDirectoryIsTheConfigurationsAndTheRestStaysWhereTheDoo
     EXPECT_EQ(s.Run(), -1);
     EXPECT_EQ(s.door.boardDirectory().path(), board);
     EXPECT_EQ(s.door.DropFilePath, s.dir / "node1/DOOR.SYS");
-    EXPECT_EQ(s.door.RunToExit([] { throw BasicError(61, 7, "ROSTER.DAT: No space left"); }), 1);
+    EXPECT_EQ(
+        s.door.shutdown().RunToExit([] { throw BasicError(61, 7, "ROSTER.DAT: No space left"); }),
+        1);
     EXPECT_TRUE(s.dir.Exists("TESSEL.ERR"));
     EXPECT_EQ(std::filesystem::current_path(), here);
   }
