@@ -38,8 +38,6 @@ PlayerRecord RecordAt(std::string_view bytes, int32 n) {
   return record;
 }
 
-PlayerRecord ReadRecord(const RecordFile& file, int32 n) { return RecordAt(file.Read(n), n); }
-
 // Runs `work` on the roster under its lock (repairing first what a killed node left
 // half done), then waits for the disk with the lock let go: the roster is the board's
 // only record of its players, and other nodes need not wait while the disk takes it.
@@ -55,6 +53,18 @@ auto UpdateThenSync(RecordFile& file, const SharedLockOptions& locks, const std:
   return result;
 }
 
+// Hands the records in `block` (the first of them number `first`) to `visit`(number,
+// bytes) in order; false once `visit` has returned false.
+template <typename Visit>
+bool VisitRecords(std::string_view block, std::int64_t first, Visit& visit) {
+  for (std::size_t at = 0; at + kPlayerRecordSize <= block.size(); at += kPlayerRecordSize) {
+    const auto number =
+        static_cast<int32>(first + static_cast<std::int64_t>(at / kPlayerRecordSize));
+    if (!visit(number, block.substr(at, kPlayerRecordSize))) return false;
+  }
+  return true;
+}
+
 // Hands records `first`.. of the file to `visit`(number, bytes) in order, read a block
 // at a time, until `visit` returns false or the records the file held at the start end.
 // The blocks start small and double, so a small board holds a few kilobytes at a time,
@@ -68,21 +78,19 @@ void ScanRecords(const RecordFile& file, int32 first, Visit visit) {
   for (std::int64_t n = std::max(first, 1); n <= count;
        n += blockRecords, blockRecords = std::min(2 * blockRecords, kLargestBlockRecords)) {
     const std::string block = file.ReadRecords(n, std::min(blockRecords, count - n + 1));
-    const std::string_view records(block);
-    for (std::size_t at = 0; at + kPlayerRecordSize <= records.size(); at += kPlayerRecordSize) {
-      const auto number = static_cast<int32>(n + static_cast<std::int64_t>(at / kPlayerRecordSize));
-      if (!visit(number, records.substr(at, kPlayerRecordSize))) return;
-    }
+    if (!VisitRecords(block, n, visit)) return;
   }
 }
 
-// Entries of the ranking (pairs of record number and rank), read in record order: records
+// Entries of the ranking (pairs of record number and slot), read in record order: records
 // near each other come in one read, so a roster of a few hundred players costs a read or
 // two rather than one per entry, and a large one no more memory than a bounded span.
-void ReadRankedRecords(const RecordFile& file, std::vector<std::pair<int32, int32>> wanted,
-                       std::vector<PlayerRecord>& ranking) {
+// Returns the records' bytes, slot s at (s - 1) records from the start; they are decoded
+// once the lock is let go.
+std::string ReadRankedRecords(const RecordFile& file, std::vector<std::pair<int32, int32>> wanted) {
   constexpr int32 kNearby = 64;     // records read past rather than making another read
   constexpr int32 kLongest = 4096;  // records in one read at most
+  std::string slots(wanted.size() * kPlayerRecordSize, ' ');
   std::sort(wanted.begin(), wanted.end());
   for (std::size_t i = 0; i < wanted.size();) {
     const int32 first = wanted[i].first;
@@ -92,18 +100,55 @@ void ReadRankedRecords(const RecordFile& file, std::vector<std::pair<int32, int3
       ++end;
     const std::string span = file.ReadRecords(first, wanted[end - 1].first - first + 1);
     for (std::size_t k = i; k < end; ++k) {
-      const auto [n, rank] = wanted[k];
+      const auto [n, slot] = wanted[k];
       const std::size_t at = static_cast<std::size_t>(n - first) * kPlayerRecordSize;
       // A record past the end is read alone, to fail as such.
-      ranking[rank] = at + kPlayerRecordSize <= span.size()
-                          ? RecordAt(std::string_view(span).substr(at, kPlayerRecordSize), n)
-                          : ReadRecord(file, n);
+      const std::string bytes =
+          at + kPlayerRecordSize <= span.size() ? span.substr(at, kPlayerRecordSize) : file.Read(n);
+      slots.replace(static_cast<std::size_t>(slot - 1) * kPlayerRecordSize, kPlayerRecordSize,
+                    bytes);
     }
     i = end;
   }
+  return slots;
 }
 
+// A roster file of up to this many records is read whole by a load (some 80 KB).
+constexpr std::int64_t kWholeReadRecords = 1024;
+
 }  // namespace
+
+// The records a load looks through, read under the roster's shared lock. A small roster
+// is read whole in one read and looked through from memory with the lock let go, so that
+// an update on another node waits for that read rather than for the whole pass; a large
+// one is looked through block by block with the lock held (read whole, it would take as
+// much memory as the file).
+class RosterRecords {
+ public:
+  explicit RosterRecords(const RecordFile& file) : file_(file) {
+    const std::int64_t count = file.Count();
+    if (count <= kWholeReadRecords) whole_ = count > 0 ? file.ReadRecords(1, count) : "";
+  }
+  // Whether the records are in memory: if not, they are read while the lock is held.
+  bool inMemory() const { return whole_.has_value(); }
+  template <typename Visit>
+  void ForEach(Visit visit) const {
+    if (whole_)
+      VisitRecords(*whole_, 1, visit);
+    else
+      ScanRecords(file_, 1, visit);
+  }
+  std::string Read(int32 n) const {
+    const auto at = static_cast<std::size_t>(n - 1) * kPlayerRecordSize;
+    if (whole_ && n >= 1 && at + kPlayerRecordSize <= whole_->size())
+      return whole_->substr(at, kPlayerRecordSize);
+    return file_.Read(n);
+  }
+
+ private:
+  const RecordFile& file_;
+  std::optional<std::string> whole_;
+};
 
 Roster::Roster(GameSettings& settings, CallState& call, CallerRecord& caller)
     : settings_(settings), call_(call), caller_(caller) {
@@ -170,7 +215,9 @@ void Roster::LoadRecords() {
   } else {
     std::optional<SharedFileLock> lock;
     LockForLoad(file, lock);
-    LoadPyramidMode(file);
+    const RosterRecords records(file);
+    if (records.inMemory()) lock.reset();
+    LoadPyramidMode(records);
   }
   RememberStoredPoints();
 }
@@ -226,9 +273,9 @@ void Roster::RememberStoredPoints() {
   callerPointsAsStored_ = CurrentPlayer.points;
 }
 
-void Roster::LoadPyramidMode(const RecordFile& file) {
+void Roster::LoadPyramidMode(const RosterRecords& records) {
   const std::string key = CallerKey();
-  ScanRecords(file, 1, [&](int32 n, std::string_view bytes) {
+  records.ForEach([&](int32 n, std::string_view bytes) {
     // A free record among the players is one the sysop removed: the players after it
     // are still players.
     const PlayerRecordView record(bytes);
@@ -248,34 +295,45 @@ void Roster::LoadPyramidMode(const RecordFile& file) {
 
 // The standings are sorted with the lock let go: a node saving its caller's points
 // need not wait for the sort. The table's records are read under the lock again
-// afterwards.
+// afterwards, and decoded once it is let go.
 void Roster::LoadPointsMode(const RecordFile& file) {
   {
     std::optional<SharedFileLock> lock;
     LockForLoad(file, lock);
-    IndexPointsPlayers(file);
+    const RosterRecords records(file);
+    if (records.inMemory()) lock.reset();
+    IndexPointsPlayers(records, file.Count());
     state.playerCount = static_cast<int32>(PointsIndex.size()) - 1;
     if (state.playerCount == 0) {
       // No one has registered: the table shows record 1 as the file has it.
       state.playerCount = 1;
       PointsIndex.push_back({0, 1});
       names_.clear();
-      PlayerRecordView(file.Read(1)).AppendFullName(names_);
+      PlayerRecordView(records.Read(1)).AppendFullName(names_);
       nameEnds_.assign({0, static_cast<std::uint32_t>(names_.size())});
     }
   }
   SortByPoints(PointsIndex, state.playerCount);
-  SharedFileLock lock(file.fd(), LockKind::kShared, locks, kPlaceLoad, settings_.RosterFile,
-                      "load table");
-  FillPointsTable(file);
+  const int32 entries = std::min<int32>(state.playerCount, kRankingEntries);
+  const int32 callerRank = CallerRank();
+  std::vector<std::pair<int32, int32>> wanted;
+  wanted.reserve(static_cast<std::size_t>(entries) + 1);
+  for (int32 i = 1; i <= entries; ++i) wanted.emplace_back(PointsIndex[i].recordNumber, i);
+  if (callerRank > entries) wanted.emplace_back(PointsIndex[callerRank].recordNumber, entries + 1);
+  std::string table;
+  {
+    const SharedFileLock lock(file.fd(), LockKind::kShared, locks, kPlaceLoad, settings_.RosterFile,
+                              "load table");
+    table = ReadRankedRecords(file, std::move(wanted));
+  }
+  FillPointsTable(table, callerRank);
 }
 
 // Every player of the file, by record number: their points and names (read as a
 // record's text is, control characters blanked), and nothing else of their records, so
 // that a roster of any size stays small. The names stay in record order: the standings
 // reach each through its record number.
-void Roster::IndexPointsPlayers(const RecordFile& file) {
-  const std::int64_t count = file.Count();
+void Roster::IndexPointsPlayers(const RosterRecords& records, std::int64_t count) {
   PointsIndex.clear();
   nameEnds_.clear();
   names_.clear();
@@ -288,7 +346,7 @@ void Roster::IndexPointsPlayers(const RecordFile& file) {
   PointsIndex.push_back({});
   nameEnds_.push_back(0);
   const std::string key = CallerKey();
-  ScanRecords(file, 1, [&](int32 n, std::string_view bytes) {
+  records.ForEach([&](int32 n, std::string_view bytes) {
     const PlayerRecordView record(bytes);
     if (record.isFree()) {
       if (state.firstFreeRecord == 0) state.firstFreeRecord = n;
@@ -303,31 +361,37 @@ void Roster::IndexPointsPlayers(const RecordFile& file) {
   });
 }
 
-// The table's entries are the first players of the standings; the caller, wherever
-// they stand, takes their place from the standings (the lowest standing of a name held
-// twice).
-void Roster::FillPointsTable(const RecordFile& file) {
+// The caller's rank in the standings: the lowest of a name held twice; 0 for none.
+int32 Roster::CallerRank() const {
+  int32 callerRank = 0;
+  if (callerRecords_.empty()) return 0;
+  for (int32 i = 1; i <= state.playerCount; ++i)
+    if (std::find(callerRecords_.begin(), callerRecords_.end(), PointsIndex[i].recordNumber) !=
+        callerRecords_.end())
+      callerRank = i;
+  return callerRank;
+}
+
+// The table's entries are the first players of the standings, decoded from `table` (see
+// LoadPointsMode); the caller, wherever they stand, takes their place from the
+// standings, their record the table's or the one after the table's.
+void Roster::FillPointsTable(std::string_view table, int32 callerRank) {
   const int32 entries = std::min<int32>(state.playerCount, kRankingEntries);
-  std::vector<std::pair<int32, int32>> wanted;
-  wanted.reserve(static_cast<std::size_t>(entries));
-  for (int32 i = 1; i <= entries; ++i) wanted.emplace_back(PointsIndex[i].recordNumber, i);
-  ReadRankedRecords(file, std::move(wanted), ranking);
+  const auto slot = [&](int32 s, int32 rank) {
+    return RecordAt(
+        table.substr(static_cast<std::size_t>(s - 1) * kPlayerRecordSize, kPlayerRecordSize),
+        PointsIndex[rank].recordNumber);
+  };
   // A node may have saved points since the standings were read: the table keeps the
   // points it was sorted by, so its order is the standings' and a save adds to the file
   // only what this call gained.
-  for (int32 i = 1; i <= entries; ++i) ranking[i].points = PointsIndex[i].points;
-
-  state.isNewPlayer = true;
-  int32 callerRank = 0;
-  if (!callerRecords_.empty()) {
-    for (int32 i = 1; i <= state.playerCount; ++i)
-      if (std::find(callerRecords_.begin(), callerRecords_.end(), PointsIndex[i].recordNumber) !=
-          callerRecords_.end())
-        callerRank = i;
+  for (int32 i = 1; i <= entries; ++i) {
+    ranking[i] = slot(i, i);
+    ranking[i].points = PointsIndex[i].points;
   }
+  state.isNewPlayer = true;
   if (callerRank == 0) return;
-  CurrentPlayer = callerRank <= entries ? ranking[callerRank]
-                                        : ReadRecord(file, PointsIndex[callerRank].recordNumber);
+  CurrentPlayer = callerRank <= entries ? ranking[callerRank] : slot(entries + 1, callerRank);
   CurrentPlayer.place = callerRank;
   CurrentPlayer.points = PointsIndex[callerRank].points;
   state.isNewPlayer = false;

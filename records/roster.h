@@ -23,6 +23,7 @@
 namespace trivarch {
 
 class RecordFile;
+class RosterRecords;
 
 struct RosterState {
   bool isNewPlayer = true;
@@ -145,10 +146,11 @@ class Roster {
   const PlayerRecord& Entry(int index) const;
   void ResetTable();
   bool CreateRosterFile();
-  void LoadPyramidMode(const RecordFile& file);
+  void LoadPyramidMode(const RosterRecords& records);
   void LoadPointsMode(const RecordFile& file);
-  void IndexPointsPlayers(const RecordFile& file);
-  void FillPointsTable(const RecordFile& file);
+  void IndexPointsPlayers(const RosterRecords& records, std::int64_t count);
+  int32 CallerRank() const;
+  void FillPointsTable(std::string_view table, int32 callerRank);
   std::string_view NameOfRecord(int32 n) const;
   struct FreeRecord {
     int32 number = 0;  // 0 = none can be had
