@@ -243,11 +243,14 @@ class FieldDescriptor {
   }
 
   constexpr const Slot& slot() const { return slot_; }
-  // The conversion's stored side matches the slot: text conversions for lines and text
-  // fields, number conversions for number fields.
+  // The conversion's stored side matches the slot: text conversions (and computed
+  // texts) for lines and text fields, number conversions (and computed numbers) for
+  // number fields.
   constexpr bool fitsItsSlot() const {
     const bool textCodec =
         std::holds_alternative<TextAsText>(codec_) || std::holds_alternative<TextAsNumber>(codec_);
+    if (std::holds_alternative<ComputedText>(computed_) && !slot_.storesText()) return false;
+    if (std::holds_alternative<ComputedNumber>(computed_) && slot_.storesText()) return false;
     return textCodec == slot_.storesText();
   }
   // A text member read from text: the value whose control characters a reader blanks.

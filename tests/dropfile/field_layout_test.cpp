@@ -52,6 +52,9 @@ constexpr TestField kOverlapping[] = {{Int16(0), &Filled::small}, {Byte(1), &Fil
 static_assert(!DescribesFieldsInOrder(RecordLayout<TestField>{kOverlapping, 4}));
 constexpr TestField kMismatched[] = {{Int16(0), &Filled::small, kDecimal}};
 static_assert(!DescribesFieldsInOrder(RecordLayout<TestField>{kMismatched, 4}));
+constexpr TestField kComputedMismatch[] = {
+    TestField{Int16(0), &Filled::small}.WrittenAs([](const Filled&) { return std::string(); })};
+static_assert(!DescribesFieldsInOrder(RecordLayout<TestField>{kComputedMismatch, 4}));
 
 std::string Bytes(std::initializer_list<int> values) {
   std::string bytes;
