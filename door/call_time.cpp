@@ -11,22 +11,24 @@
 namespace trivarch {
 
 CallTime::CallTime(Clock& clock, Keyboard& keyboard, CallConnection& connection,
-                   CallerRecord& caller, DoorState& state, DoorOutput& output,
-                   DoorShutdown& shutdown)
+                   CallerRecord& caller, DoorMinutes& minutes, TypingState& typing,
+                   const CallerCursor& cursor, DoorOutput& output, DoorShutdown& shutdown)
     : clock_(clock),
       keyboard_(keyboard),
       connection_(connection),
       caller_(caller),
-      state_(state),
+      minutes_(minutes),
+      typing_(typing),
+      cursor_(cursor),
       output_(output),
       shutdown_(shutdown),
       monotonicOriginMs_(clock.MonotonicMs()) {}
 
 void CallTime::Start(const LocalTime& now) {
-  state_.TimeAdjust = 0;
-  state_.DoorStartMinute = now.MinuteOfDay();
-  state_.DoorStartMinuteMs = clock_.MonotonicMs() - std::int64_t{now.second} * 1000;
-  state_.LastKeyTime = MonotonicSeconds();
+  minutes_.TimeAdjust = 0;
+  minutes_.DoorStartMinute = now.MinuteOfDay();
+  minutes_.DoorStartMinuteMs = clock_.MonotonicMs() - std::int64_t{now.second} * 1000;
+  typing_.LastKeyTime = MonotonicSeconds();
 }
 
 int32 CallTime::SecondsOfDay() { return clock_.Now().SecondsOfDay(); }
@@ -43,15 +45,15 @@ int CallTime::DoorMinuteNow() { return DoorMinuteAt(clock_.MonotonicMs()); }
 // The minutes are those of the clock on the wall as the door started, counted on
 // without its jumps: a fall-back of an hour takes no hour from the caller.
 int CallTime::DoorMinuteAt(std::int64_t monotonicMs) const {
-  const std::int64_t sinceStartMinute = monotonicMs - state_.DoorStartMinuteMs;
-  return state_.DoorStartMinute + static_cast<int>(sinceStartMinute / 60'000);
+  const std::int64_t sinceStartMinute = monotonicMs - minutes_.DoorStartMinuteMs;
+  return minutes_.DoorStartMinute + static_cast<int>(sinceStartMinute / 60'000);
 }
 
 int CallTime::MinutesLeftNow() const { return MinutesLeftAt(clock_.MonotonicMs()); }
 
 int CallTime::MinutesLeftAt(std::int64_t monotonicMs) const {
-  const int inDoor = DoorMinuteAt(monotonicMs) - state_.DoorStartMinute;
-  const int left = caller_.MinutesLeftAtEntry - state_.TimeAdjust - inDoor;
+  const int inDoor = DoorMinuteAt(monotonicMs) - minutes_.DoorStartMinute;
+  const int left = caller_.MinutesLeftAtEntry - minutes_.TimeAdjust - inDoor;
   return left < 1 ? 0 : left;
 }
 
@@ -61,13 +63,13 @@ int CallTime::MinutesUsedNow() const {
 }
 
 std::int64_t CallTime::MsUntilTimeRunsOut(std::int64_t monotonicMs) const {
-  const int lastMinuteInDoor = caller_.MinutesLeftAtEntry - state_.TimeAdjust - 1;
-  return state_.DoorStartMinuteMs + std::int64_t{lastMinuteInDoor} * 60'000 - monotonicMs;
+  const int lastMinuteInDoor = caller_.MinutesLeftAtEntry - minutes_.TimeAdjust - 1;
+  return minutes_.DoorStartMinuteMs + std::int64_t{lastMinuteInDoor} * 60'000 - monotonicMs;
 }
 
 void CallTime::AccountTime() {
-  state_.NowMinute = DoorMinuteNow();
-  state_.MinutesInDoor = state_.NowMinute - state_.DoorStartMinute;
+  minutes_.NowMinute = DoorMinuteNow();
+  minutes_.MinutesInDoor = minutes_.NowMinute - minutes_.DoorStartMinute;
   caller_.MinutesUsed = static_cast<int16>(MinutesUsedNow());
   caller_.MinutesLeft = static_cast<int16>(MinutesLeftNow());
 }
@@ -81,9 +83,9 @@ void CallTime::CheckTimeLimitsAt(int32& lastKeyTime, std::int64_t nowMs) {
   const int32 now = MonotonicSecondsAt(nowMs);
   if (lastKeyTime < 1) lastKeyTime = now;
   const int32 idle = now - lastKeyTime;
-  if (state_.KeyboardTimeoutSeconds < 60) state_.KeyboardTimeoutSeconds = 300;
+  if (typing_.KeyboardTimeoutSeconds < 60) typing_.KeyboardTimeoutSeconds = 300;
 
-  const int timeout = state_.KeyboardTimeoutSeconds;
+  const int timeout = typing_.KeyboardTimeoutSeconds;
   if (idle > timeout) {
     output_.NewLines(2);
     output_.DoorPrint("Keyboard timeout after " + std::to_string(timeout / 60) + "." +
@@ -98,7 +100,7 @@ void CallTime::CheckTimeLimitsAt(int32& lastKeyTime, std::int64_t nowMs) {
                       {.fg = 12, .beep = true, .newLine = true, .centre = true});
     shutdown_.CloseDoor(DoorClose::kWithGoodbye);
   }
-  output_.console().GotoRowCol(state_.CursorRow, state_.CursorCol);
+  output_.console().GotoRowCol(cursor_.CursorRow, cursor_.CursorCol);
 
   const bool inWindow = (idle >= 50 && idle <= 55) || (idle >= 110 && idle <= 115);
   if (inWindow && !(caller_.IsLocal() && caller_.BaudRate == "LOCAL")) PortRefresh();

@@ -23,7 +23,8 @@ class CallTime {
   // `output` and `shutdown` say why the checks end a call and end it; the time's
   // queries need neither.
   CallTime(Clock& clock, Keyboard& keyboard, CallConnection& connection, CallerRecord& caller,
-           DoorState& state, DoorOutput& output, DoorShutdown& shutdown);
+           DoorMinutes& minutes, TypingState& typing, const CallerCursor& cursor,
+           DoorOutput& output, DoorShutdown& shutdown);
 
   Clock& clock() { return clock_; }
 
@@ -73,7 +74,9 @@ class CallTime {
   Keyboard& keyboard_;
   CallConnection& connection_;
   CallerRecord& caller_;
-  DoorState& state_;
+  DoorMinutes& minutes_;
+  TypingState& typing_;  // the keyboard's time-out and the last key's time
+  const CallerCursor& cursor_;
   DoorOutput& output_;
   DoorShutdown& shutdown_;
   std::int64_t monotonicOriginMs_;  // MonotonicSeconds() counts from here

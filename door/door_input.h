@@ -55,8 +55,9 @@ class DoorInput {
     SysopConsole& sysop;
     DoorShutdown& shutdown;
   };
-  DoorInput(Console& console, Keyboard& keyboard, CallerRecord& caller, DoorState& state,
-            CallConnection& connection, DoorOutput& output, Watchers watchers);
+  DoorInput(Console& console, Keyboard& keyboard, CallerRecord& caller, CallerCursor& cursor,
+            TypingState& typing, const LineHandover& line, CallConnection& connection,
+            DoorOutput& output, Watchers watchers);
 
   // Reads a line (or, with autoReturn, maxLen keys) and returns it; it is left in
   // state.LastInput too. A time limit that runs out gives "-1"; Esc during the
@@ -88,7 +89,9 @@ class DoorInput {
   Console& console_;
   Keyboard& keyboard_;
   CallerRecord& caller_;
-  DoorState& state_;
+  CallerCursor& cursor_;
+  TypingState& typing_;
+  const LineHandover& line_;
   CallConnection& connection_;
   DoorOutput& output_;
   Watchers watch_;

@@ -44,8 +44,9 @@ class DoorOutput {
  public:
   // `status` is repainted on a cleared screen; `shutdown` ends the call when the
   // carrier is found lost on a send.
-  DoorOutput(Console& console, const CallerRecord& caller, DoorState& state,
-             CallConnection& connection, SysopStatusLine& status, DoorShutdown& shutdown);
+  DoorOutput(Console& console, const CallerRecord& caller, CallerCursor& cursor,
+             const TypingState& typing, CallConnection& connection, SysopStatusLine& status,
+             DoorShutdown& shutdown);
 
   Console& console() { return console_; }
 
@@ -82,7 +83,8 @@ class DoorOutput {
 
   Console& console_;
   const CallerRecord& caller_;
-  DoorState& state_;
+  CallerCursor& cursor_;
+  const TypingState& typing_;  // the line just ended keeps the bottom row from scrolling
   CallConnection& connection_;
   SysopStatusLine& status_;
   DoorShutdown& shutdown_;

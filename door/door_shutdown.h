@@ -45,7 +45,9 @@ class DoorShutdown {
     CallTime& time;
     CallConnection& connection;
     CallerRecord& caller;
-    DoorState& state;
+    const BoardNames& names;
+    const DoorMinutes& minutes;
+    const LineHandover& line;
     const DoorIdentity& identity;
     const DropFileType& dropFileType;
     const std::string& dropFilePath;

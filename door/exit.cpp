@@ -84,7 +84,7 @@ void DoorShutdown::SayGoodbye() {
                   {.fg = 14, .newLine = true, .markup = true});
   }
   out.NewLines(1);
-  const std::string& bbsName = parts_.state.BbsProgramName;
+  const std::string& bbsName = parts_.names.BbsProgramName;
   const std::string reload = "Please wait while |" + Trim(bbsName) + "| reloads.";
   if (ansi) {
     out.DoorPrint(reload, {.fg = 11, .centre = true, .markup = true});
@@ -109,8 +109,8 @@ void DoorShutdown::WriteBackDropFile() {
     DropFileContext context{parts_.caller,
                             parts_.dropFilePath,
                             parts_.time.clock().Now(),
-                            parts_.state.TimeAdjust,
-                            parts_.state.SysopName,
+                            parts_.minutes.TimeAdjust,
+                            parts_.names.SysopName,
                             false,
                             &parts_.kept};
     format->write(context);
@@ -123,7 +123,7 @@ void DoorShutdown::CarrierLost() {
     parts_.output.ClearScreen(0);
     Console& con = parts_.console;
     con.PutText(10, 20, "Carrier lost ...", Attr(12, 0));
-    con.PutText(10, 36, " Loading " + parts_.state.BbsProgramName, Attr(11, 0));
+    con.PutText(10, 36, " Loading " + parts_.names.BbsProgramName, Attr(11, 0));
     con.GotoRowCol(11, 1);
   }
   CloseDoor(DoorClose::kSilent);

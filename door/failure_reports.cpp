@@ -76,7 +76,7 @@ void DoorShutdown::TellCallerNotSetUp() {
   // standard input/output is there all the same.
   std::unique_ptr<Line> handedOver;
   Line* line = parts_.connection.line();
-  if (line == nullptr && parts_.state.FossilMode != 0 && parts_.services.openLine) {
+  if (line == nullptr && parts_.line.FossilMode != 0 && parts_.services.openLine) {
     try {
       handedOver = parts_.services.openLine({.comPort = 0, .fossil = true}).line;
     } catch (const std::exception&) {

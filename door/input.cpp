@@ -26,12 +26,15 @@ constexpr std::size_t kHeldOutputLimit = 4096;
 constexpr int kKeysPerPass = 256;
 }  // namespace
 
-DoorInput::DoorInput(Console& console, Keyboard& keyboard, CallerRecord& caller, DoorState& state,
+DoorInput::DoorInput(Console& console, Keyboard& keyboard, CallerRecord& caller,
+                     CallerCursor& cursor, TypingState& typing, const LineHandover& line,
                      CallConnection& connection, DoorOutput& output, Watchers watchers)
     : console_(console),
       keyboard_(keyboard),
       caller_(caller),
-      state_(state),
+      cursor_(cursor),
+      typing_(typing),
+      line_(line),
       connection_(connection),
       output_(output),
       watch_(watchers) {}
@@ -61,15 +64,15 @@ struct DoorInput::StatusRefresh {
 
 std::string DoorInput::GetInput(const InputOptions& options) {
   console_.SetCursorVisible(true);
-  state_.LastInput.clear();
+  typing_.LastInput.clear();
   const int32 start = watch_.time.MonotonicSeconds();
-  state_.LastKeyTime = start;
+  typing_.LastKeyTime = start;
   output_.DoorPrint(options.prompt, {.fg = options.promptFg,
                                      .bg = options.promptBg,
                                      .row = options.row,
                                      .col = options.col,
                                      .markup = true});
-  LineEditor editor(output_, state_, caller_, options);
+  LineEditor editor(output_, cursor_, typing_, caller_, options);
   StatusRefresh refresh{.passPeriod = watch_.time.SecondsOfDay() / 30};
   const int32 limit = options.timeLimit < 0 ? -options.timeLimit : options.timeLimit;
 
@@ -79,18 +82,18 @@ std::string DoorInput::GetInput(const InputOptions& options) {
     const bool ended = TakeTyping(editor, keys, now);
     if (ended || output_.heldBytes() >= kHeldOutputLimit || !TypingWaiting())
       output_.SendHeldOutput();
-    if (ended) return state_.LastInput;
+    if (ended) return typing_.LastInput;
     if (!keys.local.empty()) {
-      state_.LastKeyTime = now;
-      if (state_.ChatActive && keys.local == "\x1b") {
-        state_.LastInput = "\x1b";
-        return state_.LastInput;
+      typing_.LastKeyTime = now;
+      if (typing_.ChatActive && keys.local == "\x1b") {
+        typing_.LastInput = "\x1b";
+        return typing_.LastInput;
       }
       watch_.sysop.SysopKey(keys.local);
     }
     if (limit != 0 && watch_.time.MonotonicSeconds() - start > limit) {
-      state_.LastInput = "-1";
-      return state_.LastInput;
+      typing_.LastInput = "-1";
+      return typing_.LastInput;
     }
     // Typing already taken into the line's buffer does not wake a wait on its
     // descriptor: wait only when nothing is left to read.
@@ -106,7 +109,7 @@ int32 DoorInput::WatchTheCall(StatusRefresh& refresh) {
   const std::int64_t nowMs = watch_.time.clock().MonotonicMs();
   output_.SetPassStart(nowMs);
   const int32 now = watch_.time.MonotonicSecondsAt(nowMs);
-  watch_.time.CheckTimeLimitsAt(state_.LastKeyTime, nowMs);
+  watch_.time.CheckTimeLimitsAt(typing_.LastKeyTime, nowMs);
   if (refresh.Due(watch_.time, nowMs)) watch_.status.Paint();
   if (caller_.IsLocal() ? connection_.HangupRaised() : connection_.CarrierGone())
     watch_.shutdown.CarrierLost();
@@ -160,7 +163,7 @@ void DoorInput::ReadRemoteKey(Line* line, TypedKeys& keys) {
   if (!line) return;
   keys.remote = NextRemoteByte(*line, keys.remoteRead);
   // Over a FOSSIL driver a received "*" is thrown away.
-  if (state_.FossilMode != 0 && keys.remote == '*') keys.remote = -1;
+  if (line_.FossilMode != 0 && keys.remote == '*') keys.remote = -1;
 }
 
 bool DoorInput::TypingWaiting() {
@@ -198,11 +201,11 @@ int DoorInput::MsUntilDue(int32 inputStart, int32 timeLimit) {
     consider(30 - watch_.time.SecondsOfDay() % 30);
   const std::int64_t nowMs = watch_.time.clock().MonotonicMs();
   const int32 now = watch_.time.MonotonicSecondsAt(nowMs);
-  const int32 idle = now - state_.LastKeyTime;
+  const int32 idle = now - typing_.LastKeyTime;
   const std::int64_t timeLeftMs =
       std::min<std::int64_t>(watch_.time.MsUntilTimeRunsOut(nowMs), 86'400'000);
   consider(static_cast<int32>((timeLeftMs + 999) / 1000));
-  int32 timeout = state_.KeyboardTimeoutSeconds < 60 ? 300 : state_.KeyboardTimeoutSeconds;
+  int32 timeout = typing_.KeyboardTimeoutSeconds < 60 ? 300 : typing_.KeyboardTimeoutSeconds;
   consider(timeout + 1 - idle);
   if (timeLimit != 0) consider(timeLimit + 1 - (now - inputStart));
   if (!(caller_.IsLocal() && caller_.BaudRate == "LOCAL")) {
@@ -213,8 +216,8 @@ int DoorInput::MsUntilDue(int32 inputStart, int32 timeLimit) {
 }
 
 void DoorInput::WaitForActivity(int timeoutMs) {
-  console_.GotoRowCol(std::clamp<int>(state_.CursorRow, 1, 25),
-                      std::clamp<int>(state_.CursorCol, 1, 80));
+  console_.GotoRowCol(std::clamp<int>(cursor_.CursorRow, 1, 25),
+                      std::clamp<int>(cursor_.CursorCol, 1, 80));
   console_.Present();
   std::vector<int> fds;
   const Line* line = connection_.line();

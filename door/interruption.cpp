@@ -6,19 +6,20 @@
 
 namespace trivarch {
 
-SysopConsole::Interruption::Interruption(DoorOutput& output, DoorState& state)
-    : row(state.CursorRow), col(state.CursorCol), lastInput(state.LastInput) {
+SysopConsole::Interruption::Interruption(DoorOutput& output, const CallerCursor& cursor,
+                                         const TypingState& typing)
+    : row(cursor.CursorRow), col(cursor.CursorCol), lastInput(typing.LastInput) {
   output.SaveScreen(screen);
 }
 
-void SysopConsole::Interruption::Resume(DoorOutput& output, DoorInput& input,
-                                        DoorState& state) const {
+void SysopConsole::Interruption::Resume(DoorOutput& output, DoorInput& input, CallerCursor& cursor,
+                                        TypingState& typing) const {
   input.PressEnter();
   output.RestoreScreen(screen);
-  state.CursorRow = row;
-  state.CursorCol = col;
+  cursor.CursorRow = row;
+  cursor.CursorCol = col;
   output.DoorPrint("", {.row = row, .col = col});
-  state.LastInput = lastInput;
+  typing.LastInput = lastInput;
 }
 
 }  // namespace trivarch

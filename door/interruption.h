@@ -9,8 +9,9 @@
 namespace trivarch {
 
 struct SysopConsole::Interruption {
-  Interruption(DoorOutput& output, DoorState& state);
-  void Resume(DoorOutput& output, DoorInput& input, DoorState& state) const;
+  Interruption(DoorOutput& output, const CallerCursor& cursor, const TypingState& typing);
+  void Resume(DoorOutput& output, DoorInput& input, CallerCursor& cursor,
+              TypingState& typing) const;
 
   Console::Screen screen;
   int row, col;

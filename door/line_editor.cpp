@@ -16,13 +16,14 @@ bool IsBackspace(int code) { return code == kBackspace || code == kDelete; }
 
 }  // namespace
 
-LineEditor::LineEditor(DoorOutput& output, DoorState& state, const CallerRecord& caller,
-                       const InputOptions& options)
+LineEditor::LineEditor(DoorOutput& output, CallerCursor& cursor, TypingState& typing,
+                       const CallerRecord& caller, const InputOptions& options)
     : output_(output),
-      state_(state),
+      cursor_(cursor),
+      typing_(typing),
       caller_(caller),
       options_(options),
-      inputStartCol_(state.CursorCol) {}
+      inputStartCol_(cursor.CursorCol) {}
 
 bool LineEditor::Take(const TypedKeys& keys, int32 now) {
   if (IsBackspace(keys.remote) || IsBackspace(keys.localCode)) {
@@ -32,13 +33,13 @@ bool LineEditor::Take(const TypedKeys& keys, int32 now) {
   if (keys.remote == kReturn || keys.localCode == kReturn) {
     // An empty line is still "\r" while the line end goes out: at the bottom row that
     // line end must not scroll the caller's screen a second time.
-    state_.LastInput = line_ + "\r";
+    typing_.LastInput = line_ + "\r";
     Finish();
     return true;
   }
   // A byte above 127 from either side spoils the pass's character.
   if ((keys.remote > 31 || keys.localCode > 31) && keys.remote < 127 && keys.localCode < 127) {
-    state_.LastKeyTime = now;
+    typing_.LastKeyTime = now;
     return Type(static_cast<char>(keys.localCode > 31 ? keys.localCode : keys.remote));
   }
   return false;
@@ -50,7 +51,6 @@ void LineEditor::Backspace() {
 }
 
 void LineEditor::EraseLastCharacter() {
-  DoorState& state = state_;
   Console& console = output_.console();
   int row = console.cursorRow(), col = console.cursorCol();
   if (col > 1) {
@@ -66,27 +66,26 @@ void LineEditor::EraseLastCharacter() {
   line_.pop_back();
   FollowInLastInput();
   if (lastBlank_ == line_.size()) lastBlank_ = line_.rfind(' ');
-  if (state.CursorCol > 1) {
-    --state.CursorCol;
-  } else if (state.CursorRow > 1) {
-    --state.CursorRow;
-    state.CursorCol = 80;
+  if (cursor_.CursorCol > 1) {
+    --cursor_.CursorCol;
+  } else if (cursor_.CursorRow > 1) {
+    --cursor_.CursorRow;
+    cursor_.CursorCol = 80;
   }
 }
 
 // Backspace from an emptied line goes on at the end of the line above, the one word
 // wrap pushed up.
 void LineEditor::Unwrap() {
-  DoorState& state = state_;
   line_ = wrapped_.back();
   wrapped_.pop_back();
   wrappedTotal_ -= line_.size();
   lastBlank_ = line_.rfind(' ');
-  state.LastInput = line_;
-  state.CursorRow = std::max(1, state.CursorRow - 1);
+  typing_.LastInput = line_;
+  cursor_.CursorRow = std::max(1, cursor_.CursorRow - 1);
   const int from = wrapped_.empty() ? inputStartCol_ : 1;
-  state.CursorCol = static_cast<int>(std::min<std::size_t>(80, from + line_.size()));
-  output_.DoorPrint("", {.row = state.CursorRow, .col = state.CursorCol});
+  cursor_.CursorCol = static_cast<int>(std::min<std::size_t>(80, from + line_.size()));
+  output_.DoorPrint("", {.row = cursor_.CursorRow, .col = cursor_.CursorCol});
 }
 
 // A refused key costs only its bell: a flood of them past the end of a line stays cheap.
@@ -99,10 +98,9 @@ bool LineEditor::Type(char ch) {
 }
 
 bool LineEditor::Accept(char ch) {
-  DoorState& state = state_;
-  const int echoCol = state.CursorCol;
+  const int echoCol = cursor_.CursorCol;
   if (options_.echo) {
-    state.MarkupOffOnce = true;
+    cursor_.MarkupOffOnce = true;
     output_.DoorPrint(std::string(1, ch), {.fg = options_.echoFg, .bg = options_.echoBg});
   }
   line_.push_back(ch);
@@ -110,7 +108,7 @@ bool LineEditor::Accept(char ch) {
   if (ch == ' ') lastBlank_ = line_.size() - 1;
   // The store of wrapped lines is bounded; once it is full the line simply goes on at
   // column 80 (nothing typed is lost).
-  if (state.CursorCol >= 80 && wrapped_.size() < kMaxWrappedLines) WrapWord(echoCol);
+  if (cursor_.CursorCol >= 80 && wrapped_.size() < kMaxWrappedLines) WrapWord(echoCol);
   if (Full() && options_.autoReturn) {
     Finish();
     return true;
@@ -128,7 +126,7 @@ void LineEditor::WrapWord(int echoCol) {
   wrappedTotal_ += blank + 1;
   line_ = rest;
   lastBlank_ = std::string::npos;
-  state_.LastInput = line_;
+  typing_.LastInput = line_;
   if (!rest.empty()) {
     // The rest ends at the column the last character was echoed in.
     const int restCol = echoCol - static_cast<int>(rest.size()) + 1;
@@ -136,26 +134,25 @@ void LineEditor::WrapWord(int echoCol) {
   }
   output_.NewLines(1);
   if (!rest.empty()) {
-    state_.MarkupOffOnce = true;
+    cursor_.MarkupOffOnce = true;
     output_.DoorPrint(rest, {.fg = options_.echoFg, .bg = options_.echoBg});
   }
 }
 
 void LineEditor::Finish() {
-  DoorState& state = state_;
-  if (state.NoNewLineOnce) {
-    state.NoNewLineOnce = false;
+  if (typing_.NoNewLineOnce) {
+    typing_.NoNewLineOnce = false;
   } else {
     output_.NewLines(1);
   }
   std::string whole;
   for (const auto& wrappedLine : wrapped_) whole += wrappedLine;
-  state.LastInput = whole + line_;
+  typing_.LastInput = whole + line_;
 }
 
 // LastInput shows the line as typed so far: one key changes it by one character.
 void LineEditor::FollowInLastInput() {
-  std::string& shown = state_.LastInput;
+  std::string& shown = typing_.LastInput;
   if (shown.size() + 1 == line_.size()) {
     shown.push_back(line_.back());
   } else if (shown.size() == line_.size() + 1) {

@@ -31,8 +31,8 @@ class LineEditor {
   static constexpr std::size_t kUnlimitedLineCap = 4096;
 
   // Typing starts at the cursor as the prompt left it.
-  LineEditor(DoorOutput& output, DoorState& state, const CallerRecord& caller,
-             const InputOptions& options);
+  LineEditor(DoorOutput& output, CallerCursor& cursor, TypingState& typing,
+             const CallerRecord& caller, const InputOptions& options);
 
   // Takes a pass's keys as typing (backspace, return, a printable character); `now` is
   // the pass's second on the monotonic clock. True when the input has ended.
@@ -51,7 +51,8 @@ class LineEditor {
   bool Full() const;
 
   DoorOutput& output_;
-  DoorState& state_;
+  CallerCursor& cursor_;
+  TypingState& typing_;
   const CallerRecord& caller_;
   const InputOptions& options_;
   const int inputStartCol_;

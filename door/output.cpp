@@ -17,11 +17,13 @@ const std::string kReset = std::string(1, kEsc) + "[0m";
 constexpr std::uint8_t kLocalTextAttr = 0x0F;  // 15 on 0
 }  // namespace
 
-DoorOutput::DoorOutput(Console& console, const CallerRecord& caller, DoorState& state,
-                       CallConnection& connection, SysopStatusLine& status, DoorShutdown& shutdown)
+DoorOutput::DoorOutput(Console& console, const CallerRecord& caller, CallerCursor& cursor,
+                       const TypingState& typing, CallConnection& connection,
+                       SysopStatusLine& status, DoorShutdown& shutdown)
     : console_(console),
       caller_(caller),
-      state_(state),
+      cursor_(cursor),
+      typing_(typing),
       connection_(connection),
       status_(status),
       shutdown_(shutdown) {}
@@ -67,9 +69,9 @@ void DoorOutput::Transmit(std::string_view bytes) {
 }
 
 void DoorOutput::DoorPrint(std::string_view text, const PrintOptions& options) {
-  const int fromRow = std::clamp(state_.CursorRow, 1, 23);
-  if (options.row != 0) state_.CursorRow = options.row;
-  if (options.col != 0) state_.CursorCol = options.col;
+  const int fromRow = std::clamp(cursor_.CursorRow, 1, 23);
+  if (options.row != 0) cursor_.CursorRow = options.row;
+  if (options.col != 0) cursor_.CursorCol = options.col;
 
   std::string cased(text);
   if (options.letterCase == 1) {
@@ -78,15 +80,15 @@ void DoorOutput::DoorPrint(std::string_view text, const PrintOptions& options) {
     cased = LowerCase(text);
   }
 
-  const bool interpret = options.markup && !state_.MarkupOffOnce;
+  const bool interpret = options.markup && !cursor_.MarkupOffOnce;
   const MarkedUpText marked = InterpretMarkup(cased, options.fg, options.bg, options.blink,
                                               interpret, caller_.AllowsColour());
 
-  state_.CursorRow = std::clamp(state_.CursorRow, 1, 23);
-  state_.CursorCol = std::clamp(state_.CursorCol, 1, 80);
+  cursor_.CursorRow = std::clamp(cursor_.CursorRow, 1, 23);
+  cursor_.CursorCol = std::clamp(cursor_.CursorCol, 1, 80);
   if (options.centre && marked.plain.size() <= 80) {
     const int spare = 80 - static_cast<int>(marked.plain.size());
-    state_.CursorCol = spare < 2 ? 1 : spare / 2;
+    cursor_.CursorCol = spare < 2 ? 1 : spare / 2;
   }
 
   std::string out = PlacedAtCursor(marked);
@@ -95,33 +97,33 @@ void DoorOutput::DoorPrint(std::string_view text, const PrintOptions& options) {
   // that switching it on again, or the screen a shell or chat puts back, shows what the
   // caller sees.
   Console& con = console_;
-  con.GotoRowCol(state_.CursorRow, state_.CursorCol);
+  con.GotoRowCol(cursor_.CursorRow, cursor_.CursorCol);
   con.Write(out);
   if (!caller_.IsLocal()) {
     if (options.beep) out.push_back(7);
     // Without ANSI nothing places the text on its row: a text meant for a row below the
     // caller's cursor starts as many lines down, so screens built by rows do not run
     // together on one line.
-    if (!caller_.UsesAnsi() && options.row != 0 && state_.CursorRow > fromRow) {
+    if (!caller_.UsesAnsi() && options.row != 0 && cursor_.CursorRow > fromRow) {
       std::string lines;
-      for (int row = fromRow; row < state_.CursorRow; ++row) lines += "\r\n";
+      for (int row = fromRow; row < cursor_.CursorRow; ++row) lines += "\r\n";
       out.insert(0, lines);
     }
     SendRemote(out);
   }
 
-  state_.CursorCol = std::min(80, state_.CursorCol + static_cast<int>(marked.plain.size()));
+  cursor_.CursorCol = std::min(80, cursor_.CursorCol + static_cast<int>(marked.plain.size()));
   if (options.newLine) NewLines(1);
   console_.SetTextAttr(kLocalTextAttr);
-  state_.MarkupOffOnce = false;
+  cursor_.MarkupOffOnce = false;
 }
 
 // What the caller's terminal gets for a text: with ANSI the text is placed at the
 // cursor explicitly and its colours are reset behind it.
 std::string DoorOutput::PlacedAtCursor(const MarkedUpText& marked) const {
   if (!caller_.UsesAnsi()) return marked.plain;
-  std::string out = std::string(1, kEsc) + "[" + std::to_string(state_.CursorRow) + ";" +
-                    std::to_string(state_.CursorCol) + "f";
+  std::string out = std::string(1, kEsc) + "[" + std::to_string(cursor_.CursorRow) + ";" +
+                    std::to_string(cursor_.CursorCol) + "f";
   out += caller_.AllowsColour() ? marked.coloured : marked.plain;
   out += kReset;
   return out;
@@ -133,10 +135,10 @@ std::string DoorOutput::PlacedAtCursor(const MarkedUpText& marked) const {
 // the cursor put back. Nothing is echoed between two refused keys, so a run of them
 // rings with the placement once and then bare bells, at a rate a terminal can sound.
 void DoorOutput::RingBell() {
-  state_.CursorRow = std::clamp(state_.CursorRow, 1, 23);
-  state_.CursorCol = std::clamp(state_.CursorCol, 1, 80);
-  state_.MarkupOffOnce = false;
-  console_.GotoRowCol(state_.CursorRow, state_.CursorCol);
+  cursor_.CursorRow = std::clamp(cursor_.CursorRow, 1, 23);
+  cursor_.CursorCol = std::clamp(cursor_.CursorCol, 1, 80);
+  cursor_.MarkupOffOnce = false;
+  console_.GotoRowCol(cursor_.CursorRow, cursor_.CursorCol);
   console_.SetTextAttr(kLocalTextAttr);
   if (!caller_.IsLocal()) RingRemoteBell();
 }
@@ -145,7 +147,7 @@ void DoorOutput::RingRemoteBell() {
   // The input loop's pass read the clock: a flood of refused keys costs no more readings.
   const std::int64_t nowMs = passStartMs_;
   if (lastBellMs_ && nowMs - *lastBellMs_ < kBellIntervalMs) return;
-  const BellPlace place{state_.CursorRow, state_.CursorCol, caller_.UsesAnsi(),
+  const BellPlace place{cursor_.CursorRow, cursor_.CursorCol, caller_.UsesAnsi(),
                         caller_.AllowsColour()};
   const bool inRun = place == bellPlace_ && lastBellMs_ && remoteSends_ == sendsAtLastBell_;
   if (inRun) {
@@ -163,8 +165,8 @@ void DoorOutput::RingRemoteBell() {
 }
 
 int DoorOutput::ClearScreen(int bg) {
-  state_.CursorRow = 1;
-  state_.CursorCol = 1;
+  cursor_.CursorRow = 1;
+  cursor_.CursorCol = 1;
   if (bg >= 8 && bg <= 15) {
     bg -= 8;
   } else if (bg >= 16 && bg <= 23) {
@@ -197,14 +199,14 @@ void DoorOutput::NewLines(int count) {
   for (int i = 0; i < count; ++i) {
     if (!caller_.IsLocal()) SendRemote("\r\n");
     console_.NewLine();
-    ++state_.CursorRow;
-    if (state_.CursorRow > 23) {
-      state_.CursorRow = 23;
+    ++cursor_.CursorRow;
+    if (cursor_.CursorRow > 23) {
+      cursor_.CursorRow = 23;
       // The caller's screen has a row more than ours: keep its last row free too.
-      if (state_.LastInput != "\r" && !caller_.IsLocal()) SendRemote("\r\n");
+      if (typing_.LastInput != "\r" && !caller_.IsLocal()) SendRemote("\r\n");
     }
   }
-  state_.CursorCol = 1;
+  cursor_.CursorCol = 1;
 }
 
 void DoorOutput::ClearToEol(int row, int col, int bg) {
@@ -218,8 +220,8 @@ void DoorOutput::ClearToEol(int row, int col, int bg) {
     DoorPrint("", {.row = row, .col = col});
     SendRemote(clearToEol);
   }
-  DoorPrint("", {.row = state_.CursorRow, .col = state_.CursorCol});
-  console_.GotoRowCol(state_.CursorRow, state_.CursorCol);
+  DoorPrint("", {.row = cursor_.CursorRow, .col = cursor_.CursorCol});
+  console_.GotoRowCol(cursor_.CursorRow, cursor_.CursorCol);
 }
 
 }  // namespace trivarch

@@ -11,7 +11,7 @@ void SysopConsole::ShellToDos() {
   // Without a sysop's terminal of its own there is nowhere safe to run a shell: never
   // on the caller's line.
   if (!runShell_) return;
-  const Interruption interrupted(parts_.output, parts_.state);
+  const Interruption interrupted(parts_.output, parts_.cursor, parts_.typing);
   parts_.output.NewLines(1);
   parts_.output.DoorPrint("Sysop has exited to DOS ...", {.fg = 12, .newLine = true});
   parts_.output.NewLines(1);
@@ -23,12 +23,12 @@ void SysopConsole::ShellToDos() {
   runShell_();
   if (con.renderer()) con.renderer()->Resume();
   con.SetShown(parts_.caller.ShowsLocally());
-  parts_.state.LastKeyTime = parts_.time.MonotonicSeconds();
+  parts_.typing.LastKeyTime = parts_.time.MonotonicSeconds();
   parts_.output.ClearScreen(0);
   parts_.output.NewLines(2);
   parts_.output.DoorPrint("I'm back. Thanks for waiting!",
                           {.fg = 11, .newLine = true, .centre = true});
-  interrupted.Resume(parts_.output, parts_.input, parts_.state);
+  interrupted.Resume(parts_.output, parts_.input, parts_.cursor, parts_.typing);
 }
 
 }  // namespace trivarch

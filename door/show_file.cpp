@@ -44,7 +44,7 @@ void DoorInput::ShowFile(std::string_view fileName, ShowFileOptions options) {
     con.Write(text);
     con.NewLine();
     if (!caller_.IsLocal()) output_.SendRemote(text + std::string(1, '\0'));
-    state_.CursorRow = static_cast<int>(std::clamp<std::size_t>(lines.size(), 1, 23));
+    cursor_.CursorRow = static_cast<int>(std::clamp<std::size_t>(lines.size(), 1, 23));
   } else {
     int shown = 0;
     for (const auto& line : lines) {
@@ -52,8 +52,8 @@ void DoorInput::ShowFile(std::string_view fileName, ShowFileOptions options) {
       con.Write(line);
       con.NewLine();
       if (!caller_.IsLocal()) output_.SendRemote(line + std::string(1, '\0') + "\r\n");
-      state_.CursorRow = std::min(23, state_.CursorRow + 1);
-      state_.CursorCol = 1;
+      cursor_.CursorRow = std::min(23, cursor_.CursorRow + 1);
+      cursor_.CursorCol = 1;
       if (++shown % 21 == 0) {
         if (PressEnterOrExit()) break;
         output_.ClearScreen(0);

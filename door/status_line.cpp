@@ -32,13 +32,14 @@ std::string TimesOnText(int n) {
 
 SysopStatusLine::SysopStatusLine(Console& console, CallTime& time, const CallerRecord& caller,
                                  const DoorIdentity& identity, const DropFileType& dropFileType,
-                                 DoorState& state)
+                                 const CallerCursor& cursor, StatusRows& rows)
     : console_(console),
       time_(time),
       caller_(caller),
       identity_(identity),
       dropFileType_(dropFileType),
-      state_(state) {}
+      cursor_(cursor),
+      rows_(rows) {}
 
 void SysopStatusLine::Print(int row, int col, std::string_view text, std::uint8_t attr) {
   console_.PutText(row, col, text, attr);
@@ -52,7 +53,7 @@ void SysopStatusLine::Paint() {
   time_.AccountTime();
   if (!caller_.ShowsLocally()) return;
   Console& con = console_;
-  state_.HelpShown = false;
+  rows_.HelpShown = false;
   con.ClearRows(24, 25, kBar);
 
   std::string node = std::to_string(caller_.NodeNumber);
@@ -94,17 +95,21 @@ void SysopStatusLine::Paint() {
   }
   Print(25, 75, time_.clock().Now().HhMm(), kBar);
   con.SetTextAttr(Attr(15, 0));
-  con.GotoRowCol(state_.CursorRow, state_.CursorCol);
+  con.GotoRowCol(cursor_.CursorRow, cursor_.CursorCol);
   con.SetCursorVisible(true);
 }
 
 void SysopStatusLine::ToggleHelp() {
-  if (state_.HelpShown) {
-    state_.HelpShown = false;
+  if (rows_.HelpShown) {
+    rows_.HelpShown = false;
     Paint();
     return;
   }
-  state_.HelpShown = true;
+  ShowHelp();
+}
+
+void SysopStatusLine::ShowHelp() {
+  rows_.HelpShown = true;
   if (!caller_.ShowsLocally()) return;
   Console& con = console_;
   con.ClearRows(24, 25, kBar);
@@ -127,7 +132,7 @@ void SysopStatusLine::ToggleHelp() {
   Print(25, 12, caller_.IsPrinterOn() ? "Y" : "N", kBar);
   Print(25, 24, caller_.IsPageBellOn() ? "Y" : "N", kBar);
   Print(25, 47, caller_.IsCallerAlarmOn() ? "Y" : "N", kBar);
-  con.GotoRowCol(state_.CursorRow, state_.CursorCol);
+  con.GotoRowCol(cursor_.CursorRow, cursor_.CursorCol);
 }
 
 }  // namespace trivarch

@@ -17,13 +17,16 @@ class SysopStatusLine {
  public:
   // `dropFileType` is read as it is at each paint: the start-up learns it late.
   SysopStatusLine(Console& console, CallTime& time, const CallerRecord& caller,
-                  const DoorIdentity& identity, const DropFileType& dropFileType, DoorState& state);
+                  const DoorIdentity& identity, const DropFileType& dropFileType,
+                  const CallerCursor& cursor, StatusRows& rows);
 
   // Counts the caller's time into the caller record and paints the two rows.
   void Paint();
   // The sysop's HOME key: the key help in place of the status rows, or the status
   // rows back in place of the help.
   void ToggleHelp();
+  // The key help in the status rows' place, whatever they show now.
+  void ShowHelp();
 
  private:
   void Print(int row, int col, std::string_view text, std::uint8_t attr);
@@ -34,7 +37,8 @@ class SysopStatusLine {
   const CallerRecord& caller_;
   const DoorIdentity& identity_;
   const DropFileType& dropFileType_;
-  DoorState& state_;
+  const CallerCursor& cursor_;
+  StatusRows& rows_;
 };
 
 }  // namespace trivarch

@@ -24,7 +24,9 @@ class SysopConsole {
   struct Parts {
     Console& console;
     CallerRecord& caller;
-    DoorState& state;
+    CallerCursor& cursor;
+    TypingState& typing;
+    DoorMinutes& minutes;
     const DropFileType& dropFileType;
     CallTime& time;
     SysopStatusLine& status;

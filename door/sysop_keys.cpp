@@ -20,7 +20,7 @@ SysopConsole::SysopConsole(Parts parts, std::function<void()> runShell)
     : parts_(parts), runShell_(std::move(runShell)) {}
 
 void SysopConsole::AdjustTime(int minutesTaken) {
-  parts_.state.TimeAdjust += minutesTaken;
+  parts_.minutes.TimeAdjust += minutesTaken;
   parts_.status.Paint();
 }
 
@@ -30,10 +30,7 @@ void SysopConsole::AdjustLevel(int step) {
 }
 
 // After the printer, page-bell or caller-alarm key: the help rows show the toggles.
-void SysopConsole::ShowHelpAgain() {
-  parts_.state.HelpShown = false;
-  parts_.status.ToggleHelp();
-}
+void SysopConsole::ShowHelpAgain() { parts_.status.ShowHelp(); }
 
 // ALT-X and ALT-N set the PCBoard kinds' sysop flag, or clear it when it is already set.
 void SysopConsole::ToggleSysopFlag(const std::string& flag) {
@@ -90,7 +87,7 @@ void SysopConsole::SysopKey(const std::string& key) {
     case Extended(scan::kF9):
       return SwitchLocalDisplay();
     case Extended(scan::kF10):
-      if (!parts_.state.ChatActive) Chat();
+      if (!parts_.typing.ChatActive) Chat();
       return;
     case Extended(scan::kAltX):
       return ToggleSysopFlag("X");
