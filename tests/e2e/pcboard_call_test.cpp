@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <ctime>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -87,6 +88,30 @@ TEST(PcboardCall, PcboardSysWithTheUserFileQuitsAndWritesBoth) {
   ExpectPcboardSysBack(dir, 128, firstMinute);
   // Every field of the caller's record is written back as the board stored it.
   EXPECT_EQ(dir.Read("main/users"), UserFile());
+}
+
+// A board that starts the door in the node directory, with the configuration in a
+// directory of its own and a PCBOARD.DAT that names the user file relatively: the
+// caller's record goes back into the user file it was read from, beside where the door
+// started, not into one of that name beside the configuration.
+TEST(PcboardCall, AUserFileNamedRelativelyIsWrittenBackWhereItWasRead) {
+  TempDir node;
+  SetUpPcboard(node, {});
+  node.Write("pcboard.dat", PcboardDat("MAIN/USERS"));
+  TempDir board;
+  SetUpPcboard(board, {.withPcboardDat = false});
+  std::filesystem::remove_all(board / "main");
+  DoorLaunch launch = CallOn(LineKind::kFdPipes);
+  launch.args[0] = board / "trivarch.cfg";
+  DoorProcess door;
+  ASSERT_TRUE(door.Start(node, launch)) << door.Report();
+  ASSERT_TRUE(PlayToMenu(door, board)) << door.Report();
+  ASSERT_TRUE(door.Send("Q\r")) << door.Report();
+  EXPECT_EQ(door.WaitExit(), 0) << door.Report();
+
+  EXPECT_EQ(node.Read("main/users"), UserFile());
+  EXPECT_FALSE(node.Exists("TESSEL.ERR")) << node.Read("TESSEL.ERR");
+  EXPECT_FALSE(board.Exists("main"));
 }
 
 // A hang-up is a lost carrier: no goodbye, but all three files written back.
