@@ -77,17 +77,17 @@ using Caller = CallerRecord;
 using Door32Line = LineDescriptor<>;
 
 constexpr Door32Line kDoor32SysLines[] = {
-    {Line(1), &Caller::CommType, kDecimal},
-    {Line(2), &Caller::CommHandle, kHandle},
-    Door32Line{Line(3), &Caller::BaudRate, kAsRead}.Then(ConnectionFromLines),
-    {Line(4), &Caller::BbsName, kAsRead},
-    Door32Line{Line(5), &Caller::UserRecordNumber, kDecimal}.Then(SysopFromRecordNumber),
-    {Line(6), &Caller::UserName, kAsRead},
-    {Line(7), &Caller::Alias, kAsRead},
-    {Line(8), &Caller::SecurityLevel, kDecimal},
-    Door32Line{Line(9), &Caller::SecondsLeftText, kAsRead}.Then(MinutesLeftFromLine9),
-    Door32Line{Line(10), &Caller::GraphicsText, kAsRead}.Then(TerminalFromEmulation),
-    {Line(11), &Caller::NodeNumber, kDecimal},
+    {LineNo(1), &Caller::CommType, kDecimal},
+    {LineNo(2), &Caller::CommHandle, kHandle},
+    Door32Line{LineNo(3), &Caller::BaudRate, kAsRead}.Then(ConnectionFromLines),
+    {LineNo(4), &Caller::BbsName, kAsRead},
+    Door32Line{LineNo(5), &Caller::UserRecordNumber, kDecimal}.Then(SysopFromRecordNumber),
+    {LineNo(6), &Caller::UserName, kAsRead},
+    {LineNo(7), &Caller::Alias, kAsRead},
+    {LineNo(8), &Caller::SecurityLevel, kDecimal},
+    Door32Line{LineNo(9), &Caller::SecondsLeftText, kAsRead}.Then(MinutesLeftFromLine9),
+    Door32Line{LineNo(10), &Caller::GraphicsText, kAsRead}.Then(TerminalFromEmulation),
+    {LineNo(11), &Caller::NodeNumber, kDecimal},
 };
 
 constexpr LineTable<Door32Line> kDoor32Sys{

@@ -80,20 +80,20 @@ using DorinfoLine = LineDescriptor<DorinfoDefLines>;
 using Lines = DorinfoDefLines;
 
 constexpr DorinfoLine kDorinfoLines[] = {
-    {Line(1), &Caller::BbsName, {Untrimmed, TrimmedValue}},
-    {Line(2), &Caller::DorinfoSysopFirst, kAsRead},
-    {Line(3), &Caller::DorinfoSysopLast, kAsRead},
-    {Line(4), &Caller::ComPortText, kAsRead},
-    DorinfoLine{Line(5), &Lines::speedLine5, kAsRead}.Then(SpeedAndPort),
-    {Line(6), &Caller::NetworkText, kAsRead},
-    {Line(7), &Caller::FirstName, kAsRead},
-    DorinfoLine{Line(8), &Caller::LastName, kAsRead}.Then(FullName),
-    {Line(9), &Caller::City, kAsRead},
-    DorinfoLine{Line(10), &Caller::GraphicsText, kAsRead}.Then(ColourFromGraphics),
-    {Line(11), &Caller::SecurityLevel, {TextToNumber, WithSignBlank}},
-    DorinfoLine{Line(12), &Caller::MinutesLeftAtEntry, {TextToNumber, WithSignBlank}}.WrittenFrom(
+    {LineNo(1), &Caller::BbsName, {Untrimmed, TrimmedValue}},
+    {LineNo(2), &Caller::DorinfoSysopFirst, kAsRead},
+    {LineNo(3), &Caller::DorinfoSysopLast, kAsRead},
+    {LineNo(4), &Caller::ComPortText, kAsRead},
+    DorinfoLine{LineNo(5), &Lines::speedLine5, kAsRead}.Then(SpeedAndPort),
+    {LineNo(6), &Caller::NetworkText, kAsRead},
+    {LineNo(7), &Caller::FirstName, kAsRead},
+    DorinfoLine{LineNo(8), &Caller::LastName, kAsRead}.Then(FullName),
+    {LineNo(9), &Caller::City, kAsRead},
+    DorinfoLine{LineNo(10), &Caller::GraphicsText, kAsRead}.Then(ColourFromGraphics),
+    {LineNo(11), &Caller::SecurityLevel, {TextToNumber, WithSignBlank}},
+    DorinfoLine{LineNo(12), &Caller::MinutesLeftAtEntry, {TextToNumber, WithSignBlank}}.WrittenFrom(
         &Caller::MinutesLeft),
-    {Line(13), &Lines::line13, kAsRead},
+    {LineNo(13), &Lines::line13, kAsRead},
 };
 
 constexpr LineTable<DorinfoLine> kDorinfoDef{

@@ -54,7 +54,7 @@ struct Slot {
     return storage == Storage::kLine || storage == Storage::kText;
   }
 };
-constexpr Slot Line(std::size_t number) { return {number, 0, Storage::kLine}; }
+constexpr Slot LineNo(std::size_t number) { return {number, 0, Storage::kLine}; }
 constexpr Slot Text(std::size_t offset, std::size_t width) {
   return {offset, width, Storage::kText};
 }

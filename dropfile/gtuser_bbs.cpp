@@ -81,13 +81,13 @@ using Caller = CallerRecord;
 using GtuserLine = LineDescriptor<>;
 
 constexpr GtuserLine kGtuserFields[] = {
-    {Line(1), &Caller::SecurityLevel, {SecurityFromCharacter, nullptr}},
-    {Line(2), &Caller::FirstName, {conversion::AsStored, nullptr}},
-    GtuserLine{Line(3), &Caller::LastName, {LastNameIn, nullptr}}.Then(FullName),
-    GtuserLine{Line(5), &Caller::BaudRate, {conversion::AsStored, nullptr}}.Then(SpeedsFromField),
-    {Line(6), &Caller::ColourAllowed, {AnsiAsMinusOne, nullptr}},
-    {Line(7), &Caller::LastDateOn, {conversion::AsStored, nullptr}},
-    GtuserLine{Line(kLogonTime), &Caller::LogonTime, {conversion::AsStored, nullptr}}.Then(
+    {LineNo(1), &Caller::SecurityLevel, {SecurityFromCharacter, nullptr}},
+    {LineNo(2), &Caller::FirstName, {conversion::AsStored, nullptr}},
+    GtuserLine{LineNo(3), &Caller::LastName, {LastNameIn, nullptr}}.Then(FullName),
+    GtuserLine{LineNo(5), &Caller::BaudRate, {conversion::AsStored, nullptr}}.Then(SpeedsFromField),
+    {LineNo(6), &Caller::ColourAllowed, {AnsiAsMinusOne, nullptr}},
+    {LineNo(7), &Caller::LastDateOn, {conversion::AsStored, nullptr}},
+    GtuserLine{LineNo(kLogonTime), &Caller::LogonTime, {conversion::AsStored, nullptr}}.Then(
         LogonMinuteFromTime),
 };
 

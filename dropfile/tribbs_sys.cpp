@@ -65,24 +65,24 @@ constexpr TextAsNumber kTrimmedYesIsMinusOne{TrimmedYesAsMinusOne, conversion::Y
 using TribbsLine = LineDescriptor<TribbsSysLines>;
 
 constexpr TribbsLine kTribbsLines[] = {
-    TribbsLine{Line(1), &Caller::UserRecordNumber, kDecimal}.Then(SysopFromRecordNumber),
-    TribbsLine{Line(2), &Caller::UserName, kAsRead}.Then(FirstNameFromName),
-    {Line(3), &Caller::Password, kAsRead},
-    {Line(4), &Caller::SecurityLevel, kDecimal},
-    {Line(5), &Caller::ExpertMode, kTrimmed},
-    {Line(6), &Caller::AnsiInUse, kTrimmedYesIsMinusOne},
-    TribbsLine{Line(7), &Caller::MinutesLeftAtEntry, kDecimal}.WrittenFrom(&Caller::MinutesLeft),
-    {Line(8), &Caller::HomePhone, kAsRead},
-    {Line(9), &Caller::City, kAsRead},
-    {Line(10), &Caller::BirthDate, kAsRead},
-    {Line(11), &Caller::NodeNumber, kDecimal},
-    {Line(12), &Caller::ComPort, kDecimal},
-    {Line(13), &Caller::BaudRate, {SpeedIn, SpeedOut}},
-    TribbsLine{Line(14), &Lines::portSpeedLine14, kAsRead}.Then(PortSpeedFromLine14),
-    {Line(15), &Lines::line15, kAsRead},
-    {Line(16), &Caller::ErrorCorrected, kTrimmedYesIsMinusOne},
-    {Line(17), &Caller::BbsName, kAsRead},
-    TribbsLine{Line(18), &Lines::sysopLine18, kTrimmed}
+    TribbsLine{LineNo(1), &Caller::UserRecordNumber, kDecimal}.Then(SysopFromRecordNumber),
+    TribbsLine{LineNo(2), &Caller::UserName, kAsRead}.Then(FirstNameFromName),
+    {LineNo(3), &Caller::Password, kAsRead},
+    {LineNo(4), &Caller::SecurityLevel, kDecimal},
+    {LineNo(5), &Caller::ExpertMode, kTrimmed},
+    {LineNo(6), &Caller::AnsiInUse, kTrimmedYesIsMinusOne},
+    TribbsLine{LineNo(7), &Caller::MinutesLeftAtEntry, kDecimal}.WrittenFrom(&Caller::MinutesLeft),
+    {LineNo(8), &Caller::HomePhone, kAsRead},
+    {LineNo(9), &Caller::City, kAsRead},
+    {LineNo(10), &Caller::BirthDate, kAsRead},
+    {LineNo(11), &Caller::NodeNumber, kDecimal},
+    {LineNo(12), &Caller::ComPort, kDecimal},
+    {LineNo(13), &Caller::BaudRate, {SpeedIn, SpeedOut}},
+    TribbsLine{LineNo(14), &Lines::portSpeedLine14, kAsRead}.Then(PortSpeedFromLine14),
+    {LineNo(15), &Lines::line15, kAsRead},
+    {LineNo(16), &Caller::ErrorCorrected, kTrimmedYesIsMinusOne},
+    {LineNo(17), &Caller::BbsName, kAsRead},
+    TribbsLine{LineNo(18), &Lines::sysopLine18, kTrimmed}
         .Then(SysopFromLine18)
         .WrittenAs(SysopOfTheCall),
 };

@@ -24,10 +24,10 @@ void MarkFinish(DropFileContext& context) {
 using TestLine = LineDescriptor<>;
 
 constexpr TestLine kLines[] = {
-    {Line(1), &CallerRecord::UserName, kAsRead},
-    {Line(2), &CallerRecord::SecurityLevel, kDecimal},
-    TestLine{Line(3), &CallerRecord::NodeNumber, kDecimal}.Then(NoteWhatWasStored),
-    TestLine{Line(4), &CallerRecord::MinutesLeftAtEntry, kDecimal}.WrittenFrom(
+    {LineNo(1), &CallerRecord::UserName, kAsRead},
+    {LineNo(2), &CallerRecord::SecurityLevel, kDecimal},
+    TestLine{LineNo(3), &CallerRecord::NodeNumber, kDecimal}.Then(NoteWhatWasStored),
+    TestLine{LineNo(4), &CallerRecord::MinutesLeftAtEntry, kDecimal}.WrittenFrom(
         &CallerRecord::MinutesLeft),
     // Line 5 is described by nobody: read and ignored, written back empty.
 };
