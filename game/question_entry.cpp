@@ -79,7 +79,7 @@ void EnterQuestion(DoorOutput& output, DoorInput& input, const std::string& ente
     if (confirmed == Confirmed::kStore) break;
   }
 
-  const std::optional<EnteredQuestion> stored = StoreEnteredQuestion(
+  const std::optional<StoredQuestion> stored = StoreEnteredQuestion(
       settings.BoardDir.PathOf(settings.NewQuestionFile), question, answer, enteredBy);
   if (!stored) return;
   if (settings.LogActivity) {

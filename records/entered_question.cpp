@@ -23,11 +23,11 @@ std::string FieldSafe(std::string text) {
 
 }  // namespace
 
-std::optional<EnteredQuestion> StoreEnteredQuestion(const std::string& path,
-                                                    const std::string& question,
-                                                    const std::string& answer,
-                                                    const std::string& enteredBy) {
-  EnteredQuestion entry{FieldSafe(question), FieldSafe(answer)};
+std::optional<StoredQuestion> StoreEnteredQuestion(const std::string& path,
+                                                   const std::string& question,
+                                                   const std::string& answer,
+                                                   const std::string& enteredBy) {
+  StoredQuestion entry{FieldSafe(question), FieldSafe(answer)};
   if (entry.question.empty() || entry.answer.empty()) return std::nullopt;
   AppendTextLine(path, entry.question + "," + entry.answer + "," + FieldSafe(enteredBy),
                  kPlaceEntry);

@@ -7,7 +7,9 @@
 
 namespace trivarch {
 
-struct EnteredQuestion {
+// What the new-question file got: the question and the answer as blanked for it (the
+// sysop's tools read the file back as their own EnteredQuestion lines).
+struct StoredQuestion {
   std::string question;
   std::string answer;
 };
@@ -16,9 +18,9 @@ struct EnteredQuestion {
 // characters that would break the line (control characters, commas, quotes) blanked.
 // Nothing is stored, and nothing returned, when the question or the answer is left
 // empty; otherwise the pair as stored.
-std::optional<EnteredQuestion> StoreEnteredQuestion(const std::string& path,
-                                                    const std::string& question,
-                                                    const std::string& answer,
-                                                    const std::string& enteredBy);
+std::optional<StoredQuestion> StoreEnteredQuestion(const std::string& path,
+                                                   const std::string& question,
+                                                   const std::string& answer,
+                                                   const std::string& enteredBy);
 
 }  // namespace trivarch
